@@ -1,0 +1,436 @@
+#include "platform/core/Engine.h"
+
+#include <cxxabi.h>
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+namespace detail {
+ObjectId ownerId(const Component* c) noexcept {
+  return c ? c->gameObject().id() : ObjectId{};
+}
+ObjectId ownerId(const GameObject* o) noexcept {
+  return o ? o->id() : ObjectId{};
+}
+ObjectId ownerId(const Transform* t) noexcept {
+  return t ? t->gameObject().id() : ObjectId{};
+}
+bool isAlive(ObjectId id) noexcept {
+  return g_current && g_current->isAlive(id);
+}
+
+void throwMissing(const char* typeName, bool wasSet) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+  std::string type = status == 0 && demangled ? demangled : typeName;
+  std::free(demangled);
+  if (auto pos = type.rfind("::"); pos != std::string::npos) type = type.substr(pos + 2);
+  if (wasSet) {
+    throw MissingReferenceError("MissingReferenceError: the " + type +
+                                " you are trying to reach has been removed");
+  }
+  throw MissingReferenceError("MissingReferenceError: no " + type + " is set or found here");
+}
+}  // namespace detail
+
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)), prefs_(std::make_unique<MemoryPrefsStore>()) {
+  if (g_current) throw std::logic_error("only one Engine may exist at a time");
+  g_current = this;
+  slots_.emplace_back();  // index 0 is the null id
+}
+
+Engine::~Engine() {
+  unloadingScene_ = true;
+  std::vector<GameObject*> all = objects();
+  for (GameObject* o : all) {
+    if (!o->transform().parent()) removeNow(*o, true);
+  }
+  modules_.clear();
+  moduleIndex_.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no Engine is running");
+  return *g_current;
+}
+
+bool Engine::exists() noexcept {
+  return g_current != nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::allocate(std::string name, Transform* parent) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object =
+      std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name), nextSequence_++);
+  ++liveObjects_;
+  GameObject& object = *slot.object;
+  if (parent) object.transform().SetParent(parent, false);
+  // Built objects wake once their whole tree (or scene) is complete, so builders can set fields first.
+  if (buildDepth_ > 0 || buildingScene_) builtObjects_.push_back(object.id());
+  return object;
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  return allocate(std::move(name), parent);
+}
+
+void Engine::registerComponent(Component& component) {
+  component.onAttached();
+  if (iterating_) {
+    pendingComponents_.push_back(&component);
+  } else if (components_.empty() || components_.back()->order_ < component.order_) {
+    components_.push_back(&component);
+  } else {
+    auto at = std::upper_bound(components_.begin(), components_.end(), &component,
+                               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    components_.insert(at, &component);
+  }
+  if (buildDepth_ == 0 && !buildingScene_) awake(component);
+}
+
+void Engine::awake(Component& c) {
+  if (c.awoken_ || c.removed_ || !c.gameObject().activeInHierarchy()) return;
+  c.awoken_ = true;
+  callGuarded([&] { c.Awake(); });
+}
+
+void Engine::awakeTree(GameObject& root) {
+  // Components may spawn or re-parent while awaking; walk a snapshot.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    const auto& kids = o->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* o : tree) {
+    for (size_t i = 0; i < o->components().size(); ++i) awake(*o->components()[i]);
+  }
+}
+
+void Engine::awakeBuilt() {
+  std::vector<ObjectId> built;
+  built.swap(builtObjects_);
+  for (ObjectId id : built) {
+    if (GameObject* o = resolve(id)) {
+      for (size_t i = 0; i < o->components().size(); ++i) awake(*o->components()[i]);
+    }
+  }
+}
+
+GameObject& Engine::spawn(const PrefabRef& prefab, std::string name, Transform* parent) {
+  if (!prefab) throw MissingReferenceError("MissingReferenceError: no template is set to copy");
+  ++buildDepth_;
+  GameObject* made = nullptr;
+  try {
+    made = &allocate(std::move(name), parent);
+    made->prefab_ = prefab;
+    prefab->build(*made);
+  } catch (...) {
+    --buildDepth_;
+    throw;
+  }
+  --buildDepth_;
+  return *made;
+}
+
+GameObject& Engine::Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+  if (!prefab) throw MissingReferenceError("MissingReferenceError: no template is set to copy");
+  GameObject& copy = spawn(prefab, prefab->name() + "(Clone)", nullptr);
+  copy.transform().setPosition(position);
+  copy.transform().setRotation(rotation);
+  if (parent) copy.transform().SetParent(parent, true);
+  if (buildDepth_ == 0 && !buildingScene_) awakeBuilt();
+  return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
+  if (!original.prefab()) {
+    throw std::runtime_error("cannot copy \"" + original.name + "\": it was not built from a template");
+  }
+  return Instantiate(original.prefab(), position, rotation, parent);
+}
+
+GameObject& Engine::BuildPrefab(const PrefabRef& prefab, Transform* parent) {
+  if (!prefab) throw MissingReferenceError("MissingReferenceError: no template is set to build");
+  GameObject& object = spawn(prefab, prefab->name(), parent);
+  if (buildDepth_ == 0 && !buildingScene_) awakeBuilt();
+  return object;
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.removalPending_) return;
+  object.removalPending_ = true;
+  pendingRemovals_.push_back(object.id());
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  object.transform().root().gameObject().keepOnLoad_ = true;
+}
+
+bool Engine::isAlive(ObjectId id) const noexcept {
+  if (id.index == 0 || id.index >= slots_.size()) return false;
+  const Slot& slot = slots_[id.index];
+  return slot.object != nullptr && slot.generation == id.generation;
+}
+
+GameObject* Engine::resolve(ObjectId id) const noexcept {
+  return isAlive(id) ? slots_[id.index].object.get() : nullptr;
+}
+
+Ref<GameObject> Engine::Find(const std::string& name) const {
+  GameObject* best = nullptr;
+  for (const Slot& slot : slots_) {
+    GameObject* o = slot.object.get();
+    if (!o || o->name != name || !o->activeInHierarchy()) continue;
+    if (!best || o->sequence() < best->sequence()) best = o;
+  }
+  return Ref<GameObject>(best);
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(liveObjects_);
+  for (const Slot& slot : slots_) {
+    if (slot.object) out.push_back(slot.object.get());
+  }
+  std::sort(out.begin(), out.end(),
+            [](GameObject* a, GameObject* b) { return a->sequence() < b->sequence(); });
+  return out;
+}
+
+void Engine::onActivated(GameObject& object) {
+  if (buildDepth_ == 0 && !buildingScene_) awakeTree(object);
+}
+
+void Engine::removeNow(GameObject& root, bool sceneUnload) {
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+  }
+  for (GameObject* o : tree) {
+    for (auto& module : modules_) module->onObjectRemoving(*o, sceneUnload);
+  }
+  for (GameObject* o : tree) {
+    for (const auto& c : o->components()) {
+      callGuarded([&] { c->onDetached(); });
+      c->removed_ = true;
+    }
+  }
+  std::erase_if(components_, [](const Component* c) { return c->removed_; });
+  std::erase_if(pendingComponents_, [](const Component* c) { return c->removed_; });
+  std::erase_if(scheduled_, [](const Scheduled& s) { return s.component->removed_; });
+  root.transform().detachFromParent();
+  for (GameObject* o : tree) {
+    const ObjectId id = o->id();
+    Slot& slot = slots_[id.index];
+    // Children are freed with their parent; drop the links first so no destructor walks freed memory.
+    o->transform().children_.clear();
+    o->transform().parent_ = nullptr;
+    slot.object.reset();
+    ++slot.generation;
+    freeSlots_.push_back(id.index);
+    --liveObjects_;
+  }
+}
+
+void Engine::flushRemovals() {
+  while (!pendingRemovals_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(pendingRemovals_);
+    for (ObjectId id : batch) {
+      if (GameObject* o = resolve(id)) removeNow(*o, false);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& name) {
+  if (!scenes_.count(name)) {
+    Debug::Log("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+void Engine::AddActiveSceneChanged(SceneChangedHandler handler) {
+  sceneChanged_.push_back(std::move(handler));
+}
+
+void Engine::completeSceneLoad() {
+  if (pendingScene_.empty()) return;
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+
+  unloadingScene_ = true;
+  for (GameObject* o : objects()) {
+    if (isAlive(o->id()) && !o->transform().parent() && !o->keepOnLoad_) removeNow(*o, true);
+  }
+  pendingRemovals_.clear();
+  unloadingScene_ = false;
+  messages_.prune();
+
+  const Scene previous = activeScene_;
+  activeScene_ = Scene{name, ++sceneHandles_};
+  buildingScene_ = true;
+  callGuarded([&] { scenes_.at(name)(*this); });
+  buildingScene_ = false;
+  awakeBuilt();
+  for (auto& module : modules_) module->onSceneLoaded();
+  for (size_t i = 0; i < sceneChanged_.size(); ++i) {
+    auto handler = sceneChanged_[i];
+    callGuarded([&] { handler(previous, activeScene_); });
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class F>
+void Engine::forEachLive(F&& fn) {
+  iterating_ = true;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->removed_ || !c->started_ || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+    callGuarded([&] { fn(*c); });
+  }
+  iterating_ = false;
+  mergePending();
+}
+
+void Engine::mergePending() {
+  if (pendingComponents_.empty()) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingComponents_);
+  for (Component* c : pending) {
+    if (c->removed_) continue;
+    auto at = std::upper_bound(components_.begin(), components_.end(), c,
+                               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    components_.insert(at, c);
+  }
+}
+
+void Engine::InvokeRepeating(Component& owner, std::function<void()> op, float first, float every) {
+  scheduled_.push_back(Scheduled{Ref<GameObject>(owner.gameObject()), &owner, std::move(op),
+                                 time_.time + static_cast<double>(first), static_cast<double>(every)});
+}
+
+void Engine::CancelInvoke(const Component& owner) {
+  std::erase_if(scheduled_, [&](const Scheduled& s) { return s.component == &owner; });
+}
+
+void Engine::runScheduled() {
+  for (size_t i = 0; i < scheduled_.size(); ++i) {
+    GameObject* object = scheduled_[i].owner.get();
+    if (!object || object->removalPending() || !object->activeInHierarchy()) continue;
+    while (i < scheduled_.size() && scheduled_[i].due <= time_.time + kTimeEpsilon) {
+      const std::function<void()> op = scheduled_[i].op;  // the op may schedule more and move the vector
+      if (scheduled_[i].every > 0.0) {
+        scheduled_[i].due += scheduled_[i].every;
+      } else {
+        scheduled_[i].due = 1e300;
+      }
+      callGuarded(op);
+    }
+  }
+}
+
+void Engine::Frame(float realDeltaSeconds) {
+  // One frame, in this order:
+  //  1. finish a scene load asked for last frame (unload, build, Awake, scene-changed event)
+  //  2. Start for components that have not started
+  //  3. fixed steps: FixedUpdate, then the physics step, while the accumulator holds 0.02 s
+  //  4. pointer events to the UI
+  //  5. Update, scheduled calls, animators, LateUpdate
+  //  6. visibility callbacks
+  //  7. OnGUI
+  //  8. removals asked for during the frame; preferences saved if they changed
+  completeSceneLoad();
+
+  const float real = std::max(0.0f, realDeltaSeconds);
+  time_.unscaledDeltaTime = real;
+  time_.deltaTime = std::min(real, Time::kMaxDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realtime += real;
+  ++time_.frameCount;
+
+  iterating_ = true;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->removed_ || c->started_ || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+    if (!c->awoken_) awake(*c);
+    c->started_ = true;
+    callGuarded([&] { c->Start(); });
+  }
+  iterating_ = false;
+  mergePending();
+
+  time_.fixedAccumulator += time_.deltaTime;
+  while (time_.deltaTime > 0.0f && time_.fixedAccumulator + kTimeEpsilon >= Time::kFixedStep) {
+    time_.fixedAccumulator -= Time::kFixedStep;
+    time_.inFixedStep = true;
+    forEachLive([](Component& c) { c.FixedUpdate(); });
+    for (auto& module : modules_) callGuarded([&] { module->onFixedStep(Time::kFixedStep); });
+    time_.inFixedStep = false;
+  }
+  if (time_.fixedAccumulator < 0.0) time_.fixedAccumulator = 0.0;
+
+  for (auto& module : modules_) callGuarded([&] { module->onInput(); });
+
+  forEachLive([](Component& c) { c.Update(); });
+  runScheduled();
+  for (auto& module : modules_) callGuarded([&] { module->onAnimate(time_.deltaTime); });
+  forEachLive([](Component& c) { c.LateUpdate(); });
+
+  for (auto& module : modules_) callGuarded([&] { module->onVisibility(); });
+
+  for (auto& module : modules_) callGuarded([&] { module->onGuiBegin(); });
+  forEachLive([](Component& c) { c.OnGUI(); });
+
+  flushRemovals();
+  prefs_->saveIfDirty();
+}
+
+void Engine::setPrefsStore(std::unique_ptr<PrefsStore> store) {
+  prefs_ = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
+}
+
+void Engine::reportError(const std::string& text) noexcept {
+  try {
+    Debug::Log(text);
+  } catch (...) {
+    // Nowhere left to report to.
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ObjectId.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+class Component;
+class Engine;
+
+/// A scene object: name, tag, active flag, transform and components. Made and removed only through the
+/// engine, which owns it.
+class GameObject {
+ public:
+  GameObject(Engine& engine, ObjectId id, std::string name, std::uint64_t sequence);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  [[nodiscard]] Transform& transform() noexcept { return transform_; }
+  [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
+  [[nodiscard]] ObjectId id() const noexcept { return id_; }
+  [[nodiscard]] Engine& engine() const noexcept { return engine_; }
+  [[nodiscard]] std::uint64_t sequence() const noexcept { return sequence_; }
+
+  [[nodiscard]] bool activeSelf() const noexcept { return active_; }
+  /// Itself and every parent active.
+  [[nodiscard]] bool activeInHierarchy() const noexcept;
+  void SetActive(bool active);
+  [[nodiscard]] bool CompareTag(const std::string& t) const noexcept { return tag == t; }
+  /// Removal was requested this frame; the object still works until the frame ends.
+  [[nodiscard]] bool removalPending() const noexcept { return removalPending_; }
+
+  /// The template this object was built from, if any (copies of live objects rebuild from it).
+  [[nodiscard]] const PrefabRef& prefab() const noexcept { return prefab_; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+
+  template <class T>
+  [[nodiscard]] Ref<T> GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
+    }
+    return {};
+  }
+
+  template <class T>
+  [[nodiscard]] std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+
+  /// Depth first, this object first; inactive objects only when asked.
+  template <class T>
+  [[nodiscard]] Ref<T> GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return {};
+    if (auto found = GetComponent<T>()) return found;
+    for (Transform* child : transform_.children()) {
+      if (auto found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return {};
+  }
+
+  template <class T>
+  [[nodiscard]] Ref<T> GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+      if (auto found = t->gameObject().GetComponent<T>()) return found;
+    }
+    return {};
+  }
+
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
+    return components_;
+  }
+
+  /// Builder helper: a new child object under this one.
+  GameObject& CreateChild(std::string childName);
+
+  /// The first active object with this name, in creation order.
+  [[nodiscard]] static Ref<GameObject> Find(const std::string& name);
+
+ private:
+  friend class Engine;
+  void attach(std::unique_ptr<Component> component);
+
+  Engine& engine_;
+  ObjectId id_;
+  std::uint64_t sequence_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  PrefabRef prefab_;
+  bool active_ = true;
+  bool removalPending_ = false;
+  bool keepOnLoad_ = false;
+};
+
+}  // namespace platform
+
+#include "platform/core/Component.h"

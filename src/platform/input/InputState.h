@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+/// Raw input as a front end feeds it: axes, keys and fingers. Pointer presses and releases queue up and
+/// are handed to the UI once per frame.
+class InputState {
+ public:
+  enum class PointerPhase { Down, Move, Up };
+  struct PointerChange {
+    int pointerId;
+    PointerPhase phase;
+    Vector2 position;  // screen pixels, origin bottom-left
+  };
+  struct Finger {
+    Vector2 position;
+    Vector2 pressPosition;
+  };
+
+  void setAxis(const std::string& name, float value);
+  [[nodiscard]] float axis(const std::string& name) const;
+  void setKey(const std::string& name, bool down);
+  [[nodiscard]] bool key(const std::string& name) const;
+
+  void pointerDown(int id, Vector2 position);
+  void pointerMove(int id, Vector2 position);
+  void pointerUp(int id, Vector2 position);
+
+  [[nodiscard]] int touchCount() const noexcept { return static_cast<int>(fingers_.size()); }
+  [[nodiscard]] const std::map<int, Finger>& fingers() const noexcept { return fingers_; }
+
+  /// The changes queued since the last call; the UI takes them once per frame.
+  [[nodiscard]] std::vector<PointerChange> takePointerChanges();
+  void releaseAll();
+
+ private:
+  std::map<std::string, float> axes_;
+  std::map<std::string, bool> keys_;
+  std::map<int, Finger> fingers_;
+  std::vector<PointerChange> pending_;
+};
+
+/// Input as components see it.
+class Input {
+ public:
+  /// "Horizontal" and "Vertical": −1..1, exactly 0 when nothing is held.
+  [[nodiscard]] static float GetAxis(const std::string& name);
+  [[nodiscard]] static float GetAxisRaw(const std::string& name) { return GetAxis(name); }
+  [[nodiscard]] static bool GetKey(const std::string& name);
+  /// Fingers on the screen, on controls or not; the mouse's left button counts as one.
+  [[nodiscard]] static int touchCount();
+};
+
+}  // namespace platform

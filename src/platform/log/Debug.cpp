@@ -1,0 +1,45 @@
+#include "platform/log/Debug.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/log/LogSink.h"
+
+namespace platform {
+
+namespace {
+std::vector<LogSink*>& sinks() {
+  static std::vector<LogSink*> list;
+  return list;
+}
+}  // namespace
+
+void Debug::Log(const std::string& text) {
+  for (LogSink* sink : sinks()) sink->write(text);
+}
+
+void Debug::AddSink(LogSink* sink) {
+  auto& list = sinks();
+  if (std::find(list.begin(), list.end(), sink) == list.end()) list.push_back(sink);
+}
+
+void Debug::RemoveSink(LogSink* sink) {
+  auto& list = sinks();
+  list.erase(std::remove(list.begin(), list.end(), sink), list.end());
+}
+
+void StdoutLogSink::write(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+bool MemoryLogSink::contains(const std::string& line) const {
+  return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+int MemoryLogSink::count(const std::string& line) const {
+  return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool isSafeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+  for (const auto& part : fs::path(name)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::optional<std::string> readIfFile(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+}  // namespace
+
+std::optional<std::string> Resources::LoadText(const std::string& name) {
+  if (!isSafeName(name)) return std::nullopt;
+  const fs::path dir(Engine::current().settings().resourcesDir);
+  for (const char* ext : {"", ".json", ".txt"}) {
+    if (auto text = readIfFile(dir / (name + ext))) return text;
+  }
+  return std::nullopt;
+}
+
+std::string Application::dataPath() {
+  return Engine::current().settings().dataPath;
+}
+void Application::Quit() {
+  Engine::current().requestQuit();
+}
+bool Application::isQuitRequested() {
+  return Engine::current().quitRequested();
+}
+
+std::string TextFile::ReadAllText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Could not read file \"" + path + "\"");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("Could not read file \"" + path + "\"");
+  return buffer.str();
+}
+
+std::optional<nlohmann::json> TextFile::ParseJson(const std::string& text, const std::string& source) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // nlohmann reports a byte offset; people want line and column.
+    size_t line = 1, column = 1;
+    const size_t end = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    for (size_t i = 0; i < end; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string message = e.what();
+    if (auto pos = message.find("syntax error"); pos != std::string::npos) message = message.substr(pos);
+    Debug::Log(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+    return std::nullopt;
+  }
+}
+
+int Screen::width() {
+  return Engine::current().settings().screenWidth;
+}
+int Screen::height() {
+  return Engine::current().settings().screenHeight;
+}
+
+}  // namespace platform
