@@ -28,7 +28,7 @@ void Transform::setPosition(const Vector3& world) {
 }
 
 void Transform::setRotation(const Quaternion& world) {
-  const Quaternion w = SanitizeRotation(world);
+  const Quaternion w = glm::normalize(SanitizeRotation(world));
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * w : w;
 }
 
