@@ -48,10 +48,7 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
   unloadingScene_ = true;
-  std::vector<GameObject*> all = objects();
-  for (GameObject* o : all) {
-    if (!o->transform().parent()) removeNow(*o, true);
-  }
+  removeRoots(true);
   modules_.clear();
   moduleIndex_.clear();
   g_current = nullptr;
@@ -260,6 +257,17 @@ void Engine::removeNow(GameObject& root, bool sceneUnload) {
   }
 }
 
+void Engine::removeRoots(bool includeKept) {
+  // Ids, not pointers: removing a root frees its children, which may come later in the list.
+  std::vector<ObjectId> roots;
+  for (GameObject* o : objects()) {
+    if (!o->transform().parent() && (includeKept || !o->keepOnLoad_)) roots.push_back(o->id());
+  }
+  for (ObjectId id : roots) {
+    if (GameObject* o = resolve(id)) removeNow(*o, true);
+  }
+}
+
 void Engine::flushRemovals() {
   while (!pendingRemovals_.empty()) {
     std::vector<ObjectId> batch;
@@ -294,9 +302,7 @@ void Engine::completeSceneLoad() {
   pendingScene_.clear();
 
   unloadingScene_ = true;
-  for (GameObject* o : objects()) {
-    if (isAlive(o->id()) && !o->transform().parent() && !o->keepOnLoad_) removeNow(*o, true);
-  }
+  removeRoots(false);
   pendingRemovals_.clear();
   unloadingScene_ = false;
   messages_.prune();

@@ -174,6 +174,7 @@ class Engine {
   void completeSceneLoad();
   void removeNow(GameObject& object, bool sceneUnload);
   void flushRemovals();
+  void removeRoots(bool includeKept);
   void mergePending();
   void runScheduled();
   void reportError(const std::string& text) noexcept;

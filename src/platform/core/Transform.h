@@ -22,7 +22,9 @@ class Transform {
   [[nodiscard]] const Quaternion& localRotation() const noexcept { return localRotation_; }
   [[nodiscard]] const Vector3& localScale() const noexcept { return localScale_; }
   void setLocalPosition(const Vector3& p) noexcept { localPosition_ = p; }
-  void setLocalRotation(const Quaternion& q) noexcept { localRotation_ = glm::normalize(SanitizeRotation(q)); }
+  void setLocalRotation(const Quaternion& q) noexcept {
+    localRotation_ = glm::normalize(SanitizeRotation(q));
+  }
   void setLocalScale(const Vector3& s) noexcept { localScale_ = s; }
   void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(Euler(degrees)); }
   [[nodiscard]] Vector3 localEulerAngles() const { return ToEuler(localRotation_); }

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/resources/Resources.h"
+
+using namespace platform;
+
+namespace {
+
+class Marker : public Component {
+ public:
+  int value = 0;
+};
+
+class OtherMarker : public Component {};
+
+class LoadOnUpdate : public Component {
+ public:
+  std::string target;
+  bool ranAfterRequest = false;
+  bool requested = false;
+  void Update() override {
+    if (requested) return;
+    requested = true;
+    SceneManager::LoadScene(target);
+  }
+  void LateUpdate() override { ranAfterRequest = requested; }
+};
+
+}  // namespace
+
+TEST(Scenes, LoadTakesEffectNextFrameAndReportsPreviousAndNext) {
+  HeadlessDriver driver;
+  std::vector<std::string> changes;
+  driver.registerScene("A",
+                       [](Engine& e) { e.CreateObject("Loader").AddComponent<LoadOnUpdate>().target = "B"; });
+  driver.registerScene("B", [](Engine& e) { e.CreateObject("InB"); });
+  driver.engine().AddActiveSceneChanged(
+      [&](const Scene& prev, const Scene& next) { changes.push_back(prev.name + ">" + next.name); });
+  driver.loadScene("A");
+  EXPECT_EQ(driver.engine().activeScene().name, "A");
+  EXPECT_TRUE(GameObject::Find("Loader")) << "the old scene lives until the next frame starts";
+  driver.step();
+  EXPECT_EQ(driver.engine().activeScene().name, "B");
+  EXPECT_FALSE(GameObject::Find("Loader"));
+  EXPECT_TRUE(GameObject::Find("InB"));
+  EXPECT_EQ(changes, (std::vector<std::string>{">A", "A>B"}));
+}
+
+TEST(Scenes, KeptObjectsSurviveLoadsWithTheirChildren) {
+  HeadlessDriver driver;
+  Ref<GameObject> keptChild;
+  driver.registerScene("A", [&](Engine& e) {
+    auto& music = e.CreateObject("Music");
+    keptChild = music.CreateChild("Speaker");
+    e.DontDestroyOnLoad(*keptChild);  // keeps the whole root
+    e.CreateObject("Temp");
+  });
+  driver.registerScene("B", [](Engine&) {});
+  driver.loadScene("A");
+  driver.loadScene("B");
+  EXPECT_TRUE(GameObject::Find("Music"));
+  EXPECT_TRUE(keptChild);
+  EXPECT_FALSE(GameObject::Find("Temp"));
+}
+
+TEST(Scenes, UnknownSceneIsLoggedAndIgnored) {
+  HeadlessDriver driver;
+  driver.registerScene("A", [](Engine& e) { e.CreateObject("X"); });
+  driver.loadScene("A");
+  driver.loadScene("Nope");
+  EXPECT_EQ(driver.engine().activeScene().name, "A");
+  EXPECT_EQ(driver.log().lines().size(), 1u);
+}
+
+TEST(Scenes, QuitStopsTheDriver) {
+  HeadlessDriver driver;
+  driver.registerScene("A", [](Engine&) {});
+  driver.loadScene("A");
+  Application::Quit();
+  const int before = driver.engine().time().frameCount;
+  driver.step(10);
+  EXPECT_EQ(driver.engine().time().frameCount, before);
+}
+
+TEST(Lookups, FindChildAndComponentQueries) {
+  HeadlessDriver driver;
+  driver.registerScene("A", [](Engine& e) {
+    auto& root = e.CreateObject("Root");
+    auto& hidden = root.CreateChild("Hidden");
+    hidden.AddComponent<Marker>().value = 1;
+    hidden.SetActive(false);
+    auto& shown = root.CreateChild("Shown");
+    shown.CreateChild("Deep").AddComponent<Marker>().value = 2;
+  });
+  driver.loadScene("A");
+  auto root = GameObject::Find("Root");
+  ASSERT_TRUE(root);
+  EXPECT_FALSE(GameObject::Find("Hidden")) << "inactive objects are not found by name";
+  EXPECT_TRUE(root->transform().Find("Hidden")) << "a direct child is found active or not";
+  EXPECT_FALSE(root->transform().Find("Deep")) << "only direct children";
+  auto inChildren = root->GetComponentInChildren<Marker>();
+  ASSERT_TRUE(inChildren);
+  EXPECT_EQ(inChildren->value, 2) << "inactive children are skipped";
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(true)->value, 1);
+  EXPECT_EQ(FindObjectOfType<Marker>()->value, 2);
+  EXPECT_FALSE(root->GetComponent<OtherMarker>());
+  EXPECT_THROW((void)root->GetComponent<OtherMarker>()->enabled, MissingReferenceError);
+}
+
+TEST(Templates, CopiesAreNamedCloneAndHandlesPointInsideTheCopy) {
+  struct Holder : Component {
+    Ref<GameObject> part;
+  };
+  auto prefab = MakePrefab("Turret", [](GameObject& root) {
+    auto& barrel = root.CreateChild("Barrel");
+    barrel.transform().setLocalPosition({0, 1, 0});
+    root.AddComponent<Holder>().part = barrel;
+  });
+  HeadlessDriver driver;
+  driver.registerScene("A", [](Engine&) {});
+  driver.loadScene("A");
+  auto& parent = driver.engine().CreateObject("Anchor");
+  parent.transform().setPosition({10, 0, 0});
+  auto& a = Instantiate(prefab, {1, 0, 0}, Euler(0, 90, 0));
+  auto& b = Instantiate(prefab, {2, 0, 0}, kIdentity, &parent.transform());
+  EXPECT_EQ(a.name, "Turret(Clone)");
+  EXPECT_NE(a.GetComponent<Holder>()->part.get(), b.GetComponent<Holder>()->part.get());
+  EXPECT_EQ(a.GetComponent<Holder>()->part->transform().parent(), &a.transform());
+  EXPECT_EQ(b.transform().position(), Vector3(2, 0, 0)) << "position given in world space";
+  EXPECT_EQ(b.transform().localPosition(), Vector3(-8, 0, 0));
+  auto& copyOfLive = Instantiate(a, {0, 0, 5}, kIdentity);
+  EXPECT_EQ(copyOfLive.name, "Turret(Clone)") << "a live copy rebuilds from its template";
+  auto& plain = driver.engine().CreateObject("Plain");
+  EXPECT_THROW(Instantiate(plain, {0, 0, 0}, kIdentity), std::runtime_error);
+}
