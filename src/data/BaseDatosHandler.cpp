@@ -1,0 +1,50 @@
+#include "data/BaseDatosHandler.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Debug.h"
+#include "platform/resources/Resources.h"
+
+using platform::Debug;
+
+void BaseDatosHandler::Awake() {
+  bd = Load();
+}
+
+std::optional<BaseDatosCharacter> BaseDatosHandler::Load() {
+  std::string text;
+  std::string source = "datos";
+  if (auto packaged = platform::Resources::LoadText("datos")) {
+    text = std::move(*packaged);
+  } else {
+    source = platform::Application::dataPath() + "/Resources/datos.json";
+    try {
+      text = platform::TextFile::ReadAllText(source);
+    } catch (const std::exception& e) {
+      Debug::Log(e.what());
+      return std::nullopt;
+    }
+  }
+  auto json = platform::TextFile::ParseJson(text, source);
+  if (!json) return std::nullopt;
+  try {
+    return json->get<BaseDatosCharacter>();
+  } catch (const nlohmann::json::exception& e) {
+    Debug::Log(source + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+CharacterRef BaseDatosHandler::FindByName(const std::string& nombre) const {
+  if (!bd) throw std::runtime_error("NullReferenceException: the stats table is not loaded");
+  return FindByName(nombre, *bd);
+}
+
+CharacterRef BaseDatosHandler::FindByName(const std::string& nombre, const BaseDatosCharacter& table) {
+  for (const Character& record : table.dataBase) {
+    if (record.nombre == nombre) return CharacterRef(&record, nombre);
+  }
+  return CharacterRef(nullptr, nombre);
+}
