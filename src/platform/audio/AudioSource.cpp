@@ -1,0 +1,39 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+void AudioSource::Play() {
+  gameObject().engine().module<AudioSystem>().play(*this);
+}
+
+void AudioSource::Stop() {
+  gameObject().engine().module<AudioSystem>().stop(*this);
+}
+
+void AudioSource::Awake() {
+  if (playOnAwake && clip && enabled) {
+    autoPlayed_ = true;
+    Play();
+  }
+}
+
+void AudioSource::Start() {
+  // The clip may have been set after Awake (AddComponent wakes a component at once).
+  if (playOnAwake && clip && !autoPlayed_) {
+    autoPlayed_ = true;
+    Play();
+  }
+}
+
+void AudioSource::onAttached() {
+  gameObject().engine().module<AudioSystem>().add(*this);
+}
+
+void AudioSource::onDetached() {
+  if (auto* system = gameObject().engine().findModule<AudioSystem>()) system->remove(*this);
+}
+
+}  // namespace platform
