@@ -219,6 +219,7 @@ std::vector<GameObject*> Engine::objects() const {
 }
 
 void Engine::onActivated(GameObject& object) {
+  for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onObjectActivated(object); });
   if (buildDepth_ == 0 && !buildingScene_) awakeTree(object);
 }
 
@@ -232,7 +233,7 @@ void Engine::removeNow(GameObject& root, bool sceneUnload) {
     for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
   }
   for (GameObject* o : tree) {
-    for (auto& module : modules_) module->onObjectRemoving(*o, sceneUnload);
+    for (size_t m = 0; m < modules_.size(); ++m) modules_[m]->onObjectRemoving(*o, sceneUnload);
   }
   for (GameObject* o : tree) {
     for (const auto& c : o->components()) {
@@ -313,7 +314,7 @@ void Engine::completeSceneLoad() {
   callGuarded([&] { scenes_.at(name)(*this); });
   buildingScene_ = false;
   awakeBuilt();
-  for (auto& module : modules_) module->onSceneLoaded();
+  for (size_t m = 0; m < modules_.size(); ++m) modules_[m]->onSceneLoaded();
   for (size_t i = 0; i < sceneChanged_.size(); ++i) {
     auto handler = sceneChanged_[i];
     callGuarded([&] { handler(previous, activeScene_); });
@@ -406,21 +407,22 @@ void Engine::Frame(float realDeltaSeconds) {
     time_.fixedAccumulator -= Time::kFixedStep;
     time_.inFixedStep = true;
     forEachLive([](Component& c) { c.FixedUpdate(); });
-    for (auto& module : modules_) callGuarded([&] { module->onFixedStep(Time::kFixedStep); });
+    for (size_t m = 0; m < modules_.size(); ++m)
+      callGuarded([&] { modules_[m]->onFixedStep(Time::kFixedStep); });
     time_.inFixedStep = false;
   }
   if (time_.fixedAccumulator < 0.0) time_.fixedAccumulator = 0.0;
 
-  for (auto& module : modules_) callGuarded([&] { module->onInput(); });
+  for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onInput(); });
 
   forEachLive([](Component& c) { c.Update(); });
   runScheduled();
-  for (auto& module : modules_) callGuarded([&] { module->onAnimate(time_.deltaTime); });
+  for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onAnimate(time_.deltaTime); });
   forEachLive([](Component& c) { c.LateUpdate(); });
 
-  for (auto& module : modules_) callGuarded([&] { module->onVisibility(); });
+  for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onVisibility(); });
 
-  for (auto& module : modules_) callGuarded([&] { module->onGuiBegin(); });
+  for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onGuiBegin(); });
   forEachLive([](Component& c) { c.OnGUI(); });
 
   flushRemovals();

@@ -22,6 +22,8 @@ class EngineModule {
   virtual void onGuiBegin() {}
   /// An object (and so its components) is about to go; `sceneUnload` is true when the whole scene goes.
   virtual void onObjectRemoving(GameObject& /*object*/, bool /*sceneUnload*/) {}
+  /// An object was switched from inactive to active (SetActive(true)).
+  virtual void onObjectActivated(GameObject& /*object*/) {}
   /// A new scene was built and awoken.
   virtual void onSceneLoaded() {}
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+/// Finds every overlapping pair among many boxes in time near linear in their number: a uniform grid over
+/// the two axes along which the boxes spread most, its cells sized from the typical box. Boxes much larger
+/// than a cell skip the grid and are tested against every box.
+class Broadphase {
+ public:
+  struct Box {
+    Vector3 min;
+    Vector3 max;
+  };
+  using Pair = std::pair<std::uint32_t, std::uint32_t>;
+
+  /// Replaces `out` with the pairs (i < j) of boxes that overlap or touch, in no particular order. Boxes
+  /// must be finite. Reuses its buffers, so steady use does not allocate.
+  void findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out);
+
+ private:
+  struct Entry {
+    std::uint64_t cell;
+    std::uint32_t box;
+  };
+  struct Span {
+    std::int32_t u0, v0, u1, v1;
+    bool large;  // kept out of the grid
+  };
+
+  [[nodiscard]] std::int32_t cellOf(float coordinate) const noexcept;
+
+  int axisU_ = 0;
+  int axisV_ = 2;
+  float inverseCell_ = 1.0f;
+  std::vector<float> sizes_;
+  std::vector<Span> spans_;
+  std::vector<std::uint32_t> large_;
+  std::vector<Entry> entries_;
+  std::vector<Entry> sorted_;
+  std::vector<std::uint32_t> bucketStart_;
+};
+
+}  // namespace platform

@@ -1,0 +1,355 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
+
+namespace platform {
+
+namespace {
+
+bool finite(const Vector3& v) noexcept {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Creation order of a component: its object's creation, then its place on the object (as the engine
+// orders hooks). Object sequences never repeat, so neither do these.
+std::uint64_t orderOf(const Component& c, std::uint32_t& place) {
+  const auto& list = c.gameObject().components();
+  place = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == &c) place = static_cast<std::uint32_t>(i);
+  }
+  return (c.gameObject().sequence() << 12u) | (place & 0xFFFu);
+}
+
+bool contactLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) noexcept {
+  return a0 != a1 ? a0 < a1 : b0 < b1;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world must not call back into it.
+  for (ColliderEntry& e : colliders_) {
+    if (e.collider) e.collider->registered_ = false;
+  }
+  for (BodyEntry& e : bodies_) {
+    if (e.body) e.body->registered_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& collider) {
+  if (collider.registered_) return;
+  std::uint32_t place = 0;
+  collider.order_ = orderOf(collider, place);
+  collider.id_ = ColliderId{collider.gameObject().id(), place};
+  const ColliderEntry entry{collider.order_, &collider};
+  if (colliders_.empty() || colliders_.back().order < entry.order) {
+    colliders_.push_back(entry);
+  } else {
+    auto at =
+        std::upper_bound(colliders_.begin(), colliders_.end(), entry,
+                         [](const ColliderEntry& a, const ColliderEntry& b) { return a.order < b.order; });
+    colliders_.insert(at, entry);
+  }
+  collider.registered_ = true;
+  ++colliderTotal_;
+}
+
+void PhysicsWorld::remove(Collider& collider) noexcept {
+  if (!collider.registered_) return;
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider.order_,
+                             [](const ColliderEntry& e, std::uint64_t order) { return e.order < order; });
+  if (at != colliders_.end() && at->collider == &collider) {
+    at->collider = nullptr;
+    holes_ = true;
+  }
+  collider.registered_ = false;
+  --colliderTotal_;
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+  if (body.registered_) return;
+  std::uint32_t place = 0;
+  body.order_ = orderOf(body, place);
+  const BodyEntry entry{body.order_, &body};
+  if (bodies_.empty() || bodies_.back().order < entry.order) {
+    bodies_.push_back(entry);
+  } else {
+    auto at = std::upper_bound(bodies_.begin(), bodies_.end(), entry,
+                               [](const BodyEntry& a, const BodyEntry& b) { return a.order < b.order; });
+    bodies_.insert(at, entry);
+  }
+  const ObjectId id = body.gameObject().id();
+  if (bodyByObject_.size() <= id.index) bodyByObject_.resize(id.index + 1);
+  BodySlot& slot = bodyByObject_[id.index];
+  if (!slot.body || slot.generation != id.generation) slot = BodySlot{id.generation, &body};
+  body.registered_ = true;
+  ++bodyTotal_;
+}
+
+void PhysicsWorld::remove(Rigidbody& body) noexcept {
+  if (!body.registered_) return;
+  auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body.order_,
+                             [](const BodyEntry& e, std::uint64_t order) { return e.order < order; });
+  if (at != bodies_.end() && at->body == &body) {
+    at->body = nullptr;
+    holes_ = true;
+  }
+  const ObjectId id = body.gameObject().id();
+  if (id.index < bodyByObject_.size() && bodyByObject_[id.index].body == &body) bodyByObject_[id.index] = {};
+  body.registered_ = false;
+  --bodyTotal_;
+}
+
+void PhysicsWorld::onObjectRemoving(GameObject& object, bool /*sceneUnload*/) {
+  for (const auto& c : object.components()) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) remove(*collider);
+    if (auto* body = dynamic_cast<Rigidbody*>(c.get())) remove(*body);
+  }
+}
+
+void PhysicsWorld::onObjectActivated(GameObject& object) {
+  // Contacts held from before the object went inactive are forgotten, so it meets everything afresh.
+  const Transform& root = object.transform();
+  std::erase_if(contacts_, [&](const Contact& c) {
+    const Collider* a = c.a.get();
+    const Collider* b = c.b.get();
+    return !a || !b || a->transform().IsChildOf(root) || b->transform().IsChildOf(root);
+  });
+}
+
+void PhysicsWorld::compact() {
+  std::erase_if(colliders_, [](const ColliderEntry& e) { return e.collider == nullptr; });
+  std::erase_if(bodies_, [](const BodyEntry& e) { return e.body == nullptr; });
+  holes_ = false;
+}
+
+Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) const noexcept {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    const ObjectId id = t->gameObject().id();
+    if (id.index < bodyByObject_.size()) {
+      const BodySlot& slot = bodyByObject_[id.index];
+      if (slot.body && slot.generation == id.generation) return slot.body;
+    }
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::takesPart(const Collider* collider) const noexcept {
+  return collider && collider->registered_ && collider->enabled && collider->gameObject().activeInHierarchy();
+}
+
+bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const noexcept {
+  const std::uint64_t lo = std::min(a.order_, b.order_);
+  const std::uint64_t hi = std::max(a.order_, b.order_);
+  auto at = std::lower_bound(contacts_.begin(), contacts_.end(), std::make_pair(lo, hi),
+                             [](const Contact& c, const std::pair<std::uint64_t, std::uint64_t>& key) {
+                               return contactLess(c.orderA, c.orderB, key.first, key.second);
+                             });
+  return at != contacts_.end() && at->orderA == lo && at->orderB == hi && at->a && at->b;
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::onFixedStep(float dt) {
+  if (holes_) compact();
+  integrate(dt);
+  resolveSolids();
+  findContacts();
+  // Callbacks run only once the step is complete, so they never see half-solved state.
+  dispatch(exits_, false);
+  dispatch(enters_, true);
+}
+
+void PhysicsWorld::integrate(float dt) {
+  for (const BodyEntry& e : bodies_) {
+    Rigidbody* body = e.body;
+    if (!body || body->isKinematic || !body->gameObject().activeInHierarchy()) continue;
+    if (body->useGravity) body->velocity += gravity * dt;
+    if (!finite(body->velocity) || !finite(body->angularVelocity)) {
+      if (!body->reportedBad_) {
+        Debug::Log("Rigidbody on \"" + body->name() +
+                   "\": velocity is not a finite number; the body stays put");
+        body->reportedBad_ = true;
+      }
+      continue;
+    }
+    body->reportedBad_ = false;
+    Transform& t = body->transform();
+    if (body->velocity != Vector3(0.0f)) t.setPosition(t.position() + body->velocity * dt);
+    const float speed = glm::length(body->angularVelocity);
+    if (speed > 0.0f) {
+      t.setRotation(glm::angleAxis(speed * dt, body->angularVelocity / speed) * t.rotation());
+    }
+  }
+}
+
+void PhysicsWorld::gather(bool solidsOnly) {
+  proxies_.clear();
+  boxes_.clear();
+  for (const ColliderEntry& e : colliders_) {
+    Collider* c = e.collider;
+    if (!takesPart(c) || (solidsOnly && c->isTrigger)) continue;
+    const Bounds b = c->bounds();
+    if (!finite(b.center) || !finite(b.extents)) {
+      if (!c->reportedBad_) {
+        Debug::Log("Collider on \"" + c->name() + "\": its bounds are not finite numbers; it takes no part");
+        c->reportedBad_ = true;
+      }
+      continue;
+    }
+    c->reportedBad_ = false;
+    Rigidbody* body = bodyOf(c->gameObject());
+    proxies_.push_back(Proxy{c, body, e.order, c->isTrigger, body && !body->isKinematic});
+    boxes_.push_back(Broadphase::Box{b.min(), b.max()});
+  }
+}
+
+void PhysicsWorld::resolveSolids() {
+  gather(true);
+  const bool anyDynamic =
+      std::any_of(proxies_.begin(), proxies_.end(), [](const Proxy& p) { return p.dynamic; });
+  if (!anyDynamic) return;
+  broadphase_.findPairs(boxes_, pairs_);
+  pushes_.clear();
+  for (const auto& [i, j] : pairs_) {
+    const Proxy& p = proxies_[i];
+    const Proxy& q = proxies_[j];
+    if (p.body && p.body == q.body) continue;
+    if (p.dynamic) pushes_.push_back(Push{p.body->order_, i, j});
+    if (q.dynamic) pushes_.push_back(Push{q.body->order_, j, i});
+  }
+  std::sort(pushes_.begin(), pushes_.end(), [&](const Push& a, const Push& b) {
+    if (a.bodyOrder != b.bodyOrder) return a.bodyOrder < b.bodyOrder;
+    if (a.self != b.self) return proxies_[a.self].order < proxies_[b.self].order;
+    return proxies_[a.other].order < proxies_[b.other].order;
+  });
+
+  for (std::size_t g = 0; g < pushes_.size();) {
+    Rigidbody* body = proxies_[pushes_[g].self].body;
+    Vector3 offset(0.0f);
+    for (; g < pushes_.size() && proxies_[pushes_[g].self].body == body; ++g) {
+      const Broadphase::Box& own = boxes_[pushes_[g].self];
+      const Broadphase::Box& wall = boxes_[pushes_[g].other];
+      int axis = -1;
+      float depth = 0.0f;
+      float side = 1.0f;
+      for (int k = 0; k < 3; ++k) {
+        const float down = own.max[k] + offset[k] - wall.min[k];  // move by -down to clear the low face
+        const float up = wall.max[k] - (own.min[k] + offset[k]);  // move by +up to clear the high face
+        if (down < 0.0f || up < 0.0f) {
+          axis = -1;  // an earlier push already cleared it
+          break;
+        }
+        const float d = std::min(down, up);
+        if (axis < 0 || d < depth) {
+          axis = k;
+          depth = d;
+          side = down < up ? -1.0f : 1.0f;
+        }
+      }
+      if (axis < 0) continue;
+      offset[axis] += side * depth;
+      if (body->velocity[axis] * side < 0.0f) body->velocity[axis] = 0.0f;
+    }
+    if (offset != Vector3(0.0f)) {
+      Transform& t = body->transform();
+      t.setPosition(t.position() + offset);
+      // Later bodies are pushed out of where this one is now.
+      for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        if (proxies_[i].body == body) {
+          boxes_[i].min += offset;
+          boxes_[i].max += offset;
+        }
+      }
+    }
+  }
+}
+
+void PhysicsWorld::findContacts() {
+  gather(false);
+  broadphase_.findPairs(boxes_, pairs_);
+  next_.clear();
+  for (const auto& [i, j] : pairs_) {
+    const Proxy& p = proxies_[i];
+    const Proxy& q = proxies_[j];
+    if (!p.trigger && !q.trigger) continue;
+    if (!p.body && !q.body) continue;
+    if (p.body == q.body) continue;
+    const Proxy& lo = p.order < q.order ? p : q;
+    const Proxy& hi = p.order < q.order ? q : p;
+    next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider)});
+  }
+  std::sort(next_.begin(), next_.end(), [](const Contact& a, const Contact& b) {
+    return contactLess(a.orderA, a.orderB, b.orderA, b.orderB);
+  });
+
+  exits_.clear();
+  enters_.clear();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < contacts_.size() || j < next_.size()) {
+    const bool takeOld =
+        j == next_.size() || (i < contacts_.size() && contactLess(contacts_[i].orderA, contacts_[i].orderB,
+                                                                  next_[j].orderA, next_[j].orderB));
+    const bool takeNew =
+        i == contacts_.size() || (j < next_.size() && contactLess(next_[j].orderA, next_[j].orderB,
+                                                                  contacts_[i].orderA, contacts_[i].orderB));
+    if (takeOld) {
+      // A contact lost because a side was removed, deactivated or disabled ends without a call.
+      const Contact& c = contacts_[i++];
+      if (takesPart(c.a.get()) && takesPart(c.b.get())) exits_.push_back(c);
+    } else if (takeNew) {
+      enters_.push_back(next_[j++]);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  contacts_.swap(next_);
+}
+
+void PhysicsWorld::dispatch(std::vector<Contact>& events, bool enter) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Ref<Collider> a = events[i].a;
+    const Ref<Collider> b = events[i].b;
+    if (Collider* ca = a.get(); ca && b) notify(*ca, *b, enter);
+    if (Collider* cb = b.get(); cb && a) notify(*cb, *a, enter);
+  }
+  events.clear();
+}
+
+void PhysicsWorld::notify(Collider& self, Collider& other, bool enter) {
+  const Ref<Collider> otherRef(other);
+  auto deliver = [&](GameObject& target) {
+    const Ref<GameObject> handle(target);
+    // Index, not iterator: a callback may add components to this very object.
+    for (std::size_t k = 0;; ++k) {
+      GameObject* o = handle.get();
+      if (!o || !o->activeInHierarchy() || !otherRef || k >= o->components().size()) return;
+      Component* c = o->components()[k].get();
+      if (!c->awoken()) continue;
+      engine_.callGuarded([&] {
+        if (enter) {
+          c->OnTriggerEnter(other);
+        } else {
+          c->OnTriggerExit(other);
+        }
+      });
+    }
+  };
+  GameObject& own = self.gameObject();
+  Rigidbody* body = bodyOf(own);
+  deliver(own);
+  if (body && &body->gameObject() != &own) deliver(body->gameObject());
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Broadphase.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+class Engine;
+
+/// The physics step, run after FixedUpdate at every fixed step:
+///  1. integrate velocities of non-kinematic bodies (world space; gravity only where asked),
+///  2. push dynamic bodies out of solid colliders of other bodies or of none, along the shallowest axis
+///     of the boxes' overlap, and drop their velocity into the wall,
+///  3. find trigger contacts (one side a trigger, one side with a body, not both of one body) and, after
+///     the step, call OnTriggerExit for contacts that ended, then OnTriggerEnter for new ones.
+/// Shapes meet by their world bounding boxes. Removing or deactivating an object ends its contacts with no
+/// exit call; an object that comes back starts afresh.
+class PhysicsWorld : public EngineModule {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld() override;
+
+  /// Acceleration on bodies with useGravity, in units/s².
+  Vector3 gravity{0.0f, Rigidbody::kGravity, 0.0f};
+
+  void onFixedStep(float dt) override;
+  void onObjectRemoving(GameObject& object, bool sceneUnload) override;
+  void onObjectActivated(GameObject& object) override;
+
+  [[nodiscard]] std::size_t colliderCount() const noexcept { return colliderTotal_; }
+  [[nodiscard]] std::size_t bodyCount() const noexcept { return bodyTotal_; }
+  /// Trigger contacts held after the last step.
+  [[nodiscard]] std::size_t contactCount() const noexcept { return contacts_.size(); }
+  /// Whether the two colliders were a trigger contact after the last step.
+  [[nodiscard]] bool inContact(const Collider& a, const Collider& b) const noexcept;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  struct ColliderEntry {
+    std::uint64_t order;
+    Collider* collider;
+  };
+  struct BodyEntry {
+    std::uint64_t order;
+    Rigidbody* body;
+  };
+  struct BodySlot {
+    std::uint32_t generation = 0;
+    Rigidbody* body = nullptr;
+  };
+  // One collider taking part in this step.
+  struct Proxy {
+    Collider* collider;
+    Rigidbody* body;  // attached body or null
+    std::uint64_t order;
+    bool trigger;
+    bool dynamic;  // attached to a non-kinematic body
+  };
+  struct Contact {
+    std::uint64_t orderA;  // orderA < orderB
+    std::uint64_t orderB;
+    Ref<Collider> a;
+    Ref<Collider> b;
+  };
+  // A dynamic body's collider against a solid it overlaps.
+  struct Push {
+    std::uint64_t bodyOrder;
+    std::uint32_t self;
+    std::uint32_t other;
+  };
+
+  void add(Collider& collider);
+  void remove(Collider& collider) noexcept;
+  void add(Rigidbody& body);
+  void remove(Rigidbody& body) noexcept;
+  void compact();
+  [[nodiscard]] Rigidbody* bodyOf(const GameObject& object) const noexcept;
+
+  void integrate(float dt);
+  void gather(bool solidsOnly);
+  void resolveSolids();
+  void findContacts();
+  void dispatch(std::vector<Contact>& events, bool enter);
+  void notify(Collider& self, Collider& other, bool enter);
+  [[nodiscard]] bool takesPart(const Collider* collider) const noexcept;
+
+  Engine& engine_;
+  std::vector<ColliderEntry> colliders_;  // by creation order; removed ones null until compacted
+  std::vector<BodyEntry> bodies_;
+  std::vector<BodySlot> bodyByObject_;  // by object index: the first body on that object
+  std::size_t colliderTotal_ = 0;
+  std::size_t bodyTotal_ = 0;
+  bool holes_ = false;
+
+  Broadphase broadphase_;
+  std::vector<Proxy> proxies_;
+  std::vector<Broadphase::Box> boxes_;
+  std::vector<Broadphase::Pair> pairs_;
+  std::vector<Push> pushes_;
+  std::vector<Contact> contacts_;  // sorted by (orderA, orderB)
+  std::vector<Contact> next_;
+  std::vector<Contact> exits_;
+  std::vector<Contact> enters_;
+};
+
+}  // namespace platform
