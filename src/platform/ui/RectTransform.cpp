@@ -1,0 +1,83 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+namespace {
+
+// The topmost canvas on the object or above it.
+const Canvas* rootCanvasOf(const GameObject& object) {
+  const Canvas* found = nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>().get()) found = c;
+  }
+  return found;
+}
+
+const RectTransform* parentRectOf(const GameObject& object) {
+  for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+    if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>().get()) return r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+float RectTransform::canvasScale() const {
+  const Canvas* root = rootCanvasOf(gameObject());
+  return root ? root->scaleFactor() : 1.0f;
+}
+
+Rect RectTransform::canvasRect() const {
+  const EngineSettings& screen = gameObject().engine().settings();
+  const float scale = canvasScale();
+  const Rect screenInCanvasUnits{0.0f, 0.0f, static_cast<float>(screen.screenWidth) / scale,
+                                 static_cast<float>(screen.screenHeight) / scale};
+  const Canvas* own = gameObject().GetComponent<Canvas>().get();
+  if (own && own->isRootCanvas()) return screenInCanvasUnits;
+
+  const RectTransform* parentRect = parentRectOf(gameObject());
+  const Rect p = parentRect ? parentRect->canvasRect() : screenInCanvasUnits;
+  const Vector2 pMin{p.x, p.y};
+  const Vector2 pSize{p.width, p.height};
+  const Vector2 boxMin = pMin + pSize * anchorMin;
+  const Vector2 boxMax = pMin + pSize * anchorMax;
+  const Vector2 size = boxMax - boxMin + sizeDelta;
+  const Vector2 pivotAt = boxMin + (boxMax - boxMin) * pivot + anchoredPosition;
+  const Vector2 min = pivotAt - size * pivot;
+  return Rect{min.x, min.y, size.x, size.y};
+}
+
+Rect RectTransform::rect() const {
+  const Rect r = canvasRect();
+  return Rect{-r.width * pivot.x, -r.height * pivot.y, r.width, r.height};
+}
+
+Rect RectTransform::screenRect() const {
+  const float scale = canvasScale();
+  const Rect r = canvasRect();
+  return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+Vector3 RectTransform::position() const {
+  const Rect r = screenRect();
+  return Vector3{r.x + r.width * pivot.x, r.y + r.height * pivot.y, 0.0f};
+}
+
+RectTransform& RectTransform::set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 pivotValue,
+                                  Vector2 anchoredPositionValue, Vector2 sizeDeltaValue) {
+  anchorMin = anchorMinValue;
+  anchorMax = anchorMaxValue;
+  pivot = pivotValue;
+  anchoredPosition = anchoredPositionValue;
+  sizeDelta = sizeDeltaValue;
+  return *this;
+}
+
+RectTransform& RectTransform::stretch() {
+  return set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+}
+
+}  // namespace platform
