@@ -21,11 +21,11 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::Start() {
-  // The clip may have been set after Awake (AddComponent wakes a component at once).
-  if (playOnAwake && clip && !autoPlayed_) {
-    autoPlayed_ = true;
-    Play();
-  }
+  // The clip may have been set after Awake (AddComponent wakes a component at once); a source that was
+  // already played by hand is left alone.
+  if (autoPlayed_) return;
+  autoPlayed_ = true;
+  if (playOnAwake && clip && !isPlaying()) Play();
 }
 
 void AudioSource::onAttached() {

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Renderer.h"
+#include "platform/camera/VisibilitySystem.h"
+#include "platform/core/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+int g_onCamera = 0;  // like the game's counter of enemies on camera
+
+/// Counts its object's visibility changes and records them in order.
+class Watcher : public Component {
+ public:
+  int visible = 0;
+  int invisible = 0;
+  void OnBecameVisible() override {
+    ++visible;
+    ++g_onCamera;
+    if (g_events) g_events->push_back(name() + "+");
+  }
+  void OnBecameInvisible() override {
+    ++invisible;
+    --g_onCamera;
+    if (g_events) g_events->push_back(name() + "-");
+  }
+};
+
+/// Removes its object the first time it leaves every view, as off-screen clean-up does.
+class RemoveWhenUnseen : public Component {
+ public:
+  void OnBecameInvisible() override { Destroy(gameObject()); }
+};
+
+/// Spawns a copy of a template in front of the camera when it is first seen.
+class SpawnWhenSeen : public Component {
+ public:
+  PrefabRef prefab;
+  void OnBecameVisible() override { Instantiate(prefab, {0, 0, 12}, kIdentity); }
+};
+
+class ThrowWhenSeen : public Component {
+ public:
+  void OnBecameVisible() override { throw std::runtime_error("thrown on becoming visible"); }
+};
+
+constexpr Vector3 kAhead{0, 0, 10};
+constexpr Vector3 kBehind{0, 0, -10};
+constexpr Vector3 kAside{100, 0, 10};
+
+struct VisibilityFixture : ::testing::Test {
+  std::vector<std::string> events;
+  HeadlessDriver driver;
+  Ref<Camera> front;  // at the origin looking along +z
+  Ref<Camera> back;   // at the origin looking along −z, disabled at first
+
+  void SetUp() override {
+    g_events = &events;
+    g_onCamera = 0;
+  }
+  void TearDown() override { g_events = nullptr; }
+
+  Camera& addCameras(Engine& e) {
+    front = e.CreateObject("Front").AddComponent<Camera>();
+    back = e.CreateObject("Back").AddComponent<Camera>();
+    back->transform().setEulerAngles({0, 180, 0});
+    back->enabled = false;
+    return *front;
+  }
+  static Watcher& addShape(Engine& e, const std::string& name, Vector3 at) {
+    GameObject& o = e.CreateObject(name);
+    o.transform().setPosition(at);
+    o.AddComponent<Renderer>();
+    return o.AddComponent<Watcher>();
+  }
+  void load(Engine::SceneBuilder builder) {
+    driver.registerScene("S", std::move(builder));
+    driver.loadScene("S");
+  }
+};
+
+}  // namespace
+
+TEST_F(VisibilityFixture, EntersOnceAndLeavesOnceWhenNoEnabledCameraSeesIt) {
+  Ref<Watcher> w;
+  load([&](Engine& e) {
+    addCameras(e);
+    back->enabled = true;
+    w = addShape(e, "Shape", kAside);
+  });
+  EXPECT_EQ(w->visible, 0);
+  w->transform().setPosition(kAhead);
+  driver.step(3);
+  EXPECT_EQ(w->visible, 1) << "once on entering, nothing while it stays";
+  EXPECT_TRUE(w->GetComponent<Renderer>()->isVisible());
+
+  w->transform().setPosition(kBehind);  // out of the front camera, into the back one
+  driver.step(3);
+  EXPECT_EQ(w->invisible, 0) << "still seen by another enabled camera";
+
+  w->transform().setPosition(kAside);
+  driver.step(3);
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_EQ(w->invisible, 1);
+  EXPECT_FALSE(w->GetComponent<Renderer>()->isVisible());
+
+  w->transform().setPosition(kAhead);
+  driver.step();
+  EXPECT_EQ(w->visible, 2) << "a second entry is a second change";
+}
+
+TEST_F(VisibilityFixture, AnObjectNeverSeenNeverHearsItBecameInvisible) {
+  Ref<Watcher> removed, deactivated, wandering;
+  load([&](Engine& e) {
+    addCameras(e);
+    removed = addShape(e, "Removed", kAside);
+    deactivated = addShape(e, "Deactivated", kAside);
+    wandering = addShape(e, "Wandering", kAside);
+  });
+  wandering->transform().setPosition({-100, 0, 0});
+  deactivated->gameObject().SetActive(false);
+  Destroy(removed->gameObject());
+  driver.step(3);
+  EXPECT_EQ(deactivated->invisible, 0);
+  EXPECT_EQ(wandering->invisible, 0);
+  EXPECT_TRUE(events.empty()) << "nothing at all: the removed one was never seen either";
+  EXPECT_FALSE(removed);
+}
+
+TEST_F(VisibilityFixture, SwitchingTheEnabledCameraChangesWhatIsSeen) {
+  Ref<Watcher> ahead, behind;
+  load([&](Engine& e) {
+    addCameras(e);
+    ahead = addShape(e, "Ahead", kAhead);
+    behind = addShape(e, "Behind", kBehind);
+  });
+  EXPECT_EQ(events, (std::vector<std::string>{"Ahead+"}));
+
+  front->enabled = false;
+  back->enabled = true;
+  driver.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"Ahead+", "Ahead-", "Behind+"})) << "in creation order";
+
+  // Hiding a camera's object is as good as disabling the camera.
+  back->gameObject().SetActive(false);
+  front->enabled = true;
+  driver.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"Ahead+", "Ahead-", "Behind+", "Ahead+", "Behind-"}));
+
+  front->enabled = false;
+  driver.step();
+  EXPECT_EQ(ahead->invisible, 2) << "with no camera at all nothing is seen";
+  EXPECT_EQ(g_onCamera, 0);
+}
+
+TEST_F(VisibilityFixture, RemovalWhileSeenSaysInvisibleOnceBeforeTheObjectGoes) {
+  Ref<Watcher> w;
+  Ref<GameObject> child;
+  load([&](Engine& e) {
+    addCameras(e);
+    w = addShape(e, "Parent", kAhead);
+    child = w->gameObject().CreateChild("Child");
+    child->AddComponent<Renderer>();
+    child->AddComponent<Watcher>();
+  });
+  ASSERT_EQ(g_onCamera, 2);
+  Destroy(w->gameObject());  // takes the child with it
+  EXPECT_EQ(w->invisible, 0) << "removal takes effect at the end of the frame";
+  driver.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"Parent+", "Child+", "Parent-", "Child-"}));
+  EXPECT_EQ(g_onCamera, 0) << "the counts balance";
+  EXPECT_FALSE(child);
+  driver.step(3);
+  EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(VisibilityFixture, DeactivationWhileSeenSaysInvisibleAtTheNextVisibilityStep) {
+  Ref<Watcher> w;
+  load([&](Engine& e) {
+    addCameras(e);
+    w = addShape(e, "Shape", kAhead);
+  });
+  ASSERT_EQ(w->visible, 1);
+  w->gameObject().SetActive(false);
+  driver.step(3);
+  EXPECT_EQ(w->invisible, 1) << "the one callback an inactive object gets";
+  w->gameObject().SetActive(true);
+  driver.step();
+  EXPECT_EQ(w->visible, 2);
+  Destroy(w->gameObject());
+  driver.step();
+  EXPECT_EQ(g_onCamera, 0);
+}
+
+TEST_F(VisibilityFixture, AWholeSceneUnloadSaysNothing) {
+  load([&](Engine& e) {
+    addCameras(e);
+    addShape(e, "Shape", kAhead);
+  });
+  ASSERT_EQ(events.size(), 1u);
+  driver.registerScene("Other", [](Engine& e) { e.CreateObject("Empty"); });
+  driver.loadScene("Other");
+  EXPECT_EQ(events, (std::vector<std::string>{"Shape+"}));
+}
+
+TEST_F(VisibilityFixture, SeveralRenderersMakeOneObjectLevelChange) {
+  Ref<Watcher> w;
+  Ref<Renderer> near, far;
+  load([&](Engine& e) {
+    addCameras(e);
+    GameObject& o = e.CreateObject("Twin");
+    o.transform().setPosition(kAside);
+    near = o.AddComponent<Renderer>();
+    far = o.AddComponent<Renderer>();
+    far->meshOffset = {100, 0, 0};  // one object drawing a shape well away from its transform
+    w = o.AddComponent<Watcher>();
+  });
+  EXPECT_EQ(w->visible, 0);
+
+  w->transform().setPosition(kAhead);
+  driver.step();
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_TRUE(near->isVisible());
+  EXPECT_FALSE(far->isVisible());
+
+  far->meshOffset = {0, 0, 5};
+  driver.step();
+  near->enabled = false;  // a disabled renderer is not seen
+  driver.step();
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_EQ(w->invisible, 0) << "the other shape still shows";
+  EXPECT_FALSE(near->isVisible());
+
+  far->enabled = false;
+  driver.step();
+  EXPECT_EQ(w->invisible, 1);
+}
+
+TEST_F(VisibilityFixture, CallbacksMayRemoveSpawnAndThrowSafely) {
+  PrefabRef spawned = MakePrefab("Spawned", [](GameObject& g) {
+    g.AddComponent<Renderer>();
+    g.AddComponent<Watcher>();
+    g.AddComponent<RemoveWhenUnseen>();
+  });
+  Ref<GameObject> spawner;
+  load([&](Engine& e) {
+    addCameras(e);
+    GameObject& o = e.CreateObject("Spawner");
+    o.transform().setPosition(kAhead);
+    o.AddComponent<ThrowWhenSeen>();
+    o.AddComponent<Renderer>();
+    o.AddComponent<SpawnWhenSeen>().prefab = spawned;
+    o.AddComponent<Watcher>();
+    spawner = o;
+  });
+  EXPECT_TRUE(driver.log().contains("thrown on becoming visible"));
+  EXPECT_EQ(events, (std::vector<std::string>{"Spawner+"}))
+      << "the components after the thrower still hear it";
+  Ref<GameObject> copy = GameObject::Find("Spawned(Clone)");
+  ASSERT_TRUE(copy);
+  driver.step();
+  EXPECT_EQ(events.back(), "Spawned(Clone)+") << "the copy is tested from the next step on";
+
+  copy->transform().setPosition(kAside);
+  driver.step();
+  EXPECT_FALSE(copy) << "removed itself on leaving the view, told once";
+  EXPECT_EQ(events.back(), "Spawned(Clone)-");
+  EXPECT_EQ(g_onCamera, 1);
+}
+
+TEST_F(VisibilityFixture, FrontEndListsWhatToDrawInCreationOrder) {
+  Ref<Renderer> a, hidden, disabled, c;
+  load([&](Engine& e) {
+    addCameras(e);
+    a = e.CreateObject("A").AddComponent<Renderer>();
+    hidden = e.CreateObject("Hidden").AddComponent<Renderer>();
+    hidden->gameObject().SetActive(false);
+    disabled = e.CreateObject("Disabled").AddComponent<Renderer>();
+    disabled->enabled = false;
+    c = e.CreateObject("C").AddComponent<Renderer>();
+  });
+  VisibilitySystem& system = driver.engine().module<VisibilitySystem>();
+  EXPECT_EQ(system.renderers(), (std::vector<Renderer*>{a.get(), c.get()}));
+  EXPECT_EQ(system.cameras(), (std::vector<Camera*>{front.get()}));
+
+  // A renderer added later to an older object takes that object's place in the order.
+  Renderer& extra = hidden->gameObject().AddComponent<Renderer>();
+  hidden->gameObject().SetActive(true);
+  EXPECT_EQ(system.renderers(), (std::vector<Renderer*>{a.get(), hidden.get(), &extra, c.get()}));
+
+  Destroy(a->gameObject());
+  back->enabled = true;
+  driver.step();
+  EXPECT_EQ(system.renderers(), (std::vector<Renderer*>{hidden.get(), &extra, c.get()}));
+  EXPECT_EQ(system.cameras(), (std::vector<Camera*>{front.get(), back.get()}));
+}
