@@ -1,0 +1,102 @@
+#include "app/sim/SimOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+double toNumber(const std::string& flag, const std::string& value, double lo, double hi) {
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(value.c_str(), &end);
+  if (value.empty() || errno != 0 || end != value.c_str() + value.size() || !std::isfinite(v) || v < lo ||
+      v > hi) {
+    throw UsageError(flag + ": '" + value + "' is not a valid number");
+  }
+  return v;
+}
+
+long long toWhole(const std::string& flag, const std::string& value, double lo, double hi) {
+  const double v = toNumber(flag, value, lo, hi);
+  if (v != std::floor(v)) throw UsageError(flag + ": '" + value + "' is not a whole number");
+  return static_cast<long long>(v);
+}
+
+}  // namespace
+
+long long SimOptions::frameCount() const {
+  if (frames) return *frames;
+  return static_cast<long long>(std::ceil(seconds * fps - 1e-9));
+}
+
+SimOptions ParseSimOptions(const std::vector<std::string>& args) {
+  SimOptions o;
+  bool sawSeconds = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
+      return args[++i];
+    };
+    if (flag == "--scene") {
+      o.scene = value();
+      if (o.scene.empty()) throw UsageError("--scene needs a scene name");
+    } else if (flag == "--seconds") {
+      o.seconds = toNumber(flag, value(), 0, 1e7);
+      sawSeconds = true;
+    } else if (flag == "--frames") {
+      o.frames = toWhole(flag, value(), 0, 1e12);
+    } else if (flag == "--fps") {
+      o.fps = toNumber(flag, value(), 1, 10000);
+    } else if (flag == "--seed") {
+      o.seed = static_cast<std::uint64_t>(toWhole(flag, value(), 0, 9.0e15));
+    } else if (flag == "--screen") {
+      const std::string& v = value();
+      const auto x = v.find('x');
+      if (x == std::string::npos) throw UsageError("--screen: expected WxH, got '" + v + "'");
+      o.screenWidth = static_cast<int>(toWhole(flag, v.substr(0, x), 1, 100000));
+      o.screenHeight = static_cast<int>(toWhole(flag, v.substr(x + 1), 1, 100000));
+    } else if (flag == "--prefs") {
+      o.prefsFile = value();
+    } else if (flag == "--resources") {
+      o.resourcesDir = value();
+    } else if (flag == "--data-path") {
+      o.dataPath = value();
+    } else if (flag == "--input") {
+      o.inputFile = value();
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--log") {
+      o.logFile = value();
+    } else if (flag == "--quiet") {
+      o.quiet = true;
+    } else if (flag == "--summary") {
+      o.summaryFile = value();
+    } else if (flag == "-h" || flag == "--help") {
+      o.help = true;
+    } else {
+      throw UsageError("unknown option '" + flag + "' (try --help)");
+    }
+  }
+  if (sawSeconds && o.frames) throw UsageError("--seconds and --frames cannot be used together");
+  return o;
+}
+
+std::string SimUsage() {
+  return "usage: cannon-sim [options]\n"
+         "  --scene NAME        first scene (default PantallaIni)\n"
+         "  --seconds S         run S seconds of frames (default 60)\n"
+         "  --frames N          run N frames instead\n"
+         "  --fps F             frames per second (default 60)\n"
+         "  --seed N            random seed (default 1)\n"
+         "  --screen WxH        screen size in pixels (default 1080x1920)\n"
+         "  --prefs FILE        preference file (default: in memory only)\n"
+         "  --resources DIR     packaged resources folder\n"
+         "  --data-path DIR     the game's data path\n"
+         "  --input FILE        scripted input, one 'SECONDS ACTION ARGS' a line\n"
+         "  --autoplay          a built-in player plays the game\n"
+         "  --log FILE          debug log to FILE (default standard output)\n"
+         "  --quiet             no debug log\n"
+         "  --summary FILE      JSON summary to FILE (default standard error)\n";
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The headless game's command line.
+struct SimOptions {
+  std::string scene = "PantallaIni";
+  double seconds = 60.0;
+  std::optional<long long> frames;
+  double fps = 60.0;
+  std::uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::optional<std::string> prefsFile;
+  std::optional<std::string> resourcesDir;
+  std::optional<std::string> dataPath;
+  std::optional<std::string> inputFile;
+  bool autoplay = false;
+  std::optional<std::string> logFile;
+  bool quiet = false;
+  std::optional<std::string> summaryFile;
+  bool help = false;
+
+  /// Frames to run: --frames, else seconds × fps rounded up.
+  [[nodiscard]] long long frameCount() const;
+};
+
+/// A bad command line; the message is one line for standard error.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Parses the arguments after the program name; throws UsageError on an unknown flag or a bad value.
+[[nodiscard]] SimOptions ParseSimOptions(const std::vector<std::string>& args);
+
+/// The help text.
+[[nodiscard]] std::string SimUsage();

@@ -1,0 +1,176 @@
+#include "app/sim/SimRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/common/GameControls.h"
+#include "app/common/InputScript.h"
+#include "app/sim/SimSummary.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
+#include "platform/log/LogSink.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/random/Random.h"
+#include "scenes/GameScenes.h"
+
+using namespace platform;
+
+namespace {
+
+/// Every log line to a file, flushed as it goes so a crash keeps what was written.
+class FileLogSink final : public LogSink {
+ public:
+  explicit FileLogSink(std::FILE* file) : file_(file) {}
+  void write(const std::string& line) override {
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+struct SinkRegistration {
+  explicit SinkRegistration(LogSink* s) : sink(s) {
+    if (sink) Debug::AddSink(sink);
+  }
+  ~SinkRegistration() {
+    if (sink) Debug::RemoveSink(sink);
+  }
+  SinkRegistration(const SinkRegistration&) = delete;
+  SinkRegistration& operator=(const SinkRegistration&) = delete;
+  LogSink* sink;
+};
+
+void apply(const InputEvent& e, GameControls& controls, Engine& engine, std::ostream& err) {
+  bool ok = true;
+  switch (e.action) {
+    case InputEvent::Action::Tap:
+      ok = controls.tap(e.name);
+      break;
+    case InputEvent::Action::Press:
+      ok = controls.press(e.name);
+      break;
+    case InputEvent::Action::Release:
+      ok = controls.release(e.name);
+      break;
+    case InputEvent::Action::Key:
+      controls.key(e.name, e.down);
+      break;
+    case InputEvent::Action::Axis:
+      controls.axis(e.name, e.x);
+      break;
+    case InputEvent::Action::Joystick:
+      ok = controls.joystick(e.x, e.y);
+      break;
+    case InputEvent::Action::JoystickRelease:
+      controls.joystickRelease();
+      break;
+    case InputEvent::Action::Finger:
+      controls.finger(e.down);
+      break;
+    case InputEvent::Action::Screen:
+      engine.settings().screenWidth = e.width;
+      engine.settings().screenHeight = e.height;
+      break;
+    case InputEvent::Action::Quit:
+      engine.requestQuit();
+      break;
+  }
+  if (!ok) err << "cannon-sim: input line " << e.line << ": nothing to act on for '" << e.name << "'\n";
+}
+
+}  // namespace
+
+SimRunner::SimRunner(SimOptions options, std::string executableDir)
+    : options_(std::move(options)), executableDir_(std::move(executableDir)) {}
+
+int SimRunner::run(std::ostream& err) {
+  std::vector<InputEvent> script;
+  if (options_.inputFile) {
+    std::ifstream in(*options_.inputFile, std::ios::binary);
+    if (!in) {
+      err << "cannon-sim: cannot read input file " << *options_.inputFile << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      script = InputScript::Parse(text.str(), *options_.inputFile);
+    } catch (const InputScriptError& e) {
+      err << "cannon-sim: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
+  std::unique_ptr<LogSink> sink;
+  if (!options_.quiet) {
+    if (options_.logFile) {
+      logFile.reset(std::fopen(options_.logFile->c_str(), "wb"));
+      if (!logFile) {
+        err << "cannon-sim: cannot write log file " << *options_.logFile << "\n";
+        return 2;
+      }
+      sink = std::make_unique<FileLogSink>(logFile.get());
+    } else {
+      sink = std::make_unique<StdoutLogSink>();
+    }
+  }
+
+  EngineSettings settings;
+  settings.resourcesDir = options_.resourcesDir.value_or(executableDir_ + "/resources");
+  settings.dataPath = options_.dataPath.value_or(executableDir_);
+  settings.screenWidth = options_.screenWidth;
+  settings.screenHeight = options_.screenHeight;
+
+  int exitCode = 0;
+  {
+    SinkRegistration registration(sink.get());
+    Engine engine(settings);
+    if (options_.prefsFile) engine.setPrefsStore(std::make_unique<FilePrefsStore>(*options_.prefsFile));
+    Random::InitState(options_.seed);
+    RegisterGameScenes(engine);
+    if (!engine.hasScene(options_.scene)) {
+      if (engine.hasScene("PantallaIni")) {
+        err << "cannon-sim: unknown scene '" << options_.scene << "'\n";
+        return 2;
+      }
+      err << "cannon-sim: the game's scenes are not built yet; running an empty scene\n";
+      engine.RegisterScene(options_.scene, [](Engine&) {});
+    }
+    engine.LoadScene(options_.scene);
+
+    GameControls controls(engine);
+    const long long frames = options_.frameCount();
+    const float frameTime = static_cast<float>(1.0 / options_.fps);
+    size_t next = 0;
+    long long ran = 0;
+    for (; ran < frames && !engine.quitRequested(); ++ran) {
+      const double now = static_cast<double>(ran) / options_.fps;
+      controls.beginFrame();
+      while (next < script.size() && script[next].time <= now + 1e-9)
+        apply(script[next++], controls, engine, err);
+      if (engine.quitRequested()) break;
+      engine.Frame(frameTime);
+    }
+    const nlohmann::json summary =
+        BuildSimSummary(engine, ran, engine.quitRequested(), nlohmann::json::array());
+    const std::string text = summary.dump(2) + "\n";
+    if (options_.summaryFile) {
+      std::ofstream out(*options_.summaryFile, std::ios::binary);
+      out << text;
+      if (!out) {
+        err << "cannon-sim: cannot write summary file " << *options_.summaryFile << "\n";
+        exitCode = 2;
+      }
+    } else {
+      err << text;
+    }
+  }
+  std::fflush(stdout);
+  return exitCode;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+/// Registers every scene of the game ("PantallaIni", "Scene1", "Taller") with the engine.
+void RegisterGameScenes(platform::Engine& engine);

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/sim/SimOptions.h"
+
+TEST(SimOptions, DefaultsAndEveryFlag) {
+  const SimOptions d = ParseSimOptions({});
+  EXPECT_EQ(d.scene, "PantallaIni");
+  EXPECT_EQ(d.frameCount(), 3600);
+  EXPECT_EQ(d.seed, 1u);
+  EXPECT_EQ(d.screenWidth, 1080);
+  EXPECT_EQ(d.screenHeight, 1920);
+  EXPECT_FALSE(d.prefsFile);
+
+  const SimOptions o = ParseSimOptions(
+      {"--scene",  "Scene1",   "--seconds",  "2.5",    "--fps",       "30",      "--seed",      "7",
+       "--screen", "720x1280", "--prefs",    "p.json", "--resources", "r",       "--data-path", "d",
+       "--input",  "i.txt",    "--autoplay", "--log",  "l.txt",       "--quiet", "--summary",   "s.json"});
+  EXPECT_EQ(o.scene, "Scene1");
+  EXPECT_EQ(o.frameCount(), 75);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.screenWidth, 720);
+  EXPECT_EQ(*o.prefsFile, "p.json");
+  EXPECT_EQ(*o.resourcesDir, "r");
+  EXPECT_EQ(*o.dataPath, "d");
+  EXPECT_EQ(*o.inputFile, "i.txt");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(*o.summaryFile, "s.json");
+  EXPECT_EQ(ParseSimOptions({"--frames", "10"}).frameCount(), 10);
+}
+
+TEST(SimOptions, BadFlagsAndValuesAreOneLineErrors) {
+  const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                     {"--seconds"},
+                                                     {"--seconds", "abc"},
+                                                     {"--seconds", "-1"},
+                                                     {"--fps", "0"},
+                                                     {"--frames", "1.5"},
+                                                     {"--screen", "100"},
+                                                     {"--screen", "0x10"},
+                                                     {"--seed", "x"},
+                                                     {"--scene", ""},
+                                                     {"--seconds", "1", "--frames", "2"}};
+  for (const auto& args : bad) {
+    try {
+      (void)ParseSimOptions(args);
+      ADD_FAILURE() << "accepted " << args[0];
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+  }
+}
