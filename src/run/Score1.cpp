@@ -1,0 +1,126 @@
+#include "run/Score1.h"
+
+#include "data/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
+#include "platform/messaging/MessageCenter.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using platform::MessageCenter;
+
+namespace {
+const std::string kDirector = "DataBaseHandler";
+const std::string kPoints = "Puntuacion";
+const std::string kCoins = "CoinPunt";
+const std::string kFinal = "PuntuacionFinal";
+
+bool isBossLevel(int l) {
+  return l == 2 || l == 5 || l == 8;
+}
+bool isAfterBossLevel(int l) {
+  return l == 3 || l == 6 || l == 9;
+}
+}  // namespace
+
+void Score1::Start() {
+  points = 0;
+  eliminado = true;
+  coins = 0;
+  MessageCenter::Default().AddObserver(*this, "Destruido");
+  MessageCenter::Default().AddObserver(*this, "Coin");
+  MessageCenter::Default().AddObserver(*this, "BossDestruido");
+  CoinImage = GetComponentInChildren<platform::Image>();
+  if (name() == kDirector) InvokeRepeating([this] { FixedSpawn(); }, 2.0f, 1.0f);
+}
+
+void Score1::Update() {
+  // The role is the object's name as it is now, so a renamed object changes role.
+  if (name() == kDirector) {
+    directorStep();
+  } else if (name() == kFinal) {
+    finalScoreStep();
+  }
+}
+
+void Score1::directorStep() {
+  // An enemy reported leaving view more often than entering it.
+  if (enemiesOnCamera.load(std::memory_order_relaxed) < 0)
+    enemiesOnCamera.store(0, std::memory_order_relaxed);
+
+  int l = level;
+  if (l <= 8) {
+    if (isBossLevel(l) && !bossSpawned) {
+      platform::Debug::Log("Entra a ver si se espawnea mas veces");
+      const platform::Vector3 anchor = LimiteSpawn->position();
+      platform::Instantiate(BossParent, {anchor.x - 4.0f, anchor.y, anchor.z},
+                            platform::Euler(0.0f, 270.0f, 90.0f), &*LimiteSpawn);
+      eliminado = false;
+      bossSpawned = true;
+    } else if (eliminado) {
+      Timer();
+    }
+    // The clock step may just have raised the level.
+    l = level;
+  }
+  if (isAfterBossLevel(l) && bossSpawned) {
+    platform::Debug::Log("Boss Se pone en pausa");
+    bossSpawned = false;
+  }
+}
+
+void Score1::Timer() {
+  if (name() != kDirector) return;
+  if (timeToUpgrade <= 0.0f) {
+    timeToUpgrade = 30.0f;
+    ++level;
+    MessageCenter::Default().PostNotification(this, "UpgradeTime");
+  } else {
+    timeToUpgrade -= platform::Time::deltaTime();
+  }
+}
+
+void Score1::finalScoreStep() {
+  const platform::Ref<Score1> counter = coinText->gameObject().GetComponent<Score1>();
+  coins = counter->coins;
+  puntText->text = std::to_string(coins);
+}
+
+bool Score1::receive(const std::string& name, const platform::Notification& /*n*/) {
+  if (name == "Destruido") {
+    Destruido();
+  } else if (name == "Coin") {
+    Coin();
+  } else if (name == "BossDestruido") {
+    BossDestruido();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Score1::Destruido() {
+  if (name() != kPoints) return;
+  points += 5;
+  mytext->text = std::to_string(points);
+}
+
+void Score1::Coin() {
+  if (name() != kCoins) return;
+  coins += 1;
+  platform::Prefs::SetInt(PrefKeys::kCoins, platform::Prefs::GetInt(PrefKeys::kCoins, 0) + 1);
+  coinText->text = std::to_string(coins);
+  const platform::Transform& at = CoinImage->transform();
+  platform::Instantiate(ScrewSplashEffect, at.position(), at.rotation());
+}
+
+void Score1::BossDestruido() {
+  eliminado = true;
+}
+
+void Score1::FixedSpawn() {
+  if (enemiesOnCamera.load(std::memory_order_relaxed) != 0 || name() != kDirector || !eliminado) return;
+  // The wave itself: two enemies ahead of LimiteSpawn, drawn from turret, drill and plane.
+}
