@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+// Frame times are floats; sums of them land a hair off round numbers.
+constexpr double kTimeEpsilon = 1e-4;
 const Color kBannerColor{0.95f, 0.75f, 0.1f, 1.0f};
 
 std::string sizeText(const AdSize& size) {
@@ -17,10 +19,10 @@ std::string sizeText(const AdSize& size) {
 }
 
 // Advances a pending load by dt; true once it has completed.
-bool advanceLoad(bool& loading, float& elapsed, float dt, float latency) {
+bool advanceLoad(bool& loading, double& elapsed, float dt, float latency) {
   if (!loading) return false;
   elapsed += dt;
-  if (elapsed + 1e-6f < latency) return false;
+  if (elapsed + kTimeEpsilon < latency) return false;
   loading = false;
   return true;
 }
@@ -90,7 +92,7 @@ void AdsSystem::loadBanner(int bannerId, int requestId) {
   Banner& b = banner(bannerId);
   if (b.destroyed || b.loaded) return;
   b.loading = true;
-  b.loadElapsed = 0.0f;
+  b.loadElapsed = 0.0;
   if (advanceLoad(b.loading, b.loadElapsed, 0.0f, loadLatency_)) b.loaded = true;
 }
 
@@ -115,7 +117,7 @@ void AdsSystem::loadInterstitial(int interstitialId, int requestId) {
   Interstitial& i = interstitial(interstitialId);
   if (i.loaded) return;
   i.loading = true;
-  i.loadElapsed = 0.0f;
+  i.loadElapsed = 0.0;
   if (advanceLoad(i.loading, i.loadElapsed, 0.0f, loadLatency_)) i.loaded = true;
 }
 
@@ -124,7 +126,7 @@ void AdsSystem::showInterstitial(int interstitialId) {
   const Interstitial& i = interstitial(interstitialId);
   if (!i.loaded || showing_ != 0) return;
   showing_ = i.id;
-  shownFor_ = 0.0f;
+  shownFor_ = 0.0;
 }
 
 bool AdsSystem::interstitialLoaded(int interstitialId) {
@@ -142,7 +144,7 @@ void AdsSystem::onInput() {
   }
   if (showing_ != 0) {
     shownFor_ += dt;
-    if (shownFor_ + 1e-6f >= kInterstitialSeconds) showing_ = 0;
+    if (shownFor_ + kTimeEpsilon >= kInterstitialSeconds) showing_ = 0;
   }
 }
 
@@ -180,7 +182,7 @@ std::optional<AdsSystem::InterstitialCard> AdsSystem::interstitialCard() const {
   const EngineSettings& s = engine_.settings();
   return InterstitialCard{
       showing_, Rect{0.0f, 0.0f, static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)},
-      kHouseAdText, std::max(0.0f, kInterstitialSeconds - shownFor_)};
+      kHouseAdText, static_cast<float>(std::max(0.0, kInterstitialSeconds - shownFor_))};
 }
 
 }  // namespace platform

@@ -37,7 +37,7 @@ class AdsSystem : public EngineModule, public PointerInterceptor {
     int x = 0;
     int y = 0;
     bool loading = false;
-    float loadElapsed = 0.0f;
+    double loadElapsed = 0.0;
     bool loaded = false;
     bool destroyed = false;
   };
@@ -45,7 +45,7 @@ class AdsSystem : public EngineModule, public PointerInterceptor {
     int id = 0;
     std::string adUnitId;
     bool loading = false;
-    float loadElapsed = 0.0f;
+    double loadElapsed = 0.0;
     bool loaded = false;
   };
   /// What the front end draws for one banner.
@@ -106,7 +106,7 @@ class AdsSystem : public EngineModule, public PointerInterceptor {
   bool initialized_ = false;
   float loadLatency_ = kDefaultLoadLatency;
   int showing_ = 0;
-  float shownFor_ = 0.0f;
+  double shownFor_ = 0.0;
 };
 
 }  // namespace platform

@@ -22,12 +22,12 @@ BannerView::BannerView(const std::string& adUnitId, const AdSize& size, AdPositi
 BannerView::BannerView(const std::string& adUnitId, const AdSize& size, int x, int y)
     : id_(ads().createBanner(adUnitId, size, x, y)) {}
 
-void BannerView::LoadAd(const AdRequest& request) {
+void BannerView::LoadAd(const AdRequest& request) const {
   requireMade(id_);
   ads().loadBanner(id_, request.id());
 }
 
-void BannerView::Destroy() {
+void BannerView::Destroy() const {
   requireMade(id_);
   ads().destroyBanner(id_);
 }

@@ -19,9 +19,9 @@ class BannerView {
   BannerView(const std::string& adUnitId, const AdSize& size, int x, int y);
 
   /// Fetches an ad into the banner; it shows when loaded.
-  void LoadAd(const AdRequest& request);
+  void LoadAd(const AdRequest& request) const;
   /// Removes the banner from the screen. Harmless on a banner already destroyed.
-  void Destroy();
+  void Destroy() const;
 
   explicit operator bool() const noexcept { return id_ != 0; }
   [[nodiscard]] int id() const noexcept { return id_; }

@@ -18,12 +18,12 @@ void requireMade(int id) {
 
 InterstitialAd::InterstitialAd(const std::string& adUnitId) : id_(ads().createInterstitial(adUnitId)) {}
 
-void InterstitialAd::LoadAd(const AdRequest& request) {
+void InterstitialAd::LoadAd(const AdRequest& request) const {
   requireMade(id_);
   ads().loadInterstitial(id_, request.id());
 }
 
-void InterstitialAd::Show() {
+void InterstitialAd::Show() const {
   requireMade(id_);
   ads().showInterstitial(id_);
 }

@@ -14,9 +14,9 @@ class InterstitialAd {
   explicit InterstitialAd(const std::string& adUnitId);
 
   /// Fetches the ad in the background.
-  void LoadAd(const AdRequest& request);
+  void LoadAd(const AdRequest& request) const;
   /// Shows the card full-screen if the ad has loaded; does nothing otherwise.
-  void Show();
+  void Show() const;
   [[nodiscard]] bool IsLoaded() const;
 
   explicit operator bool() const noexcept { return id_ != 0; }

@@ -95,7 +95,8 @@ GameObject* UiSystem::targetAt(Vector2 screenPosition) const {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     const Graphic* graphic = it->image ? static_cast<const Graphic*>(it->image) : it->text;
     if (!graphic->raycastTarget || !it->screenRect.Contains(screenPosition)) continue;
-    return pressTargetFor(const_cast<GameObject&>(*it->object));
+    GameObject* hit = engine_.resolve(it->object->id());
+    return hit ? pressTargetFor(*hit) : nullptr;
   }
   return nullptr;
 }
