@@ -162,6 +162,14 @@ GameObject& Engine::Instantiate(const PrefabRef& prefab, const Vector3& position
   return copy;
 }
 
+GameObject& Engine::Instantiate(const PrefabRef& prefab, const Vector3& position) {
+  if (!prefab) throw MissingReferenceError("MissingReferenceError: no template is set to copy");
+  GameObject& copy = spawn(prefab, prefab->name() + "(Clone)", nullptr);
+  copy.transform().setPosition(position);
+  if (buildDepth_ == 0 && !buildingScene_) awakeBuilt();
+  return copy;
+}
+
 GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position,
                                 const Quaternion& rotation, Transform* parent) {
   if (!original.prefab()) {

@@ -53,6 +53,8 @@ class Engine {
   /// A copy of a template named "<template>(Clone)", awoken before this returns.
   GameObject& Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation,
                           Transform* parent = nullptr);
+  /// A copy placed at `position` with the rotation its template gives its root.
+  GameObject& Instantiate(const PrefabRef& prefab, const Vector3& position);
   /// A copy of a live object, rebuilt from the template it was built from.
   GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                           Transform* parent = nullptr);
@@ -216,6 +218,9 @@ class Engine {
 inline GameObject& Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation,
                                Transform* parent = nullptr) {
   return Engine::current().Instantiate(prefab, position, rotation, parent);
+}
+inline GameObject& Instantiate(const PrefabRef& prefab, const Vector3& position) {
+  return Engine::current().Instantiate(prefab, position);
 }
 inline GameObject& Instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent = nullptr) {
