@@ -5,6 +5,7 @@
 #include "platform/log/Debug.h"
 #include "platform/messaging/MessageCenter.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -122,5 +123,24 @@ void Score1::BossDestruido() {
 
 void Score1::FixedSpawn() {
   if (enemiesOnCamera.load(std::memory_order_relaxed) != 0 || name() != kDirector || !eliminado) return;
-  // The wave itself: two enemies ahead of LimiteSpawn, drawn from turret, drill and plane.
+  // Two enemies on the 11 x 3 grid ahead of the anchor; the draws go dx, dz, kind for each in turn.
+  for (int n = 0; n < 2; ++n) {
+    const int dx = platform::Random::Range(-9, 2);
+    const int dz = platform::Random::Range(9, 12);
+    const int k = platform::Random::Range(0, 3);
+    const platform::Vector3 a = LimiteSpawn->position();
+    const float x = a.x + static_cast<float>(dx);
+    const float z = a.z + static_cast<float>(dz);
+    switch (k) {
+      case 0:
+        platform::Instantiate(turret, {x, a.y - 2.5f, z}, platform::Euler(0.0f, 0.0f, 0.0f));
+        break;
+      case 1:
+        platform::Instantiate(drill, {x, a.y - 1.5f, z}, platform::Euler(0.0f, -90.0f, 90.0f));
+        break;
+      default:
+        platform::Instantiate(plane, {x, a.y + 1.8f, z}, platform::Euler(0.0f, -90.0f, 0.0f));
+        break;
+    }
+  }
 }
