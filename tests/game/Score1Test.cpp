@@ -62,6 +62,8 @@ struct DirectorScene : ::testing::Test {
       Score1& s = e.CreateObject("DataBaseHandler").AddComponent<Score1>();
       s.LimiteSpawn = anchor;
       s.BossParent = MakePrefab("BossParent", [](GameObject& boss) { boss.tag = "Enemy"; });
+      // The waves run from 2 s on and need their templates.
+      s.turret = s.drill = s.plane = MakePrefab("Wave", [](GameObject&) {});
       director = s;
       Recorder& r = e.CreateObject("Observer").AddComponent<Recorder>();
       r.watch = {"UpgradeTime"};
