@@ -11,30 +11,68 @@ namespace platform {
 
 namespace {
 
-/// The box around a unit shape in its own space.
-Bounds shapeBox(PrimitiveShape shape) {
-  if (shape == PrimitiveShape::Plane) return {Vector3(0.0f), Vector3(0.5f, 0.0f, 0.5f)};
-  return {Vector3(0.0f), Vector3(0.5f)};
+// Bounds are computed every frame for every renderer, so they use 3×3 + translation products instead of
+// full 4×4 matrices.
+struct Affine {
+  glm::mat3 linear{1.0f};
+  Vector3 translation{0.0f};
+};
+
+Affine trs(const Vector3& t, const Quaternion& q, const Vector3& s) {
+  glm::mat3 m = q == kIdentity ? glm::mat3(1.0f) : glm::mat3_cast(q);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  return {m, t};
+}
+
+Affine operator*(const Affine& a, const Affine& b) {
+  return {a.linear * b.linear, a.linear * b.translation + a.translation};
+}
+
+Affine worldOf(const Transform& t) {
+  Affine m = trs(t.localPosition(), t.localRotation(), t.localScale());
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    m = trs(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  }
+  return m;
+}
+
+/// The box around a unit shape (half-size `half` about the origin) under m.
+Bounds boxUnder(const Affine& m, const Vector3& half) {
+  const glm::mat3 a(glm::abs(m.linear[0]), glm::abs(m.linear[1]), glm::abs(m.linear[2]));
+  return {m.translation, a * half};
 }
 
 /// The exact box around the image of a sphere of diameter 1 under m: an ellipsoid whose half-size on
 /// each world axis is half the length of that row of m's linear part.
-Bounds ellipsoidBox(const Matrix4& m) {
-  const Vector3 c(m[3]);
-  const auto half = [&m](int r) {
-    return 0.5f * std::sqrt(m[0][r] * m[0][r] + m[1][r] * m[1][r] + m[2][r] * m[2][r]);
+Bounds ellipsoidUnder(const Affine& m) {
+  const glm::mat3& l = m.linear;
+  const auto half = [&l](int r) {
+    return 0.5f * std::sqrt(l[0][r] * l[0][r] + l[1][r] * l[1][r] + l[2][r] * l[2][r]);
   };
-  return {c, Vector3(half(0), half(1), half(2))};
+  return {m.translation, Vector3(half(0), half(1), half(2))};
 }
 
-Bounds boundsUnder(const Renderer& r, const Matrix4& toSpace) {
+Bounds boundsUnder(const Renderer& r, const Affine& toSpace) {
   if (r.effect != EffectKind::None) {
     const float diameter = 2.0f * std::fabs(r.effectRadius);
-    return ellipsoidBox(glm::scale(glm::translate(toSpace, r.meshOffset), Vector3(diameter)));
+    return ellipsoidUnder(toSpace * trs(r.meshOffset, kIdentity, Vector3(diameter)));
   }
-  const Matrix4 m = toSpace * r.meshMatrix();
-  if (r.shape == PrimitiveShape::Sphere) return ellipsoidBox(m);
-  return shapeBox(r.shape).Transformed(m);
+  // Most renderers draw their shape exactly where their object is.
+  const bool plain =
+      r.meshOffset == Vector3(0.0f) && r.meshScale == Vector3(1.0f) && r.meshRotation == kIdentity;
+  const Affine m =
+      plain ? toSpace
+            : toSpace * trs(r.meshOffset, glm::normalize(SanitizeRotation(r.meshRotation)), r.meshScale);
+  switch (r.shape) {
+    case PrimitiveShape::Sphere:
+      return ellipsoidUnder(m);
+    case PrimitiveShape::Plane:
+      return boxUnder(m, {0.5f, 0.0f, 0.5f});
+    default:
+      return boxUnder(m, Vector3(0.5f));
+  }
 }
 
 }  // namespace
@@ -55,11 +93,11 @@ Matrix4 Renderer::localToWorldMatrix() const {
 }
 
 Bounds Renderer::localBounds() const {
-  return boundsUnder(*this, Matrix4(1.0f));
+  return boundsUnder(*this, Affine{});
 }
 
 Bounds Renderer::bounds() const {
-  return boundsUnder(*this, transform().localToWorldMatrix());
+  return boundsUnder(*this, worldOf(transform()));
 }
 
 void Renderer::Awake() {
