@@ -9,7 +9,8 @@ namespace platform {
 
 /// An on-screen stick fixed in place: a press on it takes that finger, whose offset from the stick's
 /// centre, divided by the stick's radius, gives the two values (inside the unit circle); release returns
-/// both to 0. Values read 0 while the stick's object is inactive.
+/// both to 0. Values read 0 while the stick's object is inactive. Presses reach it through a raycast-target
+/// Graphic on its object or on a purely visual child (the background or handle image).
 class Joystick : public Component, public DragHandler {
  public:
   /// How far the handle image travels, as a fraction of the radius (display only).

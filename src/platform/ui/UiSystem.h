@@ -28,7 +28,8 @@ class PointerInterceptor;
 /// that holds anything else, so a button's label or a stick's handle presses the button or the stick.
 /// Every enabled component of the pressed object gets OnPointerDown; the moves of that finger go to its
 /// DragHandlers and its release to OnPointerUp of the SAME object, wherever the finger is then. A pressed
-/// object that was removed gets nothing; one that is inactive at that moment gets nothing either.
+/// object that was removed gets nothing; one that is inactive at that moment gets nothing either. A press
+/// and its release fed within one frame both arrive before that frame's Update.
 class UiSystem : public EngineModule {
  public:
   explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -47,11 +48,13 @@ class UiSystem : public EngineModule {
 
   /// Labels drawn by GUI::Label in this frame's OnGUI pass.
   [[nodiscard]] const std::vector<GuiLabel>& guiLabels() const noexcept { return labels_; }
+  /// Called by GUI::Label.
   void addLabel(GuiLabel label) { labels_.push_back(std::move(label)); }
 
   /// A layer that sees presses before any canvas; nullptr for none.
   void setInterceptor(PointerInterceptor* interceptor) noexcept { interceptor_ = interceptor; }
 
+  /// Called by Canvas as it is attached and detached.
   void addCanvas(Canvas& canvas);
   void removeCanvas(const Canvas& canvas);
 
