@@ -422,6 +422,8 @@ void Engine::Frame(float realDeltaSeconds) {
   if (time_.fixedAccumulator < 0.0) time_.fixedAccumulator = 0.0;
 
   for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onInput(); });
+  // Changes no module took are stale by now; without a UI they would pile up forever.
+  (void)input_.takePointerChanges();
 
   forEachLive([](Component& c) { c.Update(); });
   runScheduled();
