@@ -104,7 +104,7 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
 
   // Counting sort into hashed buckets: linear, and equal cells end up side by side.
   unsigned bits = 4;
-  while ((std::size_t{1} << bits) < count * 2) ++bits;
+  while ((std::size_t{1} << bits) < count) ++bits;
   const std::size_t buckets = std::size_t{1} << bits;
   bucketStart_.assign(buckets + 1, 0);
   for (const Entry& e : entries_) ++bucketStart_[bucketOf(e.cell, bits) + 1];

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "platform/physics/Broadphase.h"
+
+using namespace platform;
+using Pairs = std::vector<Broadphase::Pair>;
+
+namespace {
+
+bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+Pairs bruteForce(const std::vector<Broadphase::Box>& boxes) {
+  Pairs out;
+  for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+    for (std::uint32_t j = i + 1; j < boxes.size(); ++j) {
+      if (overlaps(boxes[i], boxes[j])) out.emplace_back(i, j);
+    }
+  }
+  return out;
+}
+
+struct Layout {
+  const char* label;
+  int count;
+  Vector3 area;  // centres uniformly inside [-area/2, area/2]
+  float sizeMin, sizeMax;
+  float largeShare;  // share of boxes 50 times larger
+};
+
+}  // namespace
+
+TEST(PhysicsBroadphase, FindsExactlyThePairsThatBruteForceFinds) {
+  const Layout layouts[] = {
+      {"few boxes", 10, Vector3(4, 4, 4), 0.5f, 1.5f, 0.0f},
+      {"spread on x-z", 2000, Vector3(100, 0, 100), 0.5f, 2.0f, 0.0f},
+      {"a long track along z", 1500, Vector3(11, 2, 400), 0.5f, 1.0f, 0.0f},
+      {"a column along y", 800, Vector3(0.5f, 200, 0.5f), 0.5f, 1.0f, 0.0f},
+      {"crowded", 600, Vector3(10, 10, 10), 1.0f, 3.0f, 0.0f},
+      {"with large volumes", 1000, Vector3(80, 5, 80), 0.5f, 1.0f, 0.05f},
+      {"points", 500, Vector3(3, 0, 3), 0.0f, 0.0f, 0.0f},
+      {"all alike", 100, Vector3(0), 1.0f, 1.0f, 0.0f},
+      {"far from the origin", 800, Vector3(50, 0, 50), 0.5f, 2.0f, 0.0f},
+  };
+  std::mt19937 rng(7);
+  Broadphase broadphase;
+  Pairs found;
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.label);
+    std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
+    std::uniform_real_distribution<float> size(l.sizeMin, l.sizeMax);
+    std::uniform_real_distribution<float> share(0.0f, 1.0f);
+    const Vector3 shift =
+        std::string(l.label) == "far from the origin" ? Vector3(1e5f, 0, -1e5f) : Vector3(0);
+    std::vector<Broadphase::Box> boxes;
+    for (int i = 0; i < l.count; ++i) {
+      const Vector3 c = shift + Vector3(unit(rng), unit(rng), unit(rng)) * l.area;
+      Vector3 half = Vector3(size(rng), size(rng), size(rng)) * 0.5f;
+      if (share(rng) < l.largeShare) half *= 50.0f;
+      boxes.push_back({c - half, c + half});
+    }
+    // Boxes meeting face to face must be found too.
+    if (l.count >= 2) {
+      boxes[1].min.x = boxes[0].max.x;
+      boxes[1].max.x = boxes[0].max.x + 1.0f;
+      boxes[1].min.y = boxes[0].min.y;
+      boxes[1].max.y = boxes[0].max.y;
+      boxes[1].min.z = boxes[0].min.z;
+      boxes[1].max.z = boxes[0].max.z;
+    }
+    broadphase.findPairs(boxes, found);
+    std::sort(found.begin(), found.end());
+    const Pairs expected = bruteForce(boxes);
+    EXPECT_EQ(found.size(), expected.size());
+    EXPECT_TRUE(found == expected);
+    EXPECT_TRUE(std::binary_search(found.begin(), found.end(), Broadphase::Pair{0, 1}));
+  }
+}
+
+TEST(PhysicsBroadphase, FewerThanTwoBoxesMakeNoPairs) {
+  Broadphase broadphase;
+  Pairs found{{0, 1}};
+  broadphase.findPairs({}, found);
+  EXPECT_TRUE(found.empty());
+  broadphase.findPairs({{Vector3(0), Vector3(1)}}, found);
+  EXPECT_TRUE(found.empty());
+}
