@@ -3,7 +3,10 @@
 // of contacts per collider) stays the same and the time per step should grow about linearly.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -13,6 +16,23 @@
 #include "platform/physics/Rigidbody.h"
 
 using namespace platform;
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Counts heap allocations, to show that a step in steady state makes none.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -45,6 +65,7 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
 
   int steps = 0;
   std::size_t contacts = 0;
+  const long long allocationsBefore = g_allocations.load();
   for (auto _ : state) {
     world.onFixedStep(Time::kFixedStep);
     contacts += world.contactCount();
@@ -54,6 +75,8 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["allocs/step"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore) / std::max(steps, 1));
   state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts) / std::max(steps, 1));
   state.counters["colliders/s"] =
       benchmark::Counter(static_cast<double>(count) * steps, benchmark::Counter::kIsRate);

@@ -201,3 +201,26 @@ TEST_F(PhysicsFixture, NonFiniteValuesAreReportedOnceAndLoseNothing) {
   driver.step();
   EXPECT_EQ(take(), (Events{"enter Broken<Visitor", "enter Visitor<Broken"}));
 }
+
+TEST_F(PhysicsFixture, APushPassesDownARowOfBodiesWithinTheStep) {
+  Ref<GameObject> wall;
+  std::vector<Rigidbody*> row;
+  scene([&] {
+    wall = box("Wall", Vector3(-1, 0, 0), Vector3(1, 4, 4), false);
+    body(*wall, Vector3(0), true);
+    wall->AddComponent<Pusher>().step = Vector3(0.3f, 0, 0);
+    // Each body is met after the one nearer the wall has been pushed.
+    for (int i = 0; i < 3; ++i)
+      row.push_back(&body(box("Crate", Vector3(static_cast<float>(i), 0, 0), Vector3(1), false)));
+  });
+  for (int stepIndex = 0; stepIndex < 10; ++stepIndex) {
+    driver.step();
+    float face = wall->GetComponent<Collider>()->bounds().max().x;
+    for (Rigidbody* crate : row) {
+      const Bounds b = crate->GetComponent<Collider>()->bounds();
+      EXPECT_GE(b.min().x, face - 1e-4f) << "step " << stepIndex;
+      face = b.max().x;
+    }
+  }
+  EXPECT_NEAR(row[2]->position().x, wall->transform().position().x + 3.0f, 1e-3f);
+}

@@ -214,39 +214,77 @@ void PhysicsWorld::gather(bool solidsOnly) {
 }
 
 void PhysicsWorld::resolveSolids() {
+  // A push can shove a body into a solid it did not touch when the pass began; a few more passes catch
+  // that (a row of bodies, or a float gap closing), and then the next step does.
+  for (int pass = 0; pass < kSolverPasses; ++pass) {
+    if (!pushOutOfSolids()) break;
+  }
+}
+
+bool PhysicsWorld::pushOutOfSolids() {
   gather(true);
   const bool anyDynamic =
       std::any_of(proxies_.begin(), proxies_.end(), [](const Proxy& p) { return p.dynamic; });
-  if (!anyDynamic) return;
+  if (!anyDynamic) return false;
   broadphase_.findPairs(boxes_, pairs_);
   pushes_.clear();
   for (const auto& [i, j] : pairs_) {
     const Proxy& p = proxies_[i];
     const Proxy& q = proxies_[j];
     if (p.body && p.body == q.body) continue;
-    if (p.dynamic) pushes_.push_back(Push{p.body->order_, i, j});
-    if (q.dynamic) pushes_.push_back(Push{q.body->order_, j, i});
+    if (p.dynamic && q.dynamic) {
+      // Only the body resolved later moves, out of where the earlier one was pushed to; moving both
+      // would push the first back into whatever it had just left.
+      if (p.body->order_ < q.body->order_) {
+        pushes_.push_back(Push{q.body->order_, j, i});
+      } else {
+        pushes_.push_back(Push{p.body->order_, i, j});
+      }
+    } else if (p.dynamic) {
+      pushes_.push_back(Push{p.body->order_, i, j});
+    } else if (q.dynamic) {
+      pushes_.push_back(Push{q.body->order_, j, i});
+    }
   }
+  // Per body: out of other bodies first, out of fixed solids (static or kinematic) last, so those win.
   std::sort(pushes_.begin(), pushes_.end(), [&](const Push& a, const Push& b) {
     if (a.bodyOrder != b.bodyOrder) return a.bodyOrder < b.bodyOrder;
+    const bool aFixed = !proxies_[a.other].dynamic;
+    const bool bFixed = !proxies_[b.other].dynamic;
+    if (aFixed != bFixed) return bFixed;
     if (a.self != b.self) return proxies_[a.self].order < proxies_[b.self].order;
     return proxies_[a.other].order < proxies_[b.other].order;
   });
 
+  // Each body's push so far; a body pushed earlier in this pass is met where it was pushed to.
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (bodies_[i].body) bodies_[i].body->slot_ = static_cast<std::uint32_t>(i);
+  }
+  shifts_.assign(bodies_.size(), Vector3(0.0f));
+  auto boxOf = [&](std::uint32_t i) {
+    Broadphase::Box b = boxes_[i];
+    if (proxies_[i].dynamic) {
+      b.min += shifts_[proxies_[i].body->slot_];
+      b.max += shifts_[proxies_[i].body->slot_];
+    }
+    return b;
+  };
+
+  bool moved = false;
   for (std::size_t g = 0; g < pushes_.size();) {
     Rigidbody* body = proxies_[pushes_[g].self].body;
-    Vector3 offset(0.0f);
+    Vector3& shift = shifts_[body->slot_];
     for (; g < pushes_.size() && proxies_[pushes_[g].self].body == body; ++g) {
-      const Broadphase::Box& own = boxes_[pushes_[g].self];
-      const Broadphase::Box& wall = boxes_[pushes_[g].other];
+      const Broadphase::Box own = boxOf(pushes_[g].self);
+      const Broadphase::Box wall = boxOf(pushes_[g].other);
       int axis = -1;
       float depth = 0.0f;
       float side = 1.0f;
       for (int k = 0; k < 3; ++k) {
-        const float down = own.max[k] + offset[k] - wall.min[k];  // move by -down to clear the low face
-        const float up = wall.max[k] - (own.min[k] + offset[k]);  // move by +up to clear the high face
+        const float down = own.max[k] - wall.min[k];  // move by -down to clear the low face
+        const float up = wall.max[k] - own.min[k];    // move by +up to clear the high face
         if (down < 0.0f || up < 0.0f) {
-          axis = -1;  // an earlier push already cleared it
+          axis = -1;  // apart on this axis (an earlier push may have cleared it)
           break;
         }
         const float d = std::min(down, up);
@@ -257,21 +295,16 @@ void PhysicsWorld::resolveSolids() {
         }
       }
       if (axis < 0) continue;
-      offset[axis] += side * depth;
+      shift[axis] += side * depth;
       if (body->velocity[axis] * side < 0.0f) body->velocity[axis] = 0.0f;
     }
-    if (offset != Vector3(0.0f)) {
+    if (shift != Vector3(0.0f)) {
       Transform& t = body->transform();
-      t.setPosition(t.position() + offset);
-      // Later bodies are pushed out of where this one is now.
-      for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        if (proxies_[i].body == body) {
-          boxes_[i].min += offset;
-          boxes_[i].max += offset;
-        }
-      }
+      t.setPosition(t.position() + shift);
+      moved = true;
     }
   }
+  return moved;
 }
 
 void PhysicsWorld::findContacts() {

@@ -47,6 +47,8 @@ class PhysicsWorld : public EngineModule {
   friend class Collider;
   friend class Rigidbody;
 
+  static constexpr int kSolverPasses = 4;
+
   struct ColliderEntry {
     std::uint64_t order;
     Collider* collider;
@@ -90,6 +92,8 @@ class PhysicsWorld : public EngineModule {
   void integrate(float dt);
   void gather(bool solidsOnly);
   void resolveSolids();
+  /// One pass of pushes; whether any body moved.
+  bool pushOutOfSolids();
   void findContacts();
   void dispatch(std::vector<Contact>& events, bool enter);
   void notify(Collider& self, Collider& other, bool enter);
@@ -108,6 +112,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<Broadphase::Box> boxes_;
   std::vector<Broadphase::Pair> pairs_;
   std::vector<Push> pushes_;
+  std::vector<Vector3> shifts_;    // by place in bodies_
   std::vector<Contact> contacts_;  // sorted by (orderA, orderB)
   std::vector<Contact> next_;
   std::vector<Contact> exits_;

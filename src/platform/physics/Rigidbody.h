@@ -11,7 +11,8 @@ namespace platform {
 /// A body the physics step moves: velocity in world units per second, angular velocity in radians per second
 /// about the world axes. Kinematic bodies are moved only by code (MovePosition, the transform) and are never
 /// pushed. A body on a child of another body follows its parent and adds its own velocity in world space.
-/// A body has no switch of its own: `enabled` is ignored.
+/// A body has no switch of its own: `enabled` is ignored. Pushes move bodies by position, so `mass` is
+/// only kept for game code.
 class Rigidbody : public Component {
  public:
   static constexpr float kGravity = -9.81f;
@@ -40,6 +41,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   std::uint64_t order_ = 0;
+  std::uint32_t slot_ = 0;  // place in the world's list during a step
   bool registered_ = false;
   bool reportedBad_ = false;  // a non-finite velocity is logged once, not every step
 };
