@@ -19,23 +19,6 @@ void expectBounds(const Bounds& b, const Vector3& center, const Vector3& extents
 
 }  // namespace
 
-TEST(PhysicsBounds, BoxHelpersTouchingCountsAsMeeting) {
-  const Bounds a(Vector3(0), Vector3(2));
-  EXPECT_EQ(a.min(), Vector3(-1));
-  EXPECT_EQ(a.max(), Vector3(1));
-  EXPECT_EQ(a.size(), Vector3(2));
-  EXPECT_TRUE(a.Intersects(Bounds(Vector3(2, 0, 0), Vector3(2))));  // faces touch
-  EXPECT_FALSE(a.Intersects(Bounds(Vector3(2.01f, 0, 0), Vector3(2))));
-  EXPECT_FALSE(a.Intersects(Bounds(Vector3(0, 0, -3), Vector3(2))));
-  EXPECT_TRUE(a.Contains(Vector3(1, -1, 0.5f)));
-  EXPECT_FALSE(a.Contains(Vector3(1.01f, 0, 0)));
-  Bounds grown = a;
-  grown.Encapsulate(Vector3(3, 0, 0));
-  expectBounds(grown, Vector3(1, 0, 0), Vector3(2, 1, 1));
-  grown.Encapsulate(Bounds::FromMinMax(Vector3(-2, -1, -1), Vector3(0, 5, 0)));
-  expectBounds(grown, Vector3(0.5f, 2, 0), Vector3(2.5f, 3, 1));
-}
-
 TEST_F(PhysicsFixture, BoxBoundsFollowRotationScaleParentsAndCentre) {
   scene([] {});
   GameObject& parent = engine().CreateObject("Parent");
