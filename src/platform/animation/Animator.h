@@ -11,18 +11,13 @@
 
 namespace platform {
 
-/// Plays an AnimatorController on its object; stepped by AnimatorSystem after Update and the scheduled
-/// calls, with the scaled frame time (time scale 0 freezes it: no time, hooks or transitions).
-///
-/// One step: advance the state times (× speed); complete a running transition whose duration has passed
-/// (OnStateExit of the old state); if no transition runs, start the first one that holds, any-state
-/// transitions first (OnStateEnter of the new state at once, triggers of its conditions consumed at once; a
-/// zero duration completes it in the same step); OnStateUpdate of the playing states not entered this step;
-/// write the tracks. So Enter of the destination comes when a transition begins and Exit of the source
-/// when it ends. The default state is entered on the first step. At most one transition starts per step.
-/// A trigger no transition uses stays set until consumed or reset; unknown parameters are ignored with one
-/// log line per name. During a transition a property with tracks in both states is blended; one animated
-/// by only one of them follows that state. An inactive or disabled animator keeps its state.
+/// Plays an AnimatorController on its object. AnimatorSystem steps it after Update and the scheduled calls
+/// with the scaled frame time; time scale 0 freezes it (no time, hooks or transitions).
+/// Each step: advance times (x speed); finish a transition whose duration passed (OnStateExit of the source);
+/// else start the first transition that holds, any-state ones first, consuming its triggers (OnStateEnter of
+/// the destination at once; duration 0 finishes it too); OnStateUpdate of states not entered this step;
+/// tracks. The first step enters the default state. Unused triggers stay set until consumed or reset. A
+/// disabled or inactive animator keeps its state.
 class Animator : public Component {
  public:
   /// Setting another controller restarts the animator from that controller's default state.

@@ -54,7 +54,8 @@ struct AnimatorState {
   /// Clip length in seconds (> 0).
   float length = 1.0f;
   bool loop = false;
-  /// Local transform tracks; an empty track leaves that property alone. At most one rotation track.
+  /// Local transform tracks; an empty track leaves that property alone. At most one rotation track. During a
+  /// transition a property tracked by both states is blended, one tracked by only one follows that state.
   Vector3Track position;
   Vector3Track eulerRotation;
   QuaternionTrack rotation;
