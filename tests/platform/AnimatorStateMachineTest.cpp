@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -205,6 +206,10 @@ struct NumericCase {
   float value;
   bool fires;
 };
+
+void PrintTo(const NumericCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class NumericConditionTest : public AnimatorFixture, public ::testing::WithParamInterface<NumericCase> {};
 
