@@ -294,3 +294,13 @@ TEST_F(PhysicsFixture, AnExceptionInOneCallbackIsLoggedAndTheRestStillRun) {
   EXPECT_EQ(take(), (Events{"enter Gate<Ball", "enter Gate<Ball", "enter Ball<Gate"}));
   EXPECT_TRUE(driver.log().contains("boom in a trigger"));
 }
+
+TEST_F(PhysicsFixture, DisabledComponentsStillHearContactsOfTheirObject) {
+  // As in the usual component engines: a disabled behaviour can react to a contact (and enable itself).
+  scene([&] {
+    GameObject& gate = box("Gate", Vector3(0), Vector3(4), true);
+    gate.GetComponent<ContactLog>()->enabled = false;
+    body(box("Ball", Vector3(0), Vector3(1), false));
+  });
+  EXPECT_EQ(take(), (Events{"enter Gate<Ball", "enter Ball<Gate"}));
+}

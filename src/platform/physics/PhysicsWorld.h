@@ -17,11 +17,14 @@ class Engine;
 /// The physics step, run after FixedUpdate at every fixed step:
 ///  1. integrate velocities of non-kinematic bodies (world space; gravity only where asked),
 ///  2. push dynamic bodies out of solid colliders of other bodies or of none, along the shallowest axis
-///     of the boxes' overlap, and drop their velocity into the wall,
+///     of the boxes' overlap, and drop their velocity into the wall (of two dynamic bodies, the one made
+///     later gives way; static and kinematic solids always win),
 ///  3. find trigger contacts (one side a trigger, one side with a body, not both of one body) and, after
 ///     the step, call OnTriggerExit for contacts that ended, then OnTriggerEnter for new ones.
-/// Shapes meet by their world bounding boxes. Removing or deactivating an object ends its contacts with no
-/// exit call; an object that comes back starts afresh.
+/// Shapes meet by their world bounding boxes. A contact is reported to every component of the collider's
+/// object (disabled ones too) and of its body's object if that is a parent; inactive objects hear nothing.
+/// Removing or deactivating an object ends its contacts with no exit call; an object that comes back
+/// starts afresh.
 class PhysicsWorld : public EngineModule {
  public:
   explicit PhysicsWorld(Engine& engine);
