@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace desktop {
+
+struct WindowConfig {
+  int width = 540;
+  int height = 960;
+  std::string title = "Cannon Run";
+  bool fullscreen = false;
+  bool resizable = true;
+  /// A hidden window still has a working GL context (draw into an offscreen target there).
+  bool hidden = false;
+  bool vsync = true;
+};
+
+enum class WindowEventType : std::uint8_t {
+  Quit,
+  Resized,
+  FocusLost,
+  FocusGained,
+  Minimized,
+  Restored,
+  KeyDown,
+  KeyUp,
+  MouseDown,
+  MouseUp,
+  MouseMove,
+  FingerDown,
+  FingerUp,
+  FingerMove,
+};
+
+/// One input or window event. Positions are drawable pixels from the window's top-left.
+struct WindowEvent {
+  WindowEventType type = WindowEventType::Quit;
+  /// Keys: "left", "right", "up", "down", "a".."z", "0".."9", "space", "escape", "return", "f1".."f12",
+  /// "minus", "plus", "equals", "tab", "backspace"; other keys get SDL's name in lower case.
+  std::string key;
+  bool alt = false;
+  bool repeat = false;
+  /// Mouse: 1 left, 2 middle, 3 right.
+  int button = 0;
+  std::int64_t finger = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  /// Resized: the new drawable size.
+  int width = 0;
+  int height = 0;
+};
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// A desktop window with an OpenGL ES 3.0 context, made current on construction. Touch events are
+/// reported only as fingers (SDL's mouse emulation of touches is filtered out).
+class SdlWindow {
+ public:
+  /// Throws std::runtime_error with a one-line reason when SDL, the window or the context fails.
+  explicit SdlWindow(const WindowConfig& config = {});
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Takes the next translated event; false when there is none left this frame.
+  bool pollEvent(WindowEvent& event);
+  void swap();
+  /// Returns false when the driver refused to change the swap interval.
+  bool setVsync(bool on);
+  void setFullscreen(bool on);
+  [[nodiscard]] bool fullscreen() const;
+  void show();
+  void makeCurrent();
+  /// Size in window coordinates.
+  [[nodiscard]] PixelSize size() const;
+  /// Size of the GL drawable in pixels (what the renderer draws into).
+  [[nodiscard]] PixelSize drawableSize() const;
+  [[nodiscard]] SDL_Window* handle() const noexcept { return window_; }
+  /// Our name for an SDL keycode, as used in WindowEvent::key.
+  [[nodiscard]] static std::string keyName(std::int32_t sdlKeycode);
+
+ private:
+  bool translate(const void* sdlEvent, WindowEvent& out) const;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "render/CameraView.h"
+#include "render/EffectBurst.h"
+#include "render/Lighting.h"
+#include "render/MeshInstance.h"
+#include "render/UiList.h"
+
+namespace render {
+
+/// Everything one picture shows, as plain data. Cameras draw in order, each into its viewport; then the
+/// UI draws over the whole window. With no camera the window is cleared to black before the UI.
+struct Frame {
+  std::vector<CameraView> cameras;
+  std::vector<MeshInstance> meshes;
+  std::vector<EffectBurst> effects;
+  Lighting lighting;
+  UiList ui;
+
+  /// Empties the lists but keeps their storage for the next frame.
+  void clear() {
+    cameras.clear();
+    meshes.clear();
+    effects.clear();
+    ui.clear();
+  }
+};
+
+}  // namespace render

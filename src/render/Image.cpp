@@ -1,0 +1,60 @@
+#include "render/Image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "render/GlApi.h"
+#include "render/RenderError.h"
+
+namespace render {
+
+Image::Image(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+
+Image Image::readFramebuffer(int width, int height) {
+  Image image(width, height);
+  if (image.pixels_.empty()) return image;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> bottomUp(image.pixels_.size());
+  glReadPixels(0, 0, image.width_, image.height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  // GL returns the bottom row first.
+  const std::size_t row = static_cast<std::size_t>(image.width_) * 4;
+  for (int y = 0; y < image.height_; ++y) {
+    std::memcpy(image.pixels_.data() + static_cast<std::size_t>(y) * row,
+                bottomUp.data() + static_cast<std::size_t>(image.height_ - 1 - y) * row, row);
+  }
+  return image;
+}
+
+Image Image::readPng(const std::string& path) {
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (data == nullptr) throw RenderError("cannot read PNG '" + path + "': " + stbi_failure_reason());
+  Image image(w, h);
+  std::memcpy(image.pixels_.data(), data, image.pixels_.size());
+  stbi_image_free(data);
+  return image;
+}
+
+void Image::writePng(const std::string& path) const {
+  if (pixels_.empty()) throw RenderError("cannot write an empty image to '" + path + "'");
+  if (stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
+    throw RenderError("cannot write PNG '" + path + "'");
+  }
+}
+
+glm::u8vec4 Image::pixel(int x, int y) const noexcept {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+}  // namespace render

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace render {
+
+/// The frame's single directional light and its distance fog.
+struct Lighting {
+  /// The way the light travels, in world space (it need not be normalised).
+  glm::vec3 direction{0.35f, -1.0f, 0.45f};
+  glm::vec3 color{1.0f, 0.96f, 0.88f};
+  glm::vec3 ambient{0.38f, 0.40f, 0.48f};
+  bool fog = true;
+  glm::vec3 fogColor{0.62f, 0.78f, 0.92f};
+  /// Distances from the camera where fog starts and where it hides everything.
+  float fogStart = 40.0f;
+  float fogEnd = 140.0f;
+};
+
+}  // namespace render

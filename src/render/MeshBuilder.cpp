@@ -1,0 +1,140 @@
+#include "render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace render {
+namespace {
+
+constexpr float kHalf = 0.5f;
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kPi = 3.14159265358979323846f;
+
+// Adds a flat convex polygon (3 or 4 corners). For solids centred on the origin the outward side is the
+// one facing away from the origin, so the corners are reordered when they were given the other way round.
+void addFace(MeshData& mesh, std::initializer_list<glm::vec3> corners, bool orientFromOrigin = true) {
+  std::vector<glm::vec3> p(corners);
+  glm::vec3 normal = glm::cross(p[1] - p[0], p[2] - p[0]);
+  if (glm::length(normal) < 1e-9f && p.size() == 4) normal = glm::cross(p[2] - p[0], p[3] - p[0]);
+  if (glm::length(normal) < 1e-9f) return;
+  glm::vec3 centroid(0.0f);
+  for (const glm::vec3& c : p) centroid += c;
+  centroid /= static_cast<float>(p.size());
+  if (orientFromOrigin && glm::dot(normal, centroid) < 0.0f) {
+    std::reverse(p.begin(), p.end());
+    normal = -normal;
+  }
+  normal = glm::normalize(normal);
+  const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
+  for (const glm::vec3& c : p) mesh.vertices.push_back({c, normal});
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+    mesh.indices.push_back(base);
+    mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+    mesh.indices.push_back(static_cast<std::uint16_t>(base + i + 1));
+  }
+}
+
+glm::vec3 ringPoint(float angle, float radius, float y) {
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+}  // namespace
+
+MeshData MeshBuilder::build(Shape shape) {
+  switch (shape) {
+    case Shape::Box:
+      return box();
+    case Shape::Sphere:
+      return sphere();
+    case Shape::Cylinder:
+      return cylinder();
+    case Shape::Cone:
+      return cone();
+    case Shape::Plane:
+      return plane();
+  }
+  return box();
+}
+
+MeshData MeshBuilder::box() {
+  MeshData mesh;
+  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int a = 0; a < 3; ++a) {
+    const glm::vec3 n = axes[a];
+    const glm::vec3 u = axes[(a + 1) % 3] * kHalf;
+    const glm::vec3 v = axes[(a + 2) % 3] * kHalf;
+    for (float side : {1.0f, -1.0f}) {
+      const glm::vec3 c = n * (side * kHalf);
+      addFace(mesh, {c - u - v, c + u - v, c + u + v, c - u + v});
+    }
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::sphere(int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2);
+  MeshData mesh;
+  auto point = [](float theta, float phi) {
+    return glm::vec3(kHalf * std::sin(theta) * std::cos(phi), kHalf * std::cos(theta),
+                     kHalf * std::sin(theta) * std::sin(phi));
+  };
+  for (int r = 0; r < rings; ++r) {
+    const float t0 = kPi * static_cast<float>(r) / static_cast<float>(rings);
+    const float t1 = kPi * static_cast<float>(r + 1) / static_cast<float>(rings);
+    for (int s = 0; s < segments; ++s) {
+      const float p0 = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
+      const float p1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+      if (r == 0) {
+        addFace(mesh, {point(0.0f, 0.0f), point(t1, p1), point(t1, p0)});
+      } else if (r == rings - 1) {
+        addFace(mesh, {point(t0, p0), point(t0, p1), point(kPi, 0.0f)});
+      } else {
+        addFace(mesh, {point(t0, p0), point(t0, p1), point(t1, p1), point(t1, p0)});
+      }
+    }
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::cylinder(int segments) {
+  segments = std::max(segments, 3);
+  MeshData mesh;
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
+    const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+    addFace(mesh, {ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf), ringPoint(a1, kHalf, kHalf),
+                   ringPoint(a0, kHalf, kHalf)});
+    addFace(mesh, {glm::vec3(0.0f, kHalf, 0.0f), ringPoint(a0, kHalf, kHalf), ringPoint(a1, kHalf, kHalf)});
+    addFace(mesh,
+            {glm::vec3(0.0f, -kHalf, 0.0f), ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf)});
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::cone(int segments) {
+  segments = std::max(segments, 3);
+  MeshData mesh;
+  const glm::vec3 tip(0.0f, kHalf, 0.0f);
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
+    const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+    addFace(mesh, {ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf), tip});
+    addFace(mesh,
+            {glm::vec3(0.0f, -kHalf, 0.0f), ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf)});
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::plane() {
+  MeshData mesh;
+  // cross(+z, +x) = +y: the plane faces up.
+  const glm::vec3 u(0.0f, 0.0f, kHalf);
+  const glm::vec3 v(kHalf, 0.0f, 0.0f);
+  addFace(mesh, {-u - v, u - v, u + v, -u + v}, false);
+  return mesh;
+}
+
+}  // namespace render

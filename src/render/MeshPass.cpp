@@ -1,0 +1,222 @@
+#include "render/MeshPass.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "render/GlApi.h"
+#include "render/MeshBuilder.h"
+#include "render/ParticleGenerator.h"
+#include "render/UiMesher.h"
+
+namespace render {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_world0;
+layout(location = 3) in vec4 a_world1;
+layout(location = 4) in vec4 a_world2;
+layout(location = 5) in vec4 a_world3;
+layout(location = 6) in vec4 a_color;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec3 v_normal;
+out vec4 v_color;
+out float v_distance;
+void main() {
+  mat4 world = mat4(a_world0, a_world1, a_world2, a_world3);
+  // The inverse transpose keeps normals perpendicular under non-uniform scale.
+  v_normal = transpose(inverse(mat3(world))) * a_normal;
+  v_color = a_color;
+  vec4 viewPosition = u_view * (world * vec4(a_position, 1.0));
+  v_distance = length(viewPosition.xyz);
+  gl_Position = u_projection * viewPosition;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_fogColor;
+uniform vec3 u_fog;
+in vec3 v_normal;
+in vec4 v_color;
+in float v_distance;
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, -u_lightDirection), 0.0);
+  vec3 lit = v_color.rgb * (u_ambient + u_lightColor * diffuse);
+  float fog = u_fog.z * clamp((v_distance - u_fog.x) * u_fog.y, 0.0, 1.0);
+  o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+}
+)";
+
+constexpr GLuint kFirstWorldAttribute = 2;
+constexpr GLuint kColorAttribute = 6;
+
+int bucketIndex(Shape shape, bool blended, bool mirrored) {
+  return static_cast<int>(shape) * 4 + (blended ? 2 : 0) + (mirrored ? 1 : 0);
+}
+
+}  // namespace
+
+MeshPass::MeshPass()
+    : program_("mesh", kVertexShader, kFragmentShader),
+      uView_(program_.uniform("u_view")),
+      uProjection_(program_.uniform("u_projection")),
+      uLightDirection_(program_.uniform("u_lightDirection")),
+      uLightColor_(program_.uniform("u_lightColor")),
+      uAmbient_(program_.uniform("u_ambient")),
+      uFogColor_(program_.uniform("u_fogColor")),
+      uFog_(program_.uniform("u_fog")) {
+  glGenBuffers(1, &instanceBuffer_);
+  for (int s = 0; s < kShapeCount; ++s) {
+    const MeshData data = MeshBuilder::build(static_cast<Shape>(s));
+    GpuMesh& mesh = meshes_[static_cast<std::size_t>(s)];
+    mesh.indexCount = static_cast<int>(data.indices.size());
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vertices);
+    glGenBuffers(1, &mesh.indices);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = kFirstWorldAttribute; a <= kColorAttribute; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+  }
+  particles_.reserve(256);
+  staging_.reserve(1024);
+}
+
+MeshPass::~MeshPass() {
+  for (GpuMesh& mesh : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vertices);
+    glDeleteBuffers(1, &mesh.indices);
+  }
+  glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void MeshPass::prepare(const Frame& frame) {
+  particles_.clear();
+  std::array<MeshInstance, ParticleGenerator::kMaxParticles> scratch;
+  for (const EffectBurst& burst : frame.effects) {
+    const int n = ParticleGenerator::generate(burst, scratch);
+    particles_.insert(particles_.end(), scratch.begin(), scratch.begin() + n);
+  }
+}
+
+void MeshPass::collect(const MeshInstance& instance, std::uint32_t mask) {
+  if ((instance.layers & mask) == 0 || !(instance.color.a > 0.0f)) return;
+  const auto shape = static_cast<int>(instance.shape);
+  if (shape < 0 || shape >= kShapeCount) return;
+  const bool blended = instance.color.a < 0.999f;
+  // A mirroring matrix turns the winding round, so those draw with the other front face.
+  const bool mirrored = glm::determinant(glm::mat3(instance.world)) < 0.0f;
+  buckets_[static_cast<std::size_t>(bucketIndex(instance.shape, blended, mirrored))].push_back(
+      {instance.world, UiMesher::packColor(instance.color)});
+}
+
+void MeshPass::upload() {
+  staging_.clear();
+  for (std::size_t b = 0; b < buckets_.size(); ++b) {
+    bucketStart_[b] = static_cast<int>(staging_.size());
+    staging_.insert(staging_.end(), buckets_[b].begin(), buckets_[b].end());
+  }
+  const std::size_t bytes = staging_.size() * sizeof(GpuInstance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max<std::size_t>(bytes * 3 / 2, 64 * 1024);
+  // A fresh store each time (orphaning) lets the driver hand out new memory instead of waiting for the GPU.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
+}
+
+void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, RenderStats& stats) {
+  for (auto& bucket : buckets_) bucket.clear();
+  for (const MeshInstance& m : frame.meshes) collect(m, camera.cullingMask);
+  for (const MeshInstance& m : particles_) collect(m, camera.cullingMask);
+  upload();
+  if (staging_.empty()) return;
+
+  program_.use();
+  const glm::mat4 view = camera.viewMatrix();
+  const glm::mat4 projection = camera.projectionMatrix(aspect);
+  glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+  const Lighting& light = frame.lighting;
+  const glm::vec3 direction =
+      glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3(0.0f, -1.0f, 0.0f);
+  glUniform3fv(uLightDirection_, 1, glm::value_ptr(direction));
+  glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
+  glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
+  glUniform3fv(uFogColor_, 1, glm::value_ptr(light.fogColor));
+  const float fogSpan = std::max(light.fogEnd - light.fogStart, 1e-3f);
+  glUniform3f(uFog_, light.fogStart, 1.0f / fogSpan, light.fog ? 1.0f : 0.0f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (int blended = 0; blended < 2; ++blended) {
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    for (int s = 0; s < kShapeCount; ++s) {
+      for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        const auto b =
+            static_cast<std::size_t>(bucketIndex(static_cast<Shape>(s), blended != 0, mirrored != 0));
+        const auto count = static_cast<GLsizei>(buckets_[b].size());
+        if (count == 0) continue;
+        // The view matrix flips z, which turns outward-facing triangles clockwise on screen.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(s)];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = static_cast<std::size_t>(bucketStart_[b]) * sizeof(GpuInstance);
+        for (GLuint c = 0; c < 4; ++c) {
+          glVertexAttribPointer(
+              kFirstWorldAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+              reinterpret_cast<const void*>(base + offsetof(GpuInstance, world) + c * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuInstance),
+                              reinterpret_cast<const void*>(base + offsetof(GpuInstance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+        stats.drawCalls += 1;
+        stats.instances += count;
+        stats.triangles += count * mesh.indexCount / 3;
+      }
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CCW);
+}
+
+}  // namespace render

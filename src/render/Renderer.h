@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "render/FontAtlas.h"
+#include "render/Frame.h"
+#include "render/RenderStats.h"
+
+namespace render {
+
+class MeshPass;
+class UiPass;
+
+/// Draws Frames with OpenGL ES 3.0 (or WebGL2). Construct and use it only while its GL context is current.
+class Renderer {
+ public:
+  /// Loads the UI font `fontFile` from `resourceDir` and builds the GL resources. Throws RenderError when
+  /// there is no ES 3 context, the font is missing or a shader fails.
+  explicit Renderer(const std::string& resourceDir,
+                    const std::string& fontFile = FontAtlas::kDefaultFontFile);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Draws the frame into the bound framebuffer, which is `width` x `height` pixels.
+  void render(const Frame& frame, int width, int height);
+  [[nodiscard]] const RenderStats& stats() const noexcept { return stats_; }
+
+  /// Uploads an RGBA image (rows top first) for UiRect::texture; returns 0 for bad sizes or no pixels.
+  [[nodiscard]] TextureId createTexture(int width, int height, const std::uint8_t* rgba, bool smooth = true);
+  void destroyTexture(TextureId texture);
+
+  /// Size in pixels that a UiText of this string and size takes.
+  [[nodiscard]] glm::vec2 measureText(std::string_view utf8, float pixelSize);
+  [[nodiscard]] FontAtlas& font() noexcept { return *font_; }
+  /// "GL_VERSION | GL_RENDERER" of the current context.
+  [[nodiscard]] static std::string contextDescription();
+
+ private:
+  std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<MeshPass> meshes_;
+  std::unique_ptr<UiPass> ui_;
+  std::vector<unsigned> textures_;
+  RenderStats stats_;
+};
+
+}  // namespace render

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/gtc/type_precision.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "render/FontAtlas.h"
+#include "render/UiList.h"
+
+namespace render {
+
+struct UiVertex {
+  glm::vec2 position{0.0f};
+  glm::vec2 uv{0.0f};
+  glm::u8vec4 color{255};
+};
+
+/// A run of triangles that share one texture; texture 0 is the font atlas (text and solid quads).
+struct UiBatch {
+  TextureId texture = 0;
+  int first = 0;
+  int count = 0;
+};
+
+/// Turns a UiList into one triangle list plus the texture runs to draw it with, in list order.
+/// Knows nothing of GL; the vertex and batch storage is reused from frame to frame.
+class UiMesher {
+ public:
+  static constexpr int kCircleSegments = 64;
+
+  explicit UiMesher(FontAtlas& font) : font_(font) {}
+
+  void build(const UiList& list);
+  [[nodiscard]] const std::vector<UiVertex>& vertices() const noexcept { return vertices_; }
+  [[nodiscard]] const std::vector<UiBatch>& batches() const noexcept { return batches_; }
+
+  [[nodiscard]] static glm::u8vec4 packColor(const glm::vec4& color) noexcept;
+
+ private:
+  void addRect(const UiRect& rect);
+  void addBar(const UiBar& bar);
+  void addText(std::string_view text, const UiList::TextItem& item);
+  void addCircle(const UiCircle& circle);
+  /// An elliptic sector (or ring piece) between two angles measured clockwise from the top, in radians.
+  void addSector(glm::vec2 center, glm::vec2 radius, float inner, float from, float to, glm::u8vec4 color);
+  void addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId texture);
+  void addSolidQuad(glm::vec4 box, glm::u8vec4 color);
+  void addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uv, glm::u8vec4 color);
+  void useTexture(TextureId texture);
+  [[nodiscard]] float lineWidth(std::string_view line, int pixelSize);
+
+  FontAtlas& font_;
+  std::vector<UiVertex> vertices_;
+  std::vector<UiBatch> batches_;
+};
+
+}  // namespace render

@@ -1,0 +1,116 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "render/MeshBuilder.h"
+
+namespace {
+
+using render::MeshData;
+using render::Shape;
+
+struct Extent {
+  glm::vec3 min{1e9f};
+  glm::vec3 max{-1e9f};
+};
+
+Extent extentOf(const MeshData& mesh) {
+  Extent e;
+  for (const auto& v : mesh.vertices) {
+    e.min = glm::min(e.min, v.position);
+    e.max = glm::max(e.max, v.position);
+  }
+  return e;
+}
+
+// Volume by the divergence theorem: positive only when every triangle winds outwards.
+double signedVolume(const MeshData& mesh) {
+  double volume = 0.0;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const glm::dvec3 a = mesh.vertices[mesh.indices[i]].position;
+    const glm::dvec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+    const glm::dvec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+    volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+  }
+  return volume;
+}
+
+class MeshBuilderShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(MeshBuilderShapes, TrianglesAreValidFlatAndFaceOutwards) {
+  const MeshData mesh = render::MeshBuilder::build(GetParam());
+  ASSERT_FALSE(mesh.indices.empty());
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  for (std::uint16_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const auto& a = mesh.vertices[mesh.indices[i]];
+    const auto& b = mesh.vertices[mesh.indices[i + 1]];
+    const auto& c = mesh.vertices[mesh.indices[i + 2]];
+    const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << i / 3;
+    const glm::vec3 n = glm::normalize(face);
+    // Flat shading: the three corners carry the face's own normal.
+    EXPECT_NEAR(glm::dot(n, a.normal), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(n, b.normal), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(n, c.normal), 1.0f, 1e-4f);
+    if (GetParam() != Shape::Plane) {
+      const glm::vec3 centroid = (a.position + b.position + c.position) / 3.0f;
+      EXPECT_GT(glm::dot(n, centroid), 0.0f) << "triangle " << i / 3 << " faces inwards";
+    }
+  }
+}
+
+TEST_P(MeshBuilderShapes, FitsTheUnitSizeCentredOnTheOrigin) {
+  const Extent e = extentOf(render::MeshBuilder::build(GetParam()));
+  constexpr float eps = 1e-5f;
+  EXPECT_NEAR(e.min.x, -0.5f, eps);
+  EXPECT_NEAR(e.max.x, 0.5f, eps);
+  EXPECT_NEAR(e.min.z, -0.5f, 0.02f);  // round shapes may fall a hair short between segments
+  EXPECT_NEAR(e.max.z, 0.5f, 0.02f);
+  if (GetParam() == Shape::Plane) {
+    EXPECT_EQ(e.min.y, 0.0f);
+    EXPECT_EQ(e.max.y, 0.0f);
+  } else {
+    EXPECT_NEAR(e.min.y, -0.5f, eps);
+    EXPECT_NEAR(e.max.y, 0.5f, eps);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, MeshBuilderShapes,
+                         ::testing::Values(Shape::Box, Shape::Sphere, Shape::Cylinder, Shape::Cone,
+                                           Shape::Plane));
+
+TEST(MeshBuilder, ClosedSolidsEncloseTheirVolume) {
+  constexpr double pi = 3.14159265358979;
+  EXPECT_NEAR(signedVolume(render::MeshBuilder::box()), 1.0, 1e-6);
+  // Polyhedra sit inside the round solid, so their volume is a little below the exact one.
+  const double sphere = signedVolume(render::MeshBuilder::sphere());
+  EXPECT_LT(sphere, pi / 6.0);
+  EXPECT_GT(sphere, 0.85 * pi / 6.0);
+  const double cylinder = signedVolume(render::MeshBuilder::cylinder());
+  EXPECT_LT(cylinder, pi / 4.0);
+  EXPECT_GT(cylinder, 0.95 * pi / 4.0);
+  const double cone = signedVolume(render::MeshBuilder::cone());
+  EXPECT_LT(cone, pi / 12.0);
+  EXPECT_GT(cone, 0.95 * pi / 12.0);
+}
+
+TEST(MeshBuilder, PlaneFacesUp) {
+  const MeshData plane = render::MeshBuilder::plane();
+  ASSERT_FALSE(plane.vertices.empty());
+  for (const auto& v : plane.vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+  EXPECT_NEAR(signedVolume(plane), 0.0, 1e-9);
+}
+
+TEST(MeshBuilder, ConeTipIsOnTop) {
+  const MeshData cone = render::MeshBuilder::cone();
+  for (const auto& v : cone.vertices) {
+    if (v.position.y > 0.49f) {
+      EXPECT_NEAR(v.position.x, 0.0f, 1e-6f);
+      EXPECT_NEAR(v.position.z, 0.0f, 1e-6f);
+    }
+  }
+}
+
+}  // namespace

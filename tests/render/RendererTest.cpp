@@ -1,0 +1,276 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "GlHarness.h"
+#include "PixelTools.h"
+#include "SceneHelpers.h"
+#include "render/ParticleGenerator.h"
+#include "render/RenderError.h"
+
+namespace render_test {
+namespace {
+
+using render::Frame;
+using render::Image;
+
+const glm::vec3 kRed{1, 0, 0};
+const glm::vec3 kGreen{0, 1, 0};
+const glm::vec3 kBlue{0, 0, 1};
+const glm::vec3 kBlack{0, 0, 0};
+const glm::vec3 kGrey{0.5f, 0.5f, 0.5f};
+
+class RendererTest : public GlTest {};
+
+TEST_F(RendererTest, PngHasTheRequestedSizeAndTheDrawnPixels) {
+  Frame frame = flatFrame(kGrey);
+  frame.meshes.push_back(boxAt({0, 0, 5}, {1, 1, 1}, kRed));
+  const Image image = draw(frame, 240, 360);
+  ASSERT_EQ(image.width(), 240);
+  ASSERT_EQ(image.height(), 360);
+
+  const std::string path = ::testing::TempDir() + "render_test_frame.png";
+  image.writePng(path);
+  const Image back = Image::readPng(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(back.width(), 240);
+  EXPECT_EQ(back.height(), 360);
+  EXPECT_EQ(back.pixels(), image.pixels());
+  EXPECT_TRUE(near(back.pixel(120, 180), kRed));
+  EXPECT_TRUE(near(back.pixel(2, 2), kGrey));
+}
+
+TEST_F(RendererTest, WorldAxesAppearWhereALeftHandedCameraExpectsThem) {
+  Frame right = flatFrame();
+  right.meshes.push_back(boxAt({2, 0, 10}, {1, 1, 1}, kRed));
+  const ColorStats r = statsOf(draw(right, 300, 300), kRed);
+  ASSERT_GT(r.count, 100);
+  EXPECT_GT(r.minX, 150) << "+x must be drawn right of centre (the picture would be mirrored otherwise)";
+  EXPECT_NEAR(r.centerY(), 150.0, 2.0);
+
+  Frame up = flatFrame();
+  up.meshes.push_back(boxAt({0, 2, 10}, {1, 1, 1}, kGreen));
+  const ColorStats u = statsOf(draw(up, 300, 300), kGreen);
+  ASSERT_GT(u.count, 100);
+  EXPECT_LT(u.maxY, 150) << "+y must be drawn above centre (rows come back top first)";
+
+  Frame behind = flatFrame();
+  behind.meshes.push_back(boxAt({0, 0, -10}, {1, 1, 1}, kBlue));
+  EXPECT_EQ(statsOf(draw(behind, 300, 300), kBlue).count, 0) << "the camera looks along +z, not -z";
+}
+
+TEST_F(RendererTest, CameraTurnedRightLooksAlongXWithMinusZOnItsRight) {
+  Frame frame = flatFrame();
+  // Yaw +90 degrees turns forward (+z) into +x and right (+x) into -z.
+  frame.cameras[0].rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  frame.meshes.push_back(boxAt({10, 0, 0}, {1, 1, 1}, kRed));
+  frame.meshes.push_back(boxAt({10, 0, -3}, {1, 1, 1}, kGreen));
+  const Image image = draw(frame, 300, 300);
+  const ColorStats ahead = statsOf(image, kRed);
+  const ColorStats side = statsOf(image, kGreen);
+  ASSERT_GT(ahead.count, 100);
+  ASSERT_GT(side.count, 100);
+  EXPECT_NEAR(ahead.centerX(), 150.0, 2.0);
+  EXPECT_GT(side.minX, 150);
+}
+
+TEST_F(RendererTest, DistinctColoursOfObjectsAndBackgroundSurvive) {
+  Frame frame = flatFrame(kGrey);
+  frame.meshes.push_back(boxAt({-2, 0, 8}, {1, 1, 1}, kRed));
+  frame.meshes.push_back(shapeAt(render::Shape::Sphere, {0, 0, 8}, {1, 1, 1}, kGreen));
+  frame.meshes.push_back(shapeAt(render::Shape::Cylinder, {2, 0, 8}, {1, 1, 1}, kBlue));
+  frame.meshes.push_back(shapeAt(render::Shape::Cone, {0, 2, 8}, {1, 1, 1}, {1, 1, 0}));
+  const Image image = draw(frame, 320, 240);
+  for (glm::vec3 c : {kRed, kGreen, kBlue, glm::vec3(1, 1, 0), kGrey}) {
+    EXPECT_GT(statsOf(image, c).count, 200) << "colour " << c.r << "," << c.g << "," << c.b << " missing";
+  }
+  EXPECT_LT(statsOf(image, kRed).centerX(), statsOf(image, kGreen).centerX());
+  EXPECT_LT(statsOf(image, kGreen).centerX(), statsOf(image, kBlue).centerX());
+}
+
+TEST_F(RendererTest, NearerObjectHidesFartherOneWhateverTheOrder) {
+  for (bool nearFirst : {true, false}) {
+    Frame frame = flatFrame();
+    const auto nearBox = boxAt({0, 0, 5}, {1, 1, 1}, kGreen);
+    const auto farBox = boxAt({0, 0, 9}, {3, 3, 1}, kRed);
+    frame.meshes.push_back(nearFirst ? nearBox : farBox);
+    frame.meshes.push_back(nearFirst ? farBox : nearBox);
+    const Image image = draw(frame, 200, 200);
+    EXPECT_TRUE(near(image.pixel(100, 100), kGreen)) << "near box drawn " << (nearFirst ? "first" : "second");
+    EXPECT_GT(statsOf(image, kRed).count, 100);
+  }
+}
+
+TEST_F(RendererTest, OutsideFacesAreTheOnesDrawnAndLit) {
+  // The light travels along +z, straight into the face the camera sees. If back faces were drawn instead,
+  // we would see the inside of the far face, which faces away from the light.
+  Frame frame = flatFrame();
+  frame.lighting.ambient = {0.1f, 0.1f, 0.1f};
+  frame.lighting.color = {1, 1, 1};
+  frame.lighting.direction = {0, 0, 1};
+  frame.meshes.push_back(boxAt({-1, 0, 6}, {1, 1, 1}, {1, 1, 1}));
+  render::MeshInstance mirrored = boxAt({1, 0, 6}, {-1, 1, 1}, {1, 1, 1});
+  frame.meshes.push_back(mirrored);
+  const Image lit = draw(frame, 300, 200);
+  const int leftX = 150 - 26;
+  const int rightX = 150 + 26;
+  EXPECT_GT(lit.pixel(leftX, 100).r, 240);
+  EXPECT_GT(lit.pixel(rightX, 100).r, 240) << "a mirrored matrix must not turn the box inside out";
+
+  frame.lighting.direction = {0, 0, -1};
+  const Image unlit = draw(frame, 300, 200);
+  EXPECT_LT(unlit.pixel(leftX, 100).r, 40);
+  EXPECT_LT(unlit.pixel(rightX, 100).r, 40);
+}
+
+TEST_F(RendererTest, PerspectiveAndOrthographicScalesMatchTheirParameters) {
+  // A unit-high slab 5 units away under a 60 degree view covers 1 / (2 * 5 * tan 30) of the height.
+  Frame frame = flatFrame();
+  frame.meshes.push_back(boxAt({0, 0, 5}, {1, 1, 0.01f}, kRed));
+  const ColorStats p = statsOf(draw(frame, 400, 400), kRed);
+  const double expected = 400.0 / (2.0 * 5.0 * std::tan(glm::radians(30.0)));
+  EXPECT_NEAR(p.height(), expected, 2.0);
+  EXPECT_NEAR(p.width(), expected, 2.0);
+
+  frame.cameras[0].projection = render::Projection::Orthographic;
+  frame.cameras[0].orthoSize = 2.0f;
+  frame.meshes[0] = boxAt({0, 0, 50}, {1, 1, 1}, kRed);
+  const ColorStats o = statsOf(draw(frame, 600, 400), kRed);
+  EXPECT_NEAR(o.height(), 100.0, 1.0);  // 1 of the 4 visible units
+  EXPECT_NEAR(o.width(), 100.0, 1.0);   // square pixels in a wide viewport
+}
+
+TEST_F(RendererTest, CamerasDrawIntoTheirOwnViewportsAndLayers) {
+  Frame frame = flatFrame(kRed);
+  frame.cameras[0].viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+  render::CameraView second = frame.cameras[0];
+  second.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+  second.clearColor = glm::vec4(kBlue, 1);
+  second.cullingMask = 1u;
+  frame.cameras.push_back(second);
+  render::MeshInstance onlyFirst = boxAt({0, 0, 4}, {1, 1, 1}, kGreen);
+  onlyFirst.layers = 2u;
+  frame.meshes.push_back(onlyFirst);
+  const Image image = draw(frame, 400, 200);
+  EXPECT_TRUE(near(image.pixel(5, 100), kRed));
+  EXPECT_TRUE(near(image.pixel(100, 100), kGreen));
+  EXPECT_TRUE(near(image.pixel(300, 100), kBlue)) << "layer 2 is outside the second camera's mask";
+  EXPECT_TRUE(near(image.pixel(395, 5), kBlue));
+
+  // A camera that clears only depth draws over what is there.
+  render::CameraView overlay = frame.cameras[0];
+  overlay.viewport = {};
+  overlay.clear = render::ClearMode::DepthOnly;
+  overlay.cullingMask = 4u;
+  frame.cameras = {frame.cameras[0], second, overlay};
+  render::MeshInstance top = boxAt({0, 0, 4}, {0.5f, 0.5f, 0.5f}, {1, 1, 0});
+  top.layers = 4u;
+  frame.meshes.push_back(top);
+  const Image layered = draw(frame, 400, 200);
+  EXPECT_TRUE(near(layered.pixel(5, 100), kRed));
+  EXPECT_TRUE(near(layered.pixel(395, 5), kBlue));
+  EXPECT_TRUE(near(layered.pixel(200, 100), {1, 1, 0}));
+}
+
+TEST_F(RendererTest, FogTurnsDistantObjectsIntoFogColour) {
+  Frame frame = flatFrame();
+  frame.lighting.fog = true;
+  frame.lighting.fogColor = {0.2f, 0.4f, 0.6f};
+  frame.lighting.fogStart = 10.0f;
+  frame.lighting.fogEnd = 100.0f;
+  frame.meshes.push_back(boxAt({0, 0, 200}, {400, 400, 1}, {1, 1, 1}));
+  frame.meshes.push_back(boxAt({1, 0, 5}, {1, 1, 1}, {1, 1, 1}));
+  const Image image = draw(frame, 300, 300);
+  EXPECT_TRUE(near(image.pixel(60, 150), {0.2f, 0.4f, 0.6f}));
+  EXPECT_TRUE(near(image.pixel(190, 150), {1, 1, 1}));
+}
+
+TEST_F(RendererTest, TranslucentObjectsBlendOverWhatIsBehind) {
+  Frame frame = flatFrame(kBlue);
+  frame.meshes.push_back(boxAt({0, 0, 5}, {1, 1, 1}, kRed, 0.5f));
+  const glm::u8vec4 p = draw(frame, 200, 200).pixel(100, 100);
+  EXPECT_NEAR(p.r, 128, 3);
+  EXPECT_NEAR(p.b, 127, 3);
+  EXPECT_EQ(p.g, 0);
+}
+
+TEST_F(RendererTest, ParticleBurstsAreDrawnRepeatablyAndOnlyWhileAlive) {
+  Frame frame = flatFrame();
+  render::EffectBurst boom;
+  boom.kind = render::EffectKind::Boom;
+  boom.position = {0, 0, 8};
+  boom.age = 0.25f;
+  boom.seed = 11;
+  frame.effects.push_back(boom);
+  const Image first = draw(frame, 240, 240);
+  EXPECT_GT(statsNot(first, kBlack).count, 300);
+  EXPECT_GT(renderer().stats().particles, 0);
+  EXPECT_EQ(draw(frame, 240, 240).pixels(), first.pixels());
+
+  frame.effects[0].seed = 12;
+  EXPECT_NE(draw(frame, 240, 240).pixels(), first.pixels());
+
+  frame.effects[0].age = render::ParticleGenerator::lifetime(render::EffectKind::Boom) + 0.01f;
+  EXPECT_EQ(statsNot(draw(frame, 240, 240), kBlack).count, 0);
+}
+
+TEST_F(RendererTest, ThousandObjectsTakeAHandfulOfDrawCalls) {
+  Frame frame = flatFrame();
+  for (int i = 0; i < 1000; ++i) {
+    const auto shape = static_cast<render::Shape>(i % render::kShapeCount);
+    const glm::vec3 position(static_cast<float>(i % 40) - 20.0f, static_cast<float>(i / 40 % 25) - 12.0f,
+                             40.0f);
+    frame.meshes.push_back(shapeAt(shape, position, {0.8f, 0.8f, 0.8f}, {1, 0.5f, 0.2f}));
+  }
+  for (int i = 0; i < 5; ++i) {
+    render::EffectBurst burst;
+    burst.kind = static_cast<render::EffectKind>(i % 3);
+    burst.position = {static_cast<float>(i), 0, 20};
+    burst.age = 0.1f;
+    frame.effects.push_back(burst);
+  }
+  for (int i = 0; i < 50; ++i) {
+    render::UiRect rect;
+    rect.rect = {static_cast<float>(i * 6), 10, 5, 5};
+    frame.ui.add(rect);
+    render::UiText text;
+    text.text = "42";
+    text.rect = {static_cast<float>(i * 6), 30, 30, 20};
+    frame.ui.add(text);
+  }
+  const Image image = draw(frame, 320, 480);
+  const render::RenderStats& stats = renderer().stats();
+  EXPECT_EQ(stats.instances, 1000 + stats.particles);
+  EXPECT_LE(stats.drawCalls, render::kShapeCount + 1);
+  EXPECT_GT(statsOf(image, {1, 0.5f, 0.2f}, 4).count, 1000);
+}
+
+TEST_F(RendererTest, MissingFontIsAClearErrorNotACrash) {
+  try {
+    render::Renderer broken("/nonexistent/resources");
+    FAIL() << "a renderer without its font must not be made";
+  } catch (const render::RenderError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/resources/DejaVuSans.ttf"), std::string::npos)
+        << e.what();
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(RendererTest, WindowFramebufferCanBeReadBack) {
+  desktop::SdlWindow& window = GlHarness::instance().window();
+  const desktop::PixelSize size = window.drawableSize();
+  ASSERT_EQ(size.width, 320);
+  ASSERT_EQ(size.height, 480);
+  Frame frame = flatFrame(kGreen);
+  renderer().render(frame, size.width, size.height);
+  const Image image = Image::readFramebuffer(size.width, size.height);
+  EXPECT_EQ(image.width(), 320);
+  EXPECT_EQ(image.height(), 480);
+  EXPECT_TRUE(near(image.pixel(160, 240), kGreen));
+}
+
+}  // namespace
+}  // namespace render_test

@@ -1,0 +1,102 @@
+#include <SDL.h>
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GlHarness.h"
+#include "app/desktop/SdlWindow.h"
+
+namespace render_test {
+namespace {
+
+using desktop::SdlWindow;
+using desktop::WindowEvent;
+using desktop::WindowEventType;
+
+TEST(SdlWindowKeys, NamesTheKeysTheGameUses) {
+  EXPECT_EQ(SdlWindow::keyName(SDLK_LEFT), "left");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_RIGHT), "right");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_UP), "up");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_DOWN), "down");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_a), "a");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_d), "d");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_w), "w");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_s), "s");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_m), "m");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_SPACE), "space");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_ESCAPE), "escape");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_RETURN), "return");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_F11), "f11");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_MINUS), "minus");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_KP_MINUS), "minus");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_PLUS), "plus");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_KP_PLUS), "plus");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_EQUALS), "equals");
+  EXPECT_EQ(SdlWindow::keyName(SDLK_7), "7");
+}
+
+class SdlWindowTest : public GlTest {
+ protected:
+  std::vector<WindowEvent> drain() {
+    std::vector<WindowEvent> events;
+    WindowEvent e;
+    while (GlHarness::instance().window().pollEvent(e)) events.push_back(e);
+    return events;
+  }
+};
+
+TEST_F(SdlWindowTest, ReportsTheRequestedSize) {
+  const desktop::PixelSize size = GlHarness::instance().window().size();
+  EXPECT_EQ(size.width, 320);
+  EXPECT_EQ(size.height, 480);
+  EXPECT_FALSE(GlHarness::instance().window().fullscreen());
+}
+
+TEST_F(SdlWindowTest, TranslatesKeysPointersAndFingers) {
+  drain();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RETURN;
+  key.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&key);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  SDL_PushEvent(&finger);
+  SDL_Event emulated{};
+  emulated.type = SDL_MOUSEBUTTONDOWN;
+  emulated.button.which = SDL_TOUCH_MOUSEID;
+  emulated.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&emulated);
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONUP;
+  mouse.button.which = 0;
+  mouse.button.button = SDL_BUTTON_LEFT;
+  mouse.button.x = 30;
+  mouse.button.y = 40;
+  SDL_PushEvent(&mouse);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+
+  const std::vector<WindowEvent> events = drain();
+  ASSERT_EQ(events.size(), 4u) << "the touch-emulated mouse press is dropped";
+  EXPECT_EQ(events[0].type, WindowEventType::KeyDown);
+  EXPECT_EQ(events[0].key, "return");
+  EXPECT_TRUE(events[0].alt);
+  EXPECT_EQ(events[1].type, WindowEventType::FingerDown);
+  EXPECT_EQ(events[1].finger, 7);
+  EXPECT_FLOAT_EQ(events[1].x, 160.0f);
+  EXPECT_FLOAT_EQ(events[1].y, 120.0f);
+  EXPECT_EQ(events[2].type, WindowEventType::MouseUp);
+  EXPECT_EQ(events[2].button, 1);
+  EXPECT_FLOAT_EQ(events[2].x, 30.0f);
+  EXPECT_FLOAT_EQ(events[2].y, 40.0f);
+  EXPECT_EQ(events[3].type, WindowEventType::Quit);
+}
+
+}  // namespace
+}  // namespace render_test

@@ -1,0 +1,216 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "render/UiMesher.h"
+
+namespace {
+
+using render::UiList;
+using render::UiMesher;
+using render::UiVertex;
+
+std::string fontPath() {
+  return std::string(CANNON_BUILD_DIR) + "/resources/" + render::FontAtlas::kDefaultFontFile;
+}
+
+struct Box {
+  float minX = 1e9f;
+  float minY = 1e9f;
+  float maxX = -1e9f;
+  float maxY = -1e9f;
+  int vertices = 0;
+};
+
+Box boxOfColor(const UiMesher& mesher, glm::u8vec4 color) {
+  Box b;
+  for (const UiVertex& v : mesher.vertices()) {
+    if (v.color != color) continue;
+    b.minX = std::min(b.minX, v.position.x);
+    b.minY = std::min(b.minY, v.position.y);
+    b.maxX = std::max(b.maxX, v.position.x);
+    b.maxY = std::max(b.maxY, v.position.y);
+    ++b.vertices;
+  }
+  return b;
+}
+
+const glm::u8vec4 kGreen{0, 255, 0, 255};
+const glm::u8vec4 kRed{255, 0, 0, 255};
+
+class UiMesherTest : public ::testing::Test {
+ protected:
+  render::FontAtlas font{fontPath()};
+  UiMesher mesher{font};
+  UiList list;
+};
+
+TEST_F(UiMesherTest, HorizontalBarSplitsAtItsFill) {
+  render::UiBar bar;
+  bar.rect = {10, 20, 200, 10};
+  bar.fill = 0.25f;
+  bar.color = {0, 1, 0, 1};
+  bar.background = {1, 0, 0, 1};
+  list.add(bar);
+  mesher.build(list);
+  const Box filled = boxOfColor(mesher, kGreen);
+  const Box empty = boxOfColor(mesher, kRed);
+  EXPECT_EQ(filled.minX, 10.0f);
+  EXPECT_EQ(filled.maxX, 60.0f);
+  EXPECT_EQ(empty.minX, 60.0f);
+  EXPECT_EQ(empty.maxX, 210.0f);
+  EXPECT_EQ(filled.minY, 20.0f);
+  EXPECT_EQ(filled.maxY, 30.0f);
+}
+
+TEST_F(UiMesherTest, FillIsClampedAndTransparentPartsAreSkipped) {
+  render::UiBar bar;
+  bar.rect = {0, 0, 100, 10};
+  bar.fill = 7.0f;
+  bar.color = {0, 1, 0, 1};
+  bar.background = {1, 0, 0, 1};
+  list.add(bar);
+  bar.fill = -1.0f;
+  bar.rect = {0, 20, 100, 10};
+  bar.background = {1, 0, 0, 0};
+  list.add(bar);
+  mesher.build(list);
+  EXPECT_EQ(boxOfColor(mesher, kGreen).maxX, 100.0f);
+  EXPECT_EQ(boxOfColor(mesher, kRed).vertices, 0) << "an empty remainder draws nothing";
+  EXPECT_EQ(mesher.vertices().size(), 6u);
+}
+
+TEST_F(UiMesherTest, RadialHalfFillCoversTheRightHalf) {
+  render::UiBar dial;
+  dial.rect = {0, 0, 100, 100};
+  dial.mode = render::BarFill::Radial360;
+  dial.fill = 0.5f;
+  dial.color = {0, 1, 0, 1};
+  list.add(dial);
+  mesher.build(list);
+  const Box filled = boxOfColor(mesher, kGreen);
+  EXPECT_NEAR(filled.minX, 50.0f, 1e-3f);
+  EXPECT_NEAR(filled.maxX, 100.0f, 1e-3f);
+  EXPECT_NEAR(filled.minY, 0.0f, 1e-3f);
+  EXPECT_NEAR(filled.maxY, 100.0f, 1e-3f);
+  EXPECT_EQ(filled.vertices, 3 * UiMesher::kCircleSegments / 2);
+}
+
+TEST_F(UiMesherTest, SolidQuadsAndTextShareOneBatchUntilATextureComes) {
+  render::UiRect solid;
+  solid.rect = {0, 0, 10, 10};
+  list.add(solid);
+  render::UiText text;
+  text.text = "Hola";
+  text.rect = {0, 0, 100, 30};
+  list.add(text);
+  mesher.build(list);
+  ASSERT_EQ(mesher.batches().size(), 1u);
+  EXPECT_EQ(mesher.batches()[0].count, static_cast<int>(mesher.vertices().size()));
+
+  render::UiRect picture = solid;
+  picture.texture = 3;
+  list.add(picture);
+  list.add(solid);
+  mesher.build(list);
+  ASSERT_EQ(mesher.batches().size(), 3u);
+  EXPECT_EQ(mesher.batches()[1].texture, 3u);
+  EXPECT_EQ(mesher.batches()[1].count, 6);
+  int total = 0;
+  for (const auto& batch : mesher.batches()) {
+    EXPECT_EQ(batch.first, total);
+    total += batch.count;
+  }
+  EXPECT_EQ(total, static_cast<int>(mesher.vertices().size()));
+}
+
+TEST_F(UiMesherTest, TextIsAlignedInsideItsRect) {
+  const glm::vec4 rect{100, 50, 300, 40};
+  render::UiText text;
+  text.text = "Tornillos";
+  text.rect = rect;
+  text.pixelSize = 20;
+  text.color = {0, 1, 0, 1};
+  float widths[3];
+  float lefts[3];
+  for (int a = 0; a < 3; ++a) {
+    list.clear();
+    text.align = static_cast<render::Align>(a);
+    list.add(text);
+    mesher.build(list);
+    const Box b = boxOfColor(mesher, kGreen);
+    ASSERT_GT(b.vertices, 0);
+    // Glyph boxes are whole pixels, so ink may start a pixel before the pen.
+    EXPECT_GE(b.minX, rect.x - 1);
+    EXPECT_LE(b.maxX, rect.x + rect.z + 1);
+    EXPECT_GE(b.minY, rect.y);
+    EXPECT_LE(b.maxY, rect.y + rect.w);
+    widths[a] = b.maxX - b.minX;
+    lefts[a] = b.minX;
+  }
+  EXPECT_EQ(widths[0], widths[1]);
+  EXPECT_EQ(widths[1], widths[2]);
+  EXPECT_LT(lefts[0], rect.x + 4);
+  EXPECT_NEAR(lefts[1] + widths[1] / 2, rect.x + rect.z / 2, 3.0f);
+  EXPECT_GT(lefts[2] + widths[2], rect.x + rect.z - 4);
+}
+
+TEST_F(UiMesherTest, EveryLineOfTextGetsItsOwnRow) {
+  render::UiText text;
+  text.text = "A\nA\nA";
+  text.rect = {0, 0, 100, 200};
+  text.pixelSize = 30;
+  text.valign = render::VAlign::Top;
+  text.color = {0, 1, 0, 1};
+  list.add(text);
+  mesher.build(list);
+  ASSERT_EQ(mesher.vertices().size(), 18u);
+  const float step = font.metrics(30).lineHeight();
+  const float top0 = mesher.vertices()[0].position.y;
+  EXPECT_NEAR(mesher.vertices()[6].position.y - top0, step, 1.0f);
+  EXPECT_NEAR(mesher.vertices()[12].position.y - top0, 2.0f * step, 1.0f);
+  EXPECT_GE(top0, 0.0f);
+}
+
+TEST_F(UiMesherTest, ColoursAreClampedWhenPacked) {
+  EXPECT_EQ(UiMesher::packColor({2.0f, -1.0f, 0.5f, std::nanf("")}), glm::u8vec4(255, 0, 128, 0));
+}
+
+TEST(UiList, KeepsItsOwnCopyOfLabelsAndTheirOrder) {
+  UiList list;
+  {
+    std::string temporary = "Nivel 3";
+    render::UiText text;
+    text.text = temporary;
+    list.add(text);
+    temporary = "overwritten";
+  }
+  render::UiButton button;
+  button.label = "Jugar";
+  button.pressed = true;
+  button.pressedColor = {0.1f, 0.2f, 0.3f, 1};
+  list.add(button);
+  ASSERT_EQ(list.commands().size(), 3u);
+  EXPECT_EQ(list.text(std::get<UiList::TextItem>(list.commands()[0])), "Nivel 3");
+  EXPECT_EQ(std::get<render::UiRect>(list.commands()[1]).color, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(list.text(std::get<UiList::TextItem>(list.commands()[2])), "Jugar");
+  list.clear();
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(UiList, JoystickKnobStaysOnTheBase) {
+  UiList list;
+  render::UiJoystick stick;
+  stick.center = {100, 100};
+  stick.baseRadius = 50;
+  stick.axes = {3, 4};
+  list.add(stick);
+  ASSERT_EQ(list.commands().size(), 2u);
+  const auto knob = std::get<render::UiCircle>(list.commands()[1]);
+  EXPECT_NEAR(knob.center.x, 130.0f, 1e-4f);
+  EXPECT_NEAR(knob.center.y, 60.0f, 1e-4f) << "up on the stick is up on the screen";
+}
+
+}  // namespace
