@@ -231,19 +231,30 @@ void Engine::onActivated(GameObject& object) {
   if (buildDepth_ == 0 && !buildingScene_) awakeTree(object);
 }
 
-void Engine::removeNow(GameObject& root, bool sceneUnload) {
-  std::vector<GameObject*> tree;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    tree.push_back(o);
-    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
+  // One batch: every tree is collected first, so the component list is compacted once however many
+  // objects go (a scene unload or a frame with many removals stays linear).
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> topmost;
+  for (ObjectId id : roots) {
+    GameObject* root = resolve(id);
+    if (!root || root->freeing_) continue;
+    topmost.push_back(root);
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (o->freeing_) continue;
+      o->freeing_ = true;
+      all.push_back(o);
+      for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+    }
   }
-  for (GameObject* o : tree) {
+  if (all.empty()) return;
+  for (GameObject* o : all) {
     for (size_t m = 0; m < modules_.size(); ++m) modules_[m]->onObjectRemoving(*o, sceneUnload);
   }
-  for (GameObject* o : tree) {
+  for (GameObject* o : all) {
     for (const auto& c : o->components()) {
       callGuarded([&] { c->onDetached(); });
       c->removed_ = true;
@@ -252,8 +263,11 @@ void Engine::removeNow(GameObject& root, bool sceneUnload) {
   std::erase_if(components_, [](const Component* c) { return c->removed_; });
   std::erase_if(pendingComponents_, [](const Component* c) { return c->removed_; });
   std::erase_if(scheduled_, [](const Scheduled& s) { return s.component->removed_; });
-  root.transform().detachFromParent();
-  for (GameObject* o : tree) {
+  for (GameObject* root : topmost) {
+    Transform* parent = root->transform().parent();
+    if (!parent || !parent->gameObject().freeing_) root->transform().detachFromParent();
+  }
+  for (GameObject* o : all) {
     const ObjectId id = o->id();
     Slot& slot = slots_[id.index];
     // Children are freed with their parent; drop the links first so no destructor walks freed memory.
@@ -272,18 +286,14 @@ void Engine::removeRoots(bool includeKept) {
   for (GameObject* o : objects()) {
     if (!o->transform().parent() && (includeKept || !o->keepOnLoad_)) roots.push_back(o->id());
   }
-  for (ObjectId id : roots) {
-    if (GameObject* o = resolve(id)) removeNow(*o, true);
-  }
+  removeNow(roots, true);
 }
 
 void Engine::flushRemovals() {
   while (!pendingRemovals_.empty()) {
     std::vector<ObjectId> batch;
     batch.swap(pendingRemovals_);
-    for (ObjectId id : batch) {
-      if (GameObject* o = resolve(id)) removeNow(*o, false);
-    }
+    removeNow(batch, false);
   }
 }
 

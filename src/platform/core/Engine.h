@@ -174,7 +174,7 @@ class Engine {
   void awakeBuilt();
   void awake(Component& c);
   void completeSceneLoad();
-  void removeNow(GameObject& object, bool sceneUnload);
+  void removeNow(const std::vector<ObjectId>& roots, bool sceneUnload);
   void flushRemovals();
   void removeRoots(bool includeKept);
   void mergePending();

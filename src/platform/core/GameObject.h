@@ -111,6 +111,7 @@ class GameObject {
   bool active_ = true;
   bool removalPending_ = false;
   bool keepOnLoad_ = false;
+  bool freeing_ = false;  // collected into the removal batch being freed
 };
 
 }  // namespace platform
