@@ -67,6 +67,8 @@ struct BossFixture : ::testing::Test {
   Ref<GameObject> parent;
   Ref<DeathRecorder> deaths;
   std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+  /// Puts the animator on "BossParent" instead of "Boss", so it outlives the boss's own object.
+  bool animatorOnParent = false;
 
   void SetUp() override {
     resources = std::filesystem::temp_directory_path() /
@@ -99,7 +101,7 @@ struct BossFixture : ::testing::Test {
       auto& volume = b.AddComponent<BoxCollider>();
       volume.isTrigger = true;
       volume.size = Vector3(2.0f);
-      Animator& a = b.AddComponent<Animator>();
+      Animator& a = (animatorOnParent ? root : b).AddComponent<Animator>();
       a.controller = controller;
       animator = a;
       BossBehaviour& bb = b.AddComponent<BossBehaviour>();
