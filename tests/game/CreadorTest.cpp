@@ -115,6 +115,12 @@ TEST_F(ChainFixture, NewTilesAreFortyThirtyThirtyInTheDrawOrder) {
     creador->numground = 0;
     creador->crear();
     got.push_back(newestCreated()->name);
+    if (k % 20 == 19) {  // keep the scene small
+      for (GameObject* o : engine().objects()) {
+        if (o->name.find("(Clone)") != std::string::npos) Destroy(*o);
+      }
+      driver.step();
+    }
   }
   EXPECT_EQ(got, expected);
   std::map<std::string, int> share;
