@@ -25,13 +25,17 @@ class BossBehaviour : public platform::Component {
   platform::Ref<platform::Animator> animator;
   /// Bullet speed factor.
   int moveSpeed = 0;
+  /// The stats table, found on "DataBaseHandler" at start.
   platform::Ref<BaseDatosHandler> baseDatos;
+  /// Its fill shows health / 100.
   platform::Ref<platform::Image> healthBar;
+  /// Read each frame by the normal-fire state to choose what follows it.
   float health = 100.0f;
   /// The "boss" record.
   CharacterRef Boss;
   /// The "canon" record.
   CharacterRef canon;
+  /// Explosion shown at each hit and at each rocket launch.
   platform::PrefabRef boomEffect;
 
   void Start() override;
