@@ -8,6 +8,7 @@
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using platform::MessageCenter;
@@ -113,8 +114,10 @@ void Score1::Coin() {
   coins += 1;
   platform::Prefs::SetInt(PrefKeys::kCoins, platform::Prefs::GetInt(PrefKeys::kCoins, 0) + 1);
   coinText->text = std::to_string(coins);
+  // A UI image is placed by its rect (screen pixels), not by its transform.
   const platform::Transform& at = CoinImage->transform();
-  platform::Instantiate(ScrewSplashEffect, at.position(), at.rotation());
+  const platform::Ref<platform::RectTransform> rect = CoinImage->GetComponent<platform::RectTransform>();
+  platform::Instantiate(ScrewSplashEffect, rect ? rect->position() : at.position(), at.rotation());
 }
 
 void Score1::BossDestruido() {

@@ -9,7 +9,9 @@
 #include "platform/messaging/Notification.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/Score1.h"
 
@@ -184,7 +186,7 @@ struct LabelScene : ::testing::Test {
   HeadlessDriver driver;
   Ref<Score1> director, pointsRole, coinRole, finalRole;
   Ref<Text> pointsLabel, coinLabel, finalLabel;
-  Ref<Transform> coinImage;
+  Ref<RectTransform> coinImage;
 
   void build() {
     driver.registerScene("S", [&](Engine& e) {
@@ -206,11 +208,12 @@ struct LabelScene : ::testing::Test {
       Score1& cs = c.AddComponent<Score1>();
       cs.coinText = coinLabel;
       cs.ScrewSplashEffect = MakePrefab("ScrewSplash", nullptr);
+      c.AddComponent<RectTransform>();
+      c.AddComponent<Canvas>();
       GameObject& image = c.CreateChild("CoinImage");
+      coinImage = image.AddComponent<RectTransform>().set({0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 200}, {40, 40});
       image.AddComponent<Image>();
-      image.transform().setPosition({100.0f, 200.0f, 0.0f});
       image.transform().setEulerAngles({0.0f, 0.0f, 45.0f});
-      coinImage = image.transform();
       coinRole = cs;
 
       GameObject& f = e.CreateObject("PuntuacionFinal");
@@ -275,8 +278,8 @@ TEST_F(LabelScene, EveryCoinRaisesTheStoredBalanceAtOnceAndSplashesAtTheCoinImag
     ASSERT_EQ(made.size(), 3u);
     for (GameObject* s : made) {
       EXPECT_EQ(s->transform().parent(), nullptr);
-      EXPECT_EQ(s->transform().position(), coinImage->position());
-      EXPECT_TRUE(sameRotation(s->transform().rotation(), coinImage->rotation()));
+      EXPECT_EQ(s->transform().position(), Vector3(100.0f, 200.0f, 0.0f)) << "the image's place on screen";
+      EXPECT_TRUE(sameRotation(s->transform().rotation(), coinImage->transform().rotation()));
       Destroy(*s);
     }
     driver.step();
