@@ -131,6 +131,11 @@ struct CannonFixture : ::testing::Test {
       GameObject& db = e.CreateObject("DataBaseHandler");
       db.AddComponent<BaseDatosHandler>();
       director = db.AddComponent<Score1>();
+      // Waves land far down the track, out of the cannon's way.
+      GameObject& anchor = e.CreateObject("LimiteSpawn");
+      anchor.transform().setPosition({0.0f, 2.5f, 1000.0f});
+      director->LimiteSpawn = anchor.transform();
+      director->turret = director->drill = director->plane = MakePrefab("Wave", nullptr);
 
       GameObject& cam = e.CreateObject("MainCamera");
       camMain = cam.AddComponent<Animator>();

@@ -57,7 +57,7 @@ TEST_F(HitScene, EnemyBulletsAndContactsCostHealthByRunLevelAndHealthUpgrade) {
     settle();
   }
   EXPECT_TRUE(recorder->frames.empty()) << "ramming posts nothing";
-  EXPECT_EQ(driver().log().lines().size(), 3u) << "only the three level lines";
+  EXPECT_EQ(driver().log().lines(), std::vector<std::string>(3, "Sube de nivel")) << "no errors";
 }
 
 TEST_F(HitScene, HealthGoesBelowZeroAndTheDefeatHappensOnceWithItsBulletsGone) {
