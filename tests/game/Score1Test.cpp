@@ -86,6 +86,7 @@ struct DirectorScene : ::testing::Test {
 }  // namespace
 
 TEST_F(DirectorScene, LevelRisesEvery30SecondsPlusAFrameAndBossesPauseTheClockUntilDestroyed) {
+  director->enemiesOnCamera = 1;  // no waves: 500 s of them would only slow the run down
   // Frame 1 is the load frame; the clock spends 120 frames of 0.25 s and levels up in the 121st.
   std::vector<int> expectedUps;
   std::vector<int> bossFrames;
