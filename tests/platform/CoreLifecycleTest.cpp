@@ -157,3 +157,14 @@ TEST_F(LifecycleFixture, ThrowingHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_LT(indexOf("R.Update"), indexOf("R.LateUpdate"));
   EXPECT_EQ(driver.log().count("boom in Update"), 1);
 }
+
+TEST(Handles, AHandleFromAnEarlierEngineNeverMatchesALaterObject) {
+  Ref<GameObject> old;
+  {
+    HeadlessDriver first;
+    old = first.engine().CreateObject("Old");
+  }
+  HeadlessDriver second;
+  second.engine().CreateObject("New");  // takes the same slot index
+  EXPECT_FALSE(old);
+}

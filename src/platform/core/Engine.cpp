@@ -8,6 +8,9 @@ namespace platform {
 
 namespace {
 Engine* g_current = nullptr;
+// Each engine numbers its slots' generations from its own base, so a handle kept from an earlier engine
+// (a class-wide instance, a test that makes many engines) never matches an object of a later one.
+std::uint32_t g_generationBase = 0;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
@@ -43,6 +46,8 @@ Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)), prefs_(std::make_unique<MemoryPrefsStore>()) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
+  g_generationBase += 1u << 20u;
+  generationBase_ = g_generationBase | 1u;
   slots_.emplace_back();  // index 0 is the null id
 }
 
@@ -72,7 +77,7 @@ GameObject& Engine::allocate(std::string name, Transform* parent) {
     freeSlots_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slots_.push_back(Slot{generationBase_, nullptr});
   }
   Slot& slot = slots_[index];
   slot.object =

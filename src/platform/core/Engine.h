@@ -184,6 +184,7 @@ class Engine {
   void forEachLive(F&& fn);
 
   EngineSettings settings_;
+  std::uint32_t generationBase_ = 1;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   size_t liveObjects_ = 0;
