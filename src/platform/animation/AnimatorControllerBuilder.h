@@ -41,11 +41,16 @@ class AnimatorControllerBuilder {
     template <class B, class Configure = std::nullptr_t>
     StateBuilder& Behaviour(Configure configure = nullptr) {
       static_assert(std::is_base_of_v<StateMachineBehaviour, B>, "B must derive from StateMachineBehaviour");
-      return Behaviour(StateBehaviourFactory([configure]() -> std::unique_ptr<StateMachineBehaviour> {
-        auto made = std::make_unique<B>();
-        if constexpr (!std::is_same_v<Configure, std::nullptr_t>) configure(*made);
-        return made;
-      }));
+      if constexpr (std::is_same_v<Configure, std::nullptr_t>) {
+        return Behaviour(StateBehaviourFactory(
+            []() -> std::unique_ptr<StateMachineBehaviour> { return std::make_unique<B>(); }));
+      } else {
+        return Behaviour(StateBehaviourFactory([configure]() -> std::unique_ptr<StateMachineBehaviour> {
+          auto made = std::make_unique<B>();
+          configure(*made);
+          return made;
+        }));
+      }
     }
 
    private:
