@@ -8,6 +8,7 @@
 
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
+#include "app/common/ResourceLocator.h"
 #include "app/sim/SimSummary.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -122,7 +123,7 @@ int SimRunner::run(std::ostream& err) {
   }
 
   EngineSettings settings;
-  settings.resourcesDir = options_.resourcesDir.value_or(executableDir_ + "/resources");
+  settings.resourcesDir = options_.resourcesDir.value_or(ResourceLocator::FindResourcesDir(executableDir_));
   settings.dataPath = options_.dataPath.value_or(executableDir_);
   settings.screenWidth = options_.screenWidth;
   settings.screenHeight = options_.screenHeight;

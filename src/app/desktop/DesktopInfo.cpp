@@ -1,0 +1,66 @@
+#include "app/desktop/DesktopInfo.h"
+
+#include <algorithm>
+
+#ifndef CANNON_VERSION
+#error "CANNON_VERSION must be defined by the build (the project version)"
+#endif
+
+std::string DesktopInfo::Version() {
+  return CANNON_VERSION;
+}
+
+std::string DesktopInfo::VersionText() {
+  return "cannon (Cannon Run) " + Version() + "\n";
+}
+
+const std::vector<FlagHelp>& DesktopInfo::Flags() {
+  static const std::vector<FlagHelp> flags = {
+      {"--size", "WxH", "window size in pixels (default 540x960, portrait)"},
+      {"--fullscreen", "", "start in fullscreen (F11 or Alt+Enter switches while playing)"},
+      {"--prefs", "FILE", "keep progress in FILE instead of the usual place"},
+      {"--seed", "N", "seed the game's random generator, to repeat a run"},
+      {"--no-sound", "", "start muted (M switches sound back on)"},
+      {"--show-fps", "", "show the frame-rate overlay"},
+      {"--autoplay", "", "demo mode: the built-in player plays"},
+      {"--screenshot-at", "SECONDS FILE.png", "run to that game time, save that frame as a PNG and exit"},
+      {"--bench-frames", "N", "draw N frames as fast as possible, print frames per second and exit"},
+      {"-h, --help", "", "show this help and exit"},
+      {"--version", "", "show the version and exit"},
+  };
+  return flags;
+}
+
+std::string DesktopInfo::HelpText(const std::string& prefsPath, const std::string& settingsPath) {
+  std::string out =
+      "Usage: cannon [OPTION]...\nCannon Run, an arcade shooter: steer the cannon up the track and shoot "
+      "everything in its way.\n\nOptions:\n";
+  size_t width = 0;
+  for (const FlagHelp& f : Flags()) {
+    width = std::max(width, f.names.size() + (f.argument.empty() ? 0 : f.argument.size() + 1));
+  }
+  for (const FlagHelp& f : Flags()) {
+    std::string left = f.names + (f.argument.empty() ? "" : " " + f.argument);
+    left.resize(width, ' ');
+    out += "  " + left + "  " + f.text + "\n";
+  }
+  out +=
+      "\nControls:\n"
+      "  mouse or touch      press buttons, drag the on-screen joystick\n"
+      "  arrows, WASD        steer\n"
+      "  space               fire\n"
+      "  Escape              pause\n"
+      "  M                   sound on or off\n"
+      "  - and +             volume down and up\n"
+      "  F11, Alt+Enter      fullscreen on or off\n"
+      "\nFiles:\n"
+      "  progress  " +
+      prefsPath +
+      "\n"
+      "  settings  " +
+      settingsPath +
+      "\n"
+      "Delete the progress file to start the game over; delete the settings file to restore the sound "
+      "defaults.\n";
+  return out;
+}

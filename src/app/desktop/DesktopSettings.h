@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+/// The desktop front end's own settings (sound on or off, volume), in a small JSON file of its own
+/// beside the game's preference store, whose keys are the game's alone. Saved by writing a temporary
+/// file beside it and renaming it over the old one; a corrupt file is set aside as
+/// `<file>.corrupt-<time>` with one log line and the defaults are used. Keys it does not know are kept.
+class DesktopSettings {
+ public:
+  static constexpr float kDefaultVolume = 1.0f;
+  /// How much one press of `-` or `+` changes the volume.
+  static constexpr float kVolumeStep = 0.1f;
+
+  /// Reads the file if it exists; a missing file means the defaults.
+  explicit DesktopSettings(std::string path);
+
+  /// $XDG_CONFIG_HOME/cannon-run/settings.json, else ~/.config/cannon-run/settings.json.
+  [[nodiscard]] static std::string defaultPath();
+
+  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  /// False when an unreadable or corrupt file could not be set aside: then nothing is written over it.
+  [[nodiscard]] bool writable() const noexcept { return writable_; }
+
+  [[nodiscard]] bool muted() const noexcept { return muted_; }
+  void setMuted(bool muted);
+  /// 0 (silent) .. 1 (full).
+  [[nodiscard]] float volume() const noexcept { return volume_; }
+  /// Clamped to 0..1; a value that is not a number is ignored.
+  void setVolume(float volume);
+  /// Moves the volume by `steps` presses, landing on whole steps so the file reads 0.7, not 0.70000005.
+  void stepVolume(int steps);
+
+  /// Writes the file if a setting changed since it was read or last written. False if it had to be
+  /// written and could not be (a log line said why, at load or now); the settings stay in memory.
+  bool saveIfChanged();
+
+ private:
+  void load();
+  bool save();
+
+  std::string path_;
+  nlohmann::json others_ = nlohmann::json::object();
+  bool muted_ = false;
+  float volume_ = kDefaultVolume;
+  bool writable_ = true;
+  bool changed_ = false;
+};

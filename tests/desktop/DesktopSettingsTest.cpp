@@ -1,0 +1,262 @@
+#include "app/desktop/DesktopSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Debug.h"
+#include "platform/log/LogSink.h"
+
+namespace fs = std::filesystem;
+using platform::Debug;
+using platform::MemoryLogSink;
+
+namespace {
+
+fs::path freshDir(const std::string& name) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("cannon-settings-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> asideCopies(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("settings.json.corrupt-", 0) == 0) out.push_back(entry.path());
+  }
+  return out;
+}
+
+/// Captures the log lines written while it lives.
+struct LogCapture {
+  LogCapture() { Debug::AddSink(&sink); }
+  ~LogCapture() { Debug::RemoveSink(&sink); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  MemoryLogSink sink;
+};
+
+/// Sets an environment variable (or unsets it for nullopt) and puts the old value back at the end.
+class EnvVar {
+ public:
+  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(DesktopSettings, MissingFileGivesTheDefaultsAndIsWrittenOnlyOnceSomethingChanges) {
+  const fs::path dir = freshDir("missing");
+  const fs::path file = dir / "cannon-run" / "settings.json";
+  LogCapture log;
+  DesktopSettings settings(file.string());
+  EXPECT_FALSE(settings.muted());
+  EXPECT_FLOAT_EQ(settings.volume(), DesktopSettings::kDefaultVolume);
+  EXPECT_TRUE(settings.saveIfChanged());
+  EXPECT_FALSE(fs::exists(file)) << "an unchanged default is not written";
+  settings.setMuted(false);
+  settings.setVolume(1.0f);
+  EXPECT_TRUE(settings.saveIfChanged());
+  EXPECT_FALSE(fs::exists(file)) << "setting the value it already has is no change";
+  settings.setMuted(true);
+  EXPECT_TRUE(settings.saveIfChanged());
+  EXPECT_TRUE(fs::exists(file)) << "the folder is created as needed";
+  EXPECT_TRUE(log.sink.lines().empty());
+  fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, RoundTripsThroughTheFileAndKeepsKeysItDoesNotKnow) {
+  const fs::path dir = freshDir("roundtrip");
+  const fs::path file = dir / "settings.json";
+  std::ofstream(file) << R"({"volume": 0.5, "window": {"x": 10}, "note": "kept"})";
+  {
+    DesktopSettings settings(file.string());
+    EXPECT_FALSE(settings.muted());
+    EXPECT_FLOAT_EQ(settings.volume(), 0.5f);
+    settings.setMuted(true);
+    settings.stepVolume(-2);
+    ASSERT_TRUE(settings.saveIfChanged());
+  }
+  const nlohmann::json doc = nlohmann::json::parse(readAll(file));
+  EXPECT_EQ(doc.at("muted"), true);
+  EXPECT_EQ(doc.at("volume").get<double>(), 0.3) << "written as the step it landed on, free of float noise";
+  EXPECT_EQ(doc.at("window").at("x"), 10);
+  EXPECT_EQ(doc.at("note"), "kept");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  DesktopSettings again(file.string());
+  EXPECT_TRUE(again.muted());
+  EXPECT_FLOAT_EQ(again.volume(), 0.3f);
+  again.setMuted(false);
+  ASSERT_TRUE(again.saveIfChanged());
+  EXPECT_FALSE(DesktopSettings(file.string()).muted());
+  fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, VolumeMovesInWholeStepsWithinZeroToOne) {
+  struct Case {
+    float start;
+    int steps;
+    float expected;
+  };
+  const Case cases[] = {
+      {1.0f, -1, 0.9f}, {0.9f, -3, 0.6f}, {0.6f, 10, 1.0f}, {0.2f, -5, 0.0f},
+      {0.0f, 1, 0.1f},  {0.34f, 1, 0.4f},  // an odd value set by hand snaps to the nearest step first
+  };
+  const fs::path dir = freshDir("steps");
+  for (const Case& c : cases) {
+    DesktopSettings settings((dir / "settings.json").string());
+    settings.setVolume(c.start);
+    settings.stepVolume(c.steps);
+    EXPECT_NEAR(settings.volume(), c.expected, 1e-6) << c.start << " moved " << c.steps;
+  }
+  DesktopSettings settings((dir / "settings.json").string());
+  settings.setVolume(-0.5f);
+  EXPECT_EQ(settings.volume(), 0.0f);
+  settings.setVolume(7.0f);
+  EXPECT_EQ(settings.volume(), 1.0f);
+  settings.setVolume(std::nanf(""));
+  EXPECT_EQ(settings.volume(), 1.0f) << "not a number leaves the volume alone";
+
+  std::ofstream(dir / "settings.json") << R"({"volume": 4.5, "muted": false})";
+  LogCapture log;
+  EXPECT_EQ(DesktopSettings((dir / "settings.json").string()).volume(), 1.0f);
+  EXPECT_TRUE(log.sink.lines().empty()) << "a loud but well-formed file is clamped, not set aside";
+  EXPECT_TRUE(asideCopies(dir).empty());
+  fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, CorruptFileIsSetAsideWithOneLogLineAndTheDefaultsAreUsed) {
+  const std::string contents[] = {
+      "",
+      "{\"muted\": true,",
+      "[true, 0.5]",
+      "{\"muted\": 1}",
+      "{\"volume\": \"loud\"}",
+      std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+  };
+  for (const std::string& content : contents) {
+    const fs::path dir = freshDir("corrupt");
+    const fs::path file = dir / "settings.json";
+    std::ofstream(file, std::ios::binary) << content;
+    LogCapture log;
+    DesktopSettings settings(file.string());
+    ASSERT_EQ(log.sink.lines().size(), 1u) << content;
+    EXPECT_NE(log.sink.lines()[0].find(file.string()), std::string::npos) << log.sink.lines()[0];
+    EXPECT_FALSE(settings.muted());
+    EXPECT_FLOAT_EQ(settings.volume(), DesktopSettings::kDefaultVolume);
+    const auto aside = asideCopies(dir);
+    ASSERT_EQ(aside.size(), 1u) << content;
+    EXPECT_EQ(readAll(aside[0]), content) << "the old bytes are kept as they were";
+    EXPECT_NE(log.sink.lines()[0].find(aside[0].string()), std::string::npos)
+        << "the line says where it went";
+
+    settings.setMuted(true);
+    ASSERT_TRUE(settings.saveIfChanged());
+    EXPECT_TRUE(DesktopSettings(file.string()).muted()) << "saving goes on in a fresh file";
+    EXPECT_EQ(asideCopies(dir).size(), 1u);
+    fs::remove_all(dir);
+  }
+}
+
+TEST(DesktopSettings, SecondCorruptFileInTheSameSecondDoesNotReplaceTheFirstCopy) {
+  const fs::path dir = freshDir("twice");
+  const fs::path file = dir / "settings.json";
+  std::ofstream(file) << "first {";
+  { DesktopSettings settings(file.string()); }
+  std::ofstream(file) << "second {";
+  { DesktopSettings settings(file.string()); }
+  std::vector<std::string> kept;
+  for (const fs::path& p : asideCopies(dir)) kept.push_back(readAll(p));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first {", "second {"}));
+  fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, WhatCannotBeReadOrWrittenIsLeftAloneWithALogLine) {
+  const fs::path dir = freshDir("stuck");
+  // A folder where the file should be: nothing to parse, nothing to move, nothing written over it.
+  fs::create_directories(dir / "settings.json" / "inside");
+  {
+    LogCapture log;
+    DesktopSettings settings((dir / "settings.json").string());
+    EXPECT_EQ(log.sink.lines().size(), 1u);
+    EXPECT_FALSE(settings.writable());
+    settings.setMuted(true);
+    EXPECT_FALSE(settings.saveIfChanged());
+    EXPECT_TRUE(settings.muted()) << "the setting still holds for this session";
+    EXPECT_TRUE(fs::is_directory(dir / "settings.json" / "inside"));
+    EXPECT_TRUE(asideCopies(dir).empty());
+  }
+  // A file where its folder should be: the save fails with one line and can be tried again.
+  std::ofstream(dir / "blocker") << "x";
+  {
+    LogCapture log;
+    DesktopSettings settings((dir / "blocker" / "settings.json").string());
+    EXPECT_TRUE(log.sink.lines().empty());
+    settings.setVolume(0.5f);
+    EXPECT_FALSE(settings.saveIfChanged());
+    EXPECT_EQ(log.sink.lines().size(), 1u);
+    EXPECT_EQ(readAll(dir / "blocker"), "x");
+    fs::remove(dir / "blocker");
+    EXPECT_TRUE(settings.saveIfChanged()) << "still unsaved, so the next call writes it";
+    EXPECT_FLOAT_EQ(DesktopSettings((dir / "blocker" / "settings.json").string()).volume(), 0.5f);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, DefaultPathFollowsTheXdgConfigFolder) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/tmp/cfg", "/home/p", "/tmp/cfg/cannon-run/settings.json"},
+      {std::nullopt, "/home/p", "/home/p/.config/cannon-run/settings.json"},
+      {"", "/home/p", "/home/p/.config/cannon-run/settings.json"},
+      {"relative/cfg", "/home/p", "/home/p/.config/cannon-run/settings.json"},
+  };
+  for (const Case& c : cases) {
+    EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(DesktopSettings::defaultPath(), c.expected) << c.xdg.value_or("(unset)");
+  }
+}
