@@ -31,7 +31,7 @@ struct UiRect {
 };
 
 /// A bar filled to `fill` (0..1, clamped). Horizontal fills from the left, Vertical from the bottom,
-/// Radial360 fills the ellipse inside the rect clockwise from the top; `reverse` flips the direction.
+/// Radial360 fills the ellipse inside the rect clockwise from `radialStart`; `reverse` flips the direction.
 struct UiBar {
   glm::vec4 rect{0.0f};
   float fill = 1.0f;
@@ -42,6 +42,8 @@ struct UiBar {
   bool reverse = false;
   /// Radial only: the hole in the middle as a fraction of the radius (0 = a pie, 0.8 = a thin ring).
   float innerRadius = 0.0f;
+  /// Radial only: where the fill starts, in radians clockwise from the top (pi starts at the bottom).
+  float radialStart = 0.0f;
 };
 
 /// A text label laid out inside rect. Lines break at '\n' only. The string is copied when added.

@@ -113,10 +113,11 @@ void UiMesher::addBar(const UiBar& bar) {
       const glm::vec2 center{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
       const glm::vec2 radius{r.z * 0.5f, r.w * 0.5f};
       const float inner = std::clamp(bar.innerRadius, 0.0f, 0.999f);
-      const float end = (bar.reverse ? -kTwoPi : kTwoPi) * fill;
-      const float full = bar.reverse ? -kTwoPi : kTwoPi;
+      const float start = std::isfinite(bar.radialStart) ? bar.radialStart : 0.0f;
+      const float end = start + (bar.reverse ? -kTwoPi : kTwoPi) * fill;
+      const float full = start + (bar.reverse ? -kTwoPi : kTwoPi);
       if (background.a != 0 && fill < 1.0f) addSector(center, radius, inner, end, full, background);
-      if (fill > 0.0f) addSector(center, radius, inner, 0.0f, end, color);
+      if (fill > 0.0f) addSector(center, radius, inner, start, end, color);
       break;
     }
   }

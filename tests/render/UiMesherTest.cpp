@@ -98,6 +98,40 @@ TEST_F(UiMesherTest, RadialHalfFillCoversTheRightHalf) {
   EXPECT_EQ(filled.vertices, 3 * UiMesher::kCircleSegments / 2);
 }
 
+TEST_F(UiMesherTest, RadialHalfFillStartsWhereAsked) {
+  // Half a turn from each start covers one half of the 100 x 100 square (y grows downwards).
+  struct Case {
+    float start;
+    bool reverse;
+    Box expected;
+  };
+  const float pi = 3.14159265f;
+  const Case cases[] = {
+      {pi, false, {0, 0, 50, 100, 0}},           // from the bottom, clockwise: the left half
+      {pi * 0.5f, false, {0, 50, 100, 100, 0}},  // from the right, clockwise: the bottom half
+      {pi * 1.5f, false, {0, 0, 100, 50, 0}},    // from the left, clockwise: the top half
+      {pi, true, {50, 0, 100, 100, 0}},          // from the bottom, anticlockwise: the right half
+  };
+  for (const Case& c : cases) {
+    list.clear();
+    render::UiBar dial;
+    dial.rect = {0, 0, 100, 100};
+    dial.mode = render::BarFill::Radial360;
+    dial.fill = 0.5f;
+    dial.radialStart = c.start;
+    dial.reverse = c.reverse;
+    dial.color = {0, 1, 0, 1};
+    list.add(dial);
+    mesher.build(list);
+    const Box filled = boxOfColor(mesher, kGreen);
+    SCOPED_TRACE("start " + std::to_string(c.start) + (c.reverse ? " reversed" : ""));
+    EXPECT_NEAR(filled.minX, c.expected.minX, 1e-3f);
+    EXPECT_NEAR(filled.minY, c.expected.minY, 1e-3f);
+    EXPECT_NEAR(filled.maxX, c.expected.maxX, 1e-3f);
+    EXPECT_NEAR(filled.maxY, c.expected.maxY, 1e-3f);
+  }
+}
+
 TEST_F(UiMesherTest, SolidQuadsAndTextShareOneBatchUntilATextureComes) {
   render::UiRect solid;
   solid.rect = {0, 0, 10, 10};
