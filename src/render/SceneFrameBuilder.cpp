@@ -1,0 +1,408 @@
+#include "render/SceneFrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/ads/AdsSystem.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Renderer.h"
+#include "platform/camera/VisibilitySystem.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "render/ParticleGenerator.h"
+
+namespace render {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+glm::vec4 toVec4(const platform::Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+// Screen rectangles have their origin at the bottom-left; the UI list wants the top-left.
+glm::vec4 topLeftRect(const platform::Rect& r, float screenHeight) {
+  return {r.x, screenHeight - r.y - r.height, r.width, r.height};
+}
+
+std::uint64_t objectKey(const platform::GameObject& object) {
+  return (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
+}
+
+Shape shapeOf(platform::PrimitiveShape shape) {
+  switch (shape) {
+    case platform::PrimitiveShape::Box:
+      return Shape::Box;
+    case platform::PrimitiveShape::Sphere:
+      return Shape::Sphere;
+    case platform::PrimitiveShape::Cylinder:
+      return Shape::Cylinder;
+    case platform::PrimitiveShape::Cone:
+      return Shape::Cone;
+    case platform::PrimitiveShape::Plane:
+      return Shape::Plane;
+  }
+  return Shape::Box;
+}
+
+bool effectKindOf(platform::EffectKind kind, EffectKind& out) {
+  switch (kind) {
+    case platform::EffectKind::Muzzle:
+      out = EffectKind::Muzzle;
+      return true;
+    case platform::EffectKind::ScrewSplash:
+      out = EffectKind::ScrewSplash;
+      return true;
+    case platform::EffectKind::Boom:
+      out = EffectKind::Boom;
+      return true;
+    case platform::EffectKind::None:
+      break;
+  }
+  return false;
+}
+
+float reachOf(EffectKind kind) {
+  switch (kind) {
+    case EffectKind::Muzzle:
+      return SceneFrameBuilder::kMuzzleReach;
+    case EffectKind::ScrewSplash:
+      return SceneFrameBuilder::kScrewSplashReach;
+    case EffectKind::Boom:
+      return SceneFrameBuilder::kBoomReach;
+  }
+  return 1.0f;
+}
+
+void alignmentOf(platform::TextAnchor anchor, Align& align, VAlign& valign) {
+  using platform::TextAnchor;
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft:
+      align = Align::Left;
+      break;
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      align = Align::Center;
+      break;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      align = Align::Right;
+      break;
+  }
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight:
+      valign = VAlign::Top;
+      break;
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight:
+      valign = VAlign::Middle;
+      break;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight:
+      valign = VAlign::Bottom;
+      break;
+  }
+}
+
+float luminance(const glm::vec4& c) {
+  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+bool isUiPart(const platform::Component& c) {
+  return dynamic_cast<const platform::RectTransform*>(&c) || dynamic_cast<const platform::Graphic*>(&c) ||
+         dynamic_cast<const platform::Canvas*>(&c) || dynamic_cast<const platform::CanvasScaler*>(&c);
+}
+
+// The object a press on `object` reaches: purely visual objects pass presses to the nearest parent with
+// behaviour of its own, the same rule the UI system routes presses by.
+const platform::GameObject& pressTargetOf(const platform::GameObject& object) {
+  for (const platform::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+    const platform::GameObject& o = t->gameObject();
+    const auto& parts = o.components();
+    if (!std::all_of(parts.begin(), parts.end(), [](const auto& c) { return isUiPart(*c); })) return o;
+  }
+  return object;
+}
+
+void addLabel(UiList& out, const std::string& text, const glm::vec4& rect, float size, const glm::vec4& color,
+              Align align = Align::Center, VAlign valign = VAlign::Middle) {
+  UiText t;
+  t.text = text;
+  t.rect = rect;
+  t.pixelSize = size;
+  t.color = color;
+  t.align = align;
+  t.valign = valign;
+  out.add(t);
+}
+
+}  // namespace
+
+glm::vec4 SceneFrameBuilder::pressedColor(const glm::vec4& color) noexcept {
+  if (luminance(color) < 0.2f) {
+    return {color.r + (1.0f - color.r) * 0.35f, color.g + (1.0f - color.g) * 0.35f,
+            color.b + (1.0f - color.b) * 0.35f, color.a};
+  }
+  return {color.r * 0.68f, color.g * 0.68f, color.b * 0.68f, color.a};
+}
+
+void SceneFrameBuilder::build(platform::Engine& engine, Frame& frame) {
+  frame.clear();
+  frame.lighting = Lighting{};
+  started_.clear();
+  addCameras(engine, frame);
+  addRenderers(engine, frame);
+  addUi(engine, frame);
+  addAds(engine, frame);
+  addGuiLabels(engine, frame);
+}
+
+void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
+  std::vector<const platform::Camera*> cameras;
+  for (const platform::Camera* c : engine.module<platform::VisibilitySystem>().cameras()) {
+    if (c->hasValidView()) cameras.push_back(c);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const platform::Camera* a, const platform::Camera* b) { return a->depth < b->depth; });
+  bool lit = false;
+  for (const platform::Camera* c : cameras) {
+    CameraView view;
+    const platform::Transform& t = c->gameObject().transform();
+    view.position = t.position();
+    view.rotation = t.rotation();
+    view.projection = c->orthographic ? Projection::Orthographic : Projection::Perspective;
+    view.fovY = c->fieldOfView;
+    view.orthoSize = c->orthographicSize;
+    view.nearPlane = c->nearClipPlane;
+    view.farPlane = c->farClipPlane;
+    view.viewport = {c->rect.x, c->rect.y, c->rect.width, c->rect.height};
+    const bool solid = c->clearFlags == platform::CameraClearFlags::SolidColor;
+    view.clear = solid ? ClearMode::ColorAndDepth : ClearMode::DepthOnly;
+    view.clearColor = toVec4(c->backgroundColor);
+    frame.cameras.push_back(view);
+    if (!lit && solid) {
+      // Distant things fade into the first camera's sky, ending at its far plane so nothing pops out.
+      lit = true;
+      frame.lighting.fogColor = {view.clearColor.r, view.clearColor.g, view.clearColor.b};
+      if (!c->orthographic) {
+        frame.lighting.fogEnd = view.farPlane;
+        frame.lighting.fogStart = view.farPlane * 0.45f;
+      } else {
+        frame.lighting.fog = false;
+      }
+    }
+  }
+}
+
+void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
+  nextSeen_.clear();
+  const float now = static_cast<float>(engine.time().time);
+  for (const platform::Renderer* r : engine.module<platform::VisibilitySystem>().renderers()) {
+    EffectKind kind = EffectKind::Boom;
+    const bool effect = effectKindOf(r->effect, kind);
+    // Hidden from every camera: not drawn, but a burst still counts as started for its sound.
+    if (!effect && !r->isVisible()) continue;
+    const glm::mat4 world = r->localToWorldMatrix();
+    if (!effect) {
+      MeshInstance m;
+      m.shape = shapeOf(r->shape);
+      m.world = world;
+      m.color = toVec4(r->color);
+      frame.meshes.push_back(m);
+      continue;
+    }
+    const platform::GameObject& object = r->gameObject();
+    const std::uint64_t key =
+        objectKey(object) ^ (reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull);
+    EffectBurst burst;
+    burst.kind = kind;
+    burst.position = glm::vec3(world[3]);
+    burst.age = now - r->effectStartTime;
+    // The same object and start give the same particles in every frame of the burst and in every run.
+    burst.seed = object.id().index * 2654435761u ^ object.id().generation * 40503u ^
+                 static_cast<std::uint32_t>(std::lround(r->effectStartTime * 1000.0f));
+    const glm::vec3 forward(world[2]);
+    burst.direction = glm::length(forward) > 1e-6f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+    const float axisScale =
+        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(forward)});
+    burst.scale = r->effectRadius * axisScale / reachOf(kind);
+    nextSeen_[key] = r->effectStartTime;
+    const auto seen = seenBursts_.find(key);
+    if (seen == seenBursts_.end() || seen->second != r->effectStartTime) started_.push_back(burst);
+    if (r->isVisible() && burst.age >= 0.0f && burst.age < ParticleGenerator::lifetime(kind)) {
+      frame.effects.push_back(burst);
+    }
+  }
+  seenBursts_.swap(nextSeen_);
+}
+
+void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
+  platform::UiSystem& ui = engine.module<platform::UiSystem>();
+  const float screenHeight = static_cast<float>(engine.settings().screenHeight);
+  sticks_.clear();
+  for (const platform::Joystick* stick : engine.FindObjectsOfType<platform::Joystick>()) {
+    StickParts parts;
+    parts.stick = stick;
+    parts.base = stick->background ? &stick->background->gameObject() : &stick->gameObject();
+    parts.knob = stick->handle ? &stick->handle->gameObject() : nullptr;
+    sticks_.push_back(parts);
+  }
+  for (const platform::UiDrawItem& item : ui.drawList()) {
+    if (item.text != nullptr) {
+      const platform::Text& text = *item.text;
+      if (text.text.empty()) continue;
+      UiText t;
+      t.text = text.text;
+      t.rect = topLeftRect(item.screenRect, screenHeight);
+      t.pixelSize = static_cast<float>(text.fontSize) * item.scale;
+      t.color = toVec4(text.color);
+      alignmentOf(text.alignment, t.align, t.valign);
+      frame.ui.add(t);
+      continue;
+    }
+    addImage(ui, item, screenHeight, frame.ui);
+  }
+}
+
+void SceneFrameBuilder::addImage(const platform::UiSystem& ui, const platform::UiDrawItem& item,
+                                 float screenHeight, UiList& out) {
+  // A stick's own images give way to the round stick drawn in the place of its base.
+  for (const StickParts& parts : sticks_) {
+    if (item.object == parts.knob) return;
+    if (item.object == parts.base) {
+      addJoystick(parts, item, screenHeight, out);
+      return;
+    }
+  }
+  const platform::Image& image = *item.image;
+  glm::vec4 color = toVec4(image.color);
+  if (ui.isPressed(pressTargetOf(*item.object))) color = pressedColor(color);
+  const glm::vec4 rect = topLeftRect(item.screenRect, screenHeight);
+  using Fill = platform::Image::FillMethod;
+  if (image.fillMethod == Fill::None) {
+    UiRect r;
+    r.rect = rect;
+    r.color = color;
+    if (!image.sprite.empty() && textureLookup_) r.texture = textureLookup_(image.sprite);
+    out.add(r);
+    return;
+  }
+  UiBar bar;
+  bar.rect = rect;
+  bar.fill = image.fillAmount();
+  bar.color = color;
+  switch (image.fillMethod) {
+    case Fill::Horizontal:
+      bar.mode = BarFill::Horizontal;
+      bar.reverse = image.fillOrigin == 1;
+      break;
+    case Fill::Vertical:
+      bar.mode = BarFill::Vertical;
+      bar.reverse = image.fillOrigin == 1;
+      break;
+    case Fill::Radial360: {
+      bar.mode = BarFill::Radial360;
+      bar.reverse = !image.fillClockwise;
+      // Origins 0..3 are bottom, right, top, left; the bar measures clockwise from the top.
+      const float starts[] = {kPi, kPi * 0.5f, 0.0f, kPi * 1.5f};
+      bar.radialStart = starts[std::clamp(image.fillOrigin, 0, 3)];
+      break;
+    }
+    case Fill::None:
+      break;
+  }
+  out.add(bar);
+}
+
+void SceneFrameBuilder::addJoystick(const StickParts& parts, const platform::UiDrawItem& baseItem,
+                                    float screenHeight, UiList& out) const {
+  const glm::vec4 base = topLeftRect(baseItem.screenRect, screenHeight);
+  UiJoystick stick;
+  stick.center = {base.x + base.z * 0.5f, base.y + base.w * 0.5f};
+  stick.baseRadius = std::min(base.z, base.w) * 0.5f;
+  stick.baseColor = toVec4(baseItem.image->color);
+  stick.knobRadius = stick.baseRadius * 0.45f;
+  if (parts.knob != nullptr && parts.knob->activeInHierarchy()) {
+    if (const auto rt = parts.knob->GetComponent<platform::RectTransform>()) {
+      const platform::Rect k = rt->screenRect();
+      stick.knobRadius = std::min(k.width, k.height) * 0.5f;
+    }
+    if (const auto knobImage = parts.knob->GetComponent<platform::Image>()) {
+      stick.knobColor = toVec4(knobImage->color);
+    }
+  }
+  const float range = std::clamp(parts.stick->handleRange, 0.0f, 1.0f);
+  stick.axes = parts.stick->Direction() * range;
+  out.add(stick);
+}
+
+void SceneFrameBuilder::addAds(platform::Engine& engine, Frame& frame) const {
+  const platform::AdsSystem* ads = engine.findModule<platform::AdsSystem>();
+  if (ads == nullptr) return;
+  const float screenHeight = static_cast<float>(engine.settings().screenHeight);
+  for (const platform::AdsSystem::BannerDraw& banner : ads->visibleBanners()) {
+    UiRect strip;
+    strip.rect = topLeftRect(banner.screenRect, screenHeight);
+    strip.color = toVec4(banner.color);
+    frame.ui.add(strip);
+    const glm::vec4 ink = luminance(strip.color) > 0.5f ? glm::vec4(0.08f, 0.08f, 0.1f, 1) : glm::vec4(1.0f);
+    addLabel(frame.ui, banner.text, strip.rect, strip.rect.w * 0.55f, ink);
+  }
+  if (const auto card = ads->interstitialCard()) {
+    const glm::vec4 r = topLeftRect(card->screenRect, screenHeight);
+    UiRect back;
+    back.rect = r;
+    back.color = {0.07f, 0.08f, 0.12f, 0.97f};
+    frame.ui.add(back);
+    UiRect panel;
+    panel.rect = {r.x + r.z * 0.1f, r.y + r.w * 0.3f, r.z * 0.8f, r.w * 0.3f};
+    panel.color = {0.95f, 0.75f, 0.1f, 1.0f};
+    frame.ui.add(panel);
+    addLabel(frame.ui, card->text, panel.rect, panel.rect.w * 0.3f, {0.08f, 0.08f, 0.1f, 1});
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0f, card->remaining)));
+    const float small = std::max(14.0f, r.w * 0.025f);
+    addLabel(frame.ui, "Tap to close (" + std::to_string(seconds) + ")",
+             {r.x, panel.rect.y + panel.rect.w + small, r.z, small * 2.0f}, small, {1, 1, 1, 0.85f});
+  }
+}
+
+void SceneFrameBuilder::addGuiLabels(platform::Engine& engine, Frame& frame) const {
+  const platform::UiSystem* ui = engine.findModule<platform::UiSystem>();
+  if (ui == nullptr) return;
+  for (const platform::GuiLabel& label : ui->guiLabels()) {
+    if (label.text.empty()) continue;
+    const glm::vec4 rect{label.rect.x, label.rect.y, label.rect.width, label.rect.height};
+    const float size =
+        label.style.fontSize > 0 ? static_cast<float>(label.style.fontSize) : kDefaultLabelSize;
+    const glm::vec4 color = toVec4(label.style.textColor);
+    Align align = Align::Left;
+    VAlign valign = VAlign::Top;
+    alignmentOf(label.style.alignment, align, valign);
+    // Overlay labels sit on the moving picture, so a soft shadow of the opposite tone keeps them legible.
+    const glm::vec4 shadow =
+        luminance(color) > 0.5f ? glm::vec4(0, 0, 0, 0.6f * color.a) : glm::vec4(1, 1, 1, 0.6f * color.a);
+    const float offset = std::max(1.0f, size / 16.0f);
+    addLabel(frame.ui, label.text, rect + glm::vec4(offset, offset, 0, 0), size, shadow, align, valign);
+    addLabel(frame.ui, label.text, rect, size, color, align, valign);
+  }
+}
+
+}  // namespace render

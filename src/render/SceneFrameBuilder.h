@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/EffectBurst.h"
+#include "render/Frame.h"
+#include "render/UiList.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+class Image;
+class Joystick;
+class UiSystem;
+struct UiDrawItem;
+}  // namespace platform
+
+namespace render {
+
+/// Turns what the engine holds after a frame into a Frame: every enabled camera in its viewport (by
+/// depth), the renderers those cameras see as primitives or particle bursts, then the UI (images, bars,
+/// texts, pressed buttons, on-screen sticks), the ad banners and interstitial, and the immediate-mode
+/// labels on top. Window size = the engine's screen size; UI rectangles come out top-left based.
+class SceneFrameBuilder {
+ public:
+  /// The texture for an Image's sprite name; 0 draws the image as a plain colour.
+  using TextureLookup = std::function<TextureId(const std::string& sprite)>;
+
+  /// Pixel size of an immediate-mode label whose style leaves the size at 0.
+  static constexpr float kDefaultLabelSize = 24.0f;
+  /// How far (world units, at burst scale 1) each kind's particles reach, so a renderer's effectRadius
+  /// becomes a burst scale.
+  static constexpr float kMuzzleReach = 1.5f;
+  static constexpr float kScrewSplashReach = 2.0f;
+  static constexpr float kBoomReach = 2.0f;
+
+  void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
+
+  /// Replaces the contents of `frame` with the engine's current picture. Call after Engine::Frame.
+  void build(platform::Engine& engine, Frame& frame);
+
+  /// Bursts that began since the previous build (a new effect object, or PlayEffect again), in
+  /// creation order: cues for sound effects.
+  [[nodiscard]] const std::vector<EffectBurst>& startedBursts() const noexcept { return started_; }
+
+  /// The colour a pressed control is drawn in: darker, or lighter when it is already dark.
+  [[nodiscard]] static glm::vec4 pressedColor(const glm::vec4& color) noexcept;
+
+ private:
+  struct StickParts {
+    const platform::Joystick* stick = nullptr;
+    const platform::GameObject* base = nullptr;
+    const platform::GameObject* knob = nullptr;
+  };
+
+  void addCameras(platform::Engine& engine, Frame& frame);
+  void addRenderers(platform::Engine& engine, Frame& frame);
+  void addUi(platform::Engine& engine, Frame& frame);
+  void addImage(const platform::UiSystem& ui, const platform::UiDrawItem& item, float screenHeight,
+                UiList& out);
+  void addJoystick(const StickParts& parts, const platform::UiDrawItem& baseItem, float screenHeight,
+                   UiList& out) const;
+  void addAds(platform::Engine& engine, Frame& frame) const;
+  void addGuiLabels(platform::Engine& engine, Frame& frame) const;
+
+  TextureLookup textureLookup_;
+  std::vector<EffectBurst> started_;
+  // Start time of each effect renderer seen at the previous build, by object id.
+  std::unordered_map<std::uint64_t, float> seenBursts_;
+  std::unordered_map<std::uint64_t, float> nextSeen_;
+  std::vector<StickParts> sticks_;
+};
+
+}  // namespace render
