@@ -144,7 +144,10 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) const noexcept {
 }
 
 bool PhysicsWorld::takesPart(const Collider* collider) const noexcept {
-  return collider && collider->registered_ && collider->enabled && collider->gameObject().activeInHierarchy();
+  // A collider joins once it has started, so no trigger callback reaches a copy before its Start: a copy
+  // spawned during the Start step (a spawn zone filling its area) waits for the next frame.
+  return collider && collider->registered_ && collider->enabled && collider->started() &&
+         collider->gameObject().activeInHierarchy();
 }
 
 bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const noexcept {

@@ -23,7 +23,8 @@ class Engine;
 ///     the step, call OnTriggerExit for contacts that ended, then OnTriggerEnter for new ones.
 /// Shapes meet by their world bounding boxes. A contact is reported to every component of the collider's
 /// object (disabled ones too) and of its body's object if that is a parent; inactive objects hear nothing.
-/// Removing or deactivating an object ends its contacts with no exit call; an object that comes back
+/// A collider takes part from the first step after it has started (so no copy hears a contact before its
+/// Start). Removing or deactivating an object ends its contacts with no exit call; an object that comes back
 /// starts afresh.
 class PhysicsWorld : public EngineModule {
  public:
