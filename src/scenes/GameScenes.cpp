@@ -1,7 +1,12 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/GameScene.h"
+#include "scenes/TitleScene.h"
+#include "scenes/WorkshopScene.h"
 
-void RegisterGameScenes(platform::Engine& /*engine*/) {
-  // The scenes join here as their builders land.
+void RegisterGameScenes(platform::Engine& engine) {
+  engine.RegisterScene(TitleScene::kName, TitleScene::Build);
+  engine.RegisterScene(GameScene::kName, GameScene::Build);
+  engine.RegisterScene(WorkshopScene::kName, WorkshopScene::Build);
 }

@@ -6,3 +6,6 @@ class Engine;
 
 /// Registers every scene of the game ("PantallaIni", "Scene1", "Taller") with the engine.
 void RegisterGameScenes(platform::Engine& engine);
+
+/// The scene the game opens with: the title.
+inline constexpr const char* kFirstGameScene = "PantallaIni";

@@ -1,0 +1,121 @@
+#include "scenes/GameHud.h"
+
+#include <string>
+
+#include "cannon/JoyButton.h"
+#include "cannon/JoystickAppear.h"
+#include "menus/MenuButton.h"
+#include "platform/ui/Joystick.h"
+#include "run/Score1.h"
+#include "scenes/Palette.h"
+#include "scenes/UiBuilders.h"
+
+using namespace platform;
+
+namespace {
+
+GameObject& menuButton(GameObject& parent, const std::string& name, const UiRect& rect,
+                       const std::string& caption, const Ref<GameObject>& joystick, int fontSize = 64) {
+  GameObject& b = UiBuilders::Button(parent, name, rect, caption, fontSize);
+  b.AddComponent<MenuButton>().joystick = joystick;
+  return b;
+}
+
+// The stick in the bottom-left corner, inside its touch area; returns the area.
+GameObject& controls(GameObject& canvas) {
+  Image& area =
+      UiBuilders::Panel(canvas, "JoystickArea", UiRect::At({0.0f, 0.0f}, {0.0f, 0.0f}, {640.0f, 760.0f}),
+                        palette::kTouchArea, true);
+  Image& back =
+      UiBuilders::Panel(area.gameObject(), "Joystick",
+                        UiRect::At({0.0f, 0.0f}, {90.0f, 110.0f}, {380.0f, 380.0f}), palette::kStick, true);
+  Image& handle = UiBuilders::Panel(back.gameObject(), "Handle",
+                                    UiRect::At({0.5f, 0.5f}, {}, {160.0f, 160.0f}), palette::kStickHandle);
+  auto& stick = back.gameObject().AddComponent<Joystick>();
+  stick.handle = handle.gameObject().GetComponent<RectTransform>();
+  auto& appear = area.gameObject().AddComponent<JoystickAppear>();
+  appear.joy = back.gameObject();
+  return area.gameObject();
+}
+
+}  // namespace
+
+void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& cannon) {
+  GameObject& canvas = UiBuilders::Canvas(engine, "Canvas");
+
+  // Points (top left) and coins (top right); both labels start at 0 until the first event.
+  UiBuilders::Label(canvas, "PuntosTitulo", UiRect::At({0.0f, 1.0f}, {40.0f, -30.0f}, {360.0f, 50.0f}),
+                    "PUNTOS", 36, TextAnchor::MiddleLeft);
+  Text& points =
+      UiBuilders::Label(canvas, "Puntuacion", UiRect::At({0.0f, 1.0f}, {40.0f, -80.0f}, {360.0f, 90.0f}), "0",
+                        80, TextAnchor::MiddleLeft);
+  points.gameObject().AddComponent<Score1>().mytext = points;
+
+  Text& coins =
+      UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {260.0f, 90.0f}), "0",
+                        80, TextAnchor::MiddleRight);
+  UiBuilders::Panel(coins.gameObject(), "CoinImage", UiRect::At({0.0f, 0.5f}, {-90.0f, 0.0f}, {80.0f, 80.0f}),
+                    palette::kScrew);
+  auto& coinCounter = coins.gameObject().AddComponent<Score1>();
+  coinCounter.coinText = coins;
+  coinCounter.ScrewSplashEffect = t.screwSplash;
+
+  cannon.healthBar = UiBuilders::Bar(
+      canvas, "HealthBar", UiRect::At({0.5f, 1.0f}, {0.0f, -60.0f}, {440.0f, 56.0f}), palette::kBarHealth);
+
+  // Fire button bottom right, its reload shade over it, ammunition and fire-level timers above it.
+  GameObject& fire = UiBuilders::Button(
+      canvas, "FireButton", UiRect::At({1.0f, 0.0f}, {-70.0f, 110.0f}, {320.0f, 320.0f}), "FUEGO", 60);
+  fire.AddComponent<JoyButton>();
+  Image& reload = UiBuilders::Panel(fire, "TimeShootButton", UiRect::Fill(), palette::kReload);
+  reload.fillMethod = Image::FillMethod::Radial360;
+  reload.fillOrigin = 2;
+  cannon.TimeShootButton = reload;
+  UiBuilders::Label(canvas, "NumBalas", UiRect::At({1.0f, 0.0f}, {-70.0f, 450.0f}, {320.0f, 90.0f}), "0", 72,
+                    TextAnchor::MiddleCenter);
+  Image& levelBack =
+      UiBuilders::Panel(canvas, "BulletImageBackground",
+                        UiRect::At({1.0f, 0.0f}, {-70.0f, 560.0f}, {320.0f, 36.0f}), palette::kBarBack);
+  levelBack.fillMethod = Image::FillMethod::Horizontal;
+  levelBack.setFillAmount(0.0f);
+  Image& level =
+      UiBuilders::Panel(levelBack.gameObject(), "BulletImage", UiRect::Fill(5.0f), palette::kDouble);
+  level.fillMethod = Image::FillMethod::Horizontal;
+  level.setFillAmount(0.0f);
+  cannon.bulletImage = level;
+  cannon.bulletImageBackground = levelBack;
+
+  GameObject& stickArea = controls(canvas);
+  const Ref<GameObject> stick(stickArea);
+
+  // Both menus are up when the scene loads; "Pausa", made last, hides them as it starts, after every
+  // other button has found them.
+  Image& pause = UiBuilders::Panel(canvas, "Menu", UiRect::Fill(), palette::kPanel, true);
+  UiBuilders::Label(pause.gameObject(), "TituloPausa",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), "PAUSA", 110);
+  menuButton(pause.gameObject(), "Continuar", UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}),
+             "CONTINUAR", stick);
+  menuButton(pause.gameObject(), "Comenzar", UiRect::At({0.5f, 0.5f}, {0.0f, -40.0f}, {640.0f, 160.0f}),
+             "REINICIAR", stick);
+  menuButton(pause.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -260.0f}, {640.0f, 160.0f}),
+             "SALIR", stick);
+
+  Image& over = UiBuilders::Panel(canvas, "MenuGameOver", UiRect::Fill(), palette::kPanel, true);
+  UiBuilders::Label(over.gameObject(), "TituloGameOver",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 460.0f}, {900.0f, 150.0f}), "FIN DE LA PARTIDA", 90);
+  UiBuilders::Label(over.gameObject(), "TornillosTitulo",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 70.0f}), "TORNILLOS", 50);
+  Text& final = UiBuilders::Label(over.gameObject(), "PuntuacionFinal",
+                                  UiRect::At({0.5f, 0.5f}, {0.0f, 190.0f}, {600.0f, 140.0f}), "0", 120);
+  auto& finalScore = final.gameObject().AddComponent<Score1>();
+  finalScore.coinText = coins;
+  finalScore.puntText = final;
+  menuButton(over.gameObject(), "Jugar", UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}), "JUGAR",
+             stick);
+  menuButton(over.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}), "SALIR",
+             stick);
+
+  menuButton(canvas, "Camara", UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}), "CAM", stick,
+             44);
+  menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}), "II", stick, 56);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/math/Color.h"
+
+/// The game's colours: strong, flat tones that stay apart on a small screen.
+namespace palette {
+inline constexpr platform::Color kCannon{0.18f, 0.45f, 0.85f, 1.0f};
+inline constexpr platform::Color kCannonDark{0.10f, 0.22f, 0.45f, 1.0f};
+inline constexpr platform::Color kPlayerShot{1.0f, 0.92f, 0.25f, 1.0f};
+inline constexpr platform::Color kEnemy{0.80f, 0.18f, 0.15f, 1.0f};
+inline constexpr platform::Color kEnemyDark{0.40f, 0.08f, 0.08f, 1.0f};
+inline constexpr platform::Color kEnemyShot{1.0f, 0.35f, 0.10f, 1.0f};
+inline constexpr platform::Color kDrill{0.62f, 0.62f, 0.66f, 1.0f};
+inline constexpr platform::Color kPlane{0.55f, 0.20f, 0.60f, 1.0f};
+inline constexpr platform::Color kBoss{0.35f, 0.10f, 0.40f, 1.0f};
+inline constexpr platform::Color kLog{0.50f, 0.32f, 0.16f, 1.0f};
+inline constexpr platform::Color kLogEnd{0.80f, 0.62f, 0.38f, 1.0f};
+inline constexpr platform::Color kScrew{0.95f, 0.75f, 0.15f, 1.0f};
+inline constexpr platform::Color kAmmo{0.25f, 0.70f, 0.30f, 1.0f};
+inline constexpr platform::Color kHealth{0.95f, 0.95f, 0.95f, 1.0f};
+inline constexpr platform::Color kHealthCross{0.90f, 0.12f, 0.12f, 1.0f};
+inline constexpr platform::Color kDouble{0.20f, 0.85f, 0.95f, 1.0f};
+inline constexpr platform::Color kTrack{0.42f, 0.42f, 0.45f, 1.0f};
+inline constexpr platform::Color kTrackAlt{0.36f, 0.36f, 0.40f, 1.0f};
+inline constexpr platform::Color kTrackLine{0.92f, 0.92f, 0.85f, 1.0f};
+inline constexpr platform::Color kGrass{0.30f, 0.55f, 0.25f, 1.0f};
+inline constexpr platform::Color kGrassAlt{0.36f, 0.62f, 0.28f, 1.0f};
+inline constexpr platform::Color kRail{0.85f, 0.55f, 0.15f, 1.0f};
+inline constexpr platform::Color kSky{0.53f, 0.78f, 0.95f, 1.0f};
+inline constexpr platform::Color kPanel{0.08f, 0.10f, 0.16f, 0.85f};
+inline constexpr platform::Color kButton{0.98f, 0.62f, 0.12f, 1.0f};
+inline constexpr platform::Color kButtonText{0.10f, 0.08f, 0.05f, 1.0f};
+inline constexpr platform::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr platform::Color kBarBack{0.15f, 0.15f, 0.18f, 0.9f};
+inline constexpr platform::Color kBarHealth{0.25f, 0.85f, 0.30f, 1.0f};
+inline constexpr platform::Color kBarUpgrade{0.98f, 0.78f, 0.15f, 1.0f};
+inline constexpr platform::Color kBarBoss{0.85f, 0.15f, 0.55f, 1.0f};
+inline constexpr platform::Color kReload{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr platform::Color kTouchArea{1.0f, 1.0f, 1.0f, 0.06f};
+inline constexpr platform::Color kStick{1.0f, 1.0f, 1.0f, 0.35f};
+inline constexpr platform::Color kStickHandle{1.0f, 1.0f, 1.0f, 0.75f};
+inline constexpr platform::Color kTitleTop{0.10f, 0.18f, 0.40f, 1.0f};
+inline constexpr platform::Color kTitleTall{0.12f, 0.22f, 0.46f, 1.0f};
+inline constexpr platform::Color kWorkshop{0.22f, 0.16f, 0.12f, 1.0f};
+inline constexpr platform::Color kWorkshopTall{0.26f, 0.19f, 0.14f, 1.0f};
+}  // namespace palette

@@ -1,0 +1,40 @@
+#include "scenes/TitleScene.h"
+
+#include <tuple>
+
+#include "menus/MenuButton.h"
+#include "platform/core/Engine.h"
+#include "scenes/MenuSceneParts.h"
+#include "scenes/Palette.h"
+#include "scenes/UiBuilders.h"
+
+using namespace platform;
+
+void TitleScene::Build(Engine& engine) {
+  MenuSceneParts::Camera(engine);
+
+  GameObject& menu = UiBuilders::Canvas(engine, "FirstMenu");
+  MenuSceneParts::Backgrounds(menu, palette::kTitleTop, palette::kTitleTall);
+  UiBuilders::Label(menu, "Titulo", UiRect::At({0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 200.0f}),
+                    "CANNON RUN", 150);
+  UiBuilders::Label(menu, "Subtitulo", UiRect::At({0.5f, 1.0f}, {0.0f, -480.0f}, {1000.0f, 80.0f}),
+                    "dispara, esquiva, recoge tornillos", 48);
+  // A cannon drawn in panels between the title and the buttons.
+  GameObject& art =
+      UiBuilders::Group(menu, "Dibujo", UiRect::At({0.5f, 0.5f}, {0.0f, 330.0f}, {500.0f, 300.0f}));
+  UiBuilders::Panel(art, "Cuerpo", UiRect::At({0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 140.0f}),
+                    palette::kCannon);
+  UiBuilders::Panel(art, "Torre", UiRect::At({0.5f, 0.0f}, {0.0f, 170.0f}, {200.0f, 90.0f}),
+                    palette::kCannonDark);
+  UiBuilders::Panel(art, "Canon", UiRect::At({0.5f, 0.0f}, {0.0f, 250.0f}, {60.0f, 120.0f}),
+                    palette::kCannonDark);
+
+  for (const auto& [name, caption, y] :
+       {std::tuple{"Jugar", "JUGAR", -20.0f}, std::tuple{"Taller", "TALLER", -240.0f},
+        std::tuple{"Salir", "SALIR", -460.0f}}) {
+    UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), caption, 72)
+        .AddComponent<MenuButton>();
+  }
+
+  MenuSceneParts::Music(engine);
+}

@@ -1,0 +1,111 @@
+#include "scenes/WorkshopScene.h"
+
+#include <memory>
+#include <string>
+
+#include "ads/GoogleAdmobImplement.h"
+#include "data/BaseDatosHandler.h"
+#include "menus/MenuButton.h"
+#include "menus/ShoppingControl.h"
+#include "menus/UpgradeButon.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorControllerBuilder.h"
+#include "platform/core/Engine.h"
+#include "scenes/EffectTemplates.h"
+#include "scenes/MenuSceneParts.h"
+#include "scenes/Palette.h"
+#include "scenes/UiBuilders.h"
+
+using namespace platform;
+
+namespace {
+
+// The buttons' press animation: a little smaller while held.
+std::shared_ptr<const AnimatorController> pressController() {
+  AnimatorControllerBuilder b("Boton");
+  b.Bool("isClicked");
+  b.State("Normal").Loop().Scale({{0.0f, {1.0f, 1.0f, 1.0f}}});
+  b.State("Pulsado", 0.1f).Scale({{0.0f, {1.0f, 1.0f, 1.0f}}, {0.1f, {0.92f, 0.92f, 1.0f}}});
+  b.Transition("Normal", "Pulsado").If("isClicked");
+  b.Transition("Pulsado", "Normal").IfNot("isClicked");
+  return b.Build();
+}
+
+struct Row {
+  const char* button;
+  const char* bar;
+  const char* title;
+};
+// The buttons' names pick the upgrade; the ammunition one is "UpgradeVel".
+constexpr Row kRows[] = {
+    {"UpgradeVel", "AmmoBar", "MUNICION"},
+    {"UpgradeDam", "DamBar", "DANO"},
+    {"UpgradeHealth", "HealthBar", "BLINDAJE"},
+    {"UpgradeTime", "TimeBar", "RECARGA"},
+};
+
+}  // namespace
+
+void WorkshopScene::Build(Engine& engine) {
+  MenuSceneParts::Camera(engine);
+  engine.CreateObject("DataBaseHandler").AddComponent<BaseDatosHandler>();
+
+  GameObject& canvas = UiBuilders::Canvas(engine, "Canvas");
+  MenuSceneParts::Backgrounds(canvas, palette::kWorkshop, palette::kWorkshopTall);
+  UiBuilders::Label(canvas, "TituloTaller", UiRect::At({0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 160.0f}),
+                    "TALLER", 130);
+
+  Image& icon = UiBuilders::Panel(
+      canvas, "ScrewImage", UiRect::At({0.5f, 1.0f}, {-170.0f, -330.0f}, {100.0f, 100.0f}), palette::kScrew);
+  Text& balance =
+      UiBuilders::Label(canvas, "Monedas", UiRect::At({0.5f, 1.0f}, {80.0f, -330.0f}, {360.0f, 110.0f}), "0",
+                        90, TextAnchor::MiddleLeft);
+  balance.gameObject().AddComponent<ShoppingControl>().myCoins = balance;
+
+  Image* bars[4] = {};
+  GameObject* rows[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const float y = -520.0f - 250.0f * static_cast<float>(i);
+    GameObject& row = UiBuilders::Group(canvas, std::string("Fila") + kRows[i].bar,
+                                        UiRect::At({0.5f, 1.0f}, {0.0f, y}, {980.0f, 220.0f}));
+    UiBuilders::Label(row, std::string("Nombre") + kRows[i].bar,
+                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {560.0f, 80.0f}), kRows[i].title, 56,
+                      TextAnchor::MiddleLeft);
+    bars[i] = &UiBuilders::Bar(row, kRows[i].bar, UiRect::At({0.0f, 0.0f}, {0.0f, 30.0f}, {560.0f, 70.0f}),
+                               palette::kBarUpgrade, 0.1f);
+    rows[i] = &row;
+  }
+
+  const PrefabRef splash = EffectTemplates::ScrewSplash();
+  const auto press = pressController();
+  auto upgradeButton = [&](GameObject& parent, const std::string& name, const UiRect& rect,
+                           const std::string& caption) -> UpgradeButon& {
+    GameObject& b = UiBuilders::Button(parent, name, rect, caption, 48);
+    auto& animator = b.AddComponent<Animator>();
+    animator.controller = press;
+    auto& u = b.AddComponent<UpgradeButon>();
+    u.UpgradeAmmoBar = *bars[0];
+    u.UpgradeDamBar = *bars[1];
+    u.UpgradeHealthBar = *bars[2];
+    u.UpgradeTimeBar = *bars[3];
+    u.upgrade = animator;
+    u.SplashParticle = splash;
+    u.ScrewImage = icon.gameObject();
+    return u;
+  };
+  for (int i = 0; i < 4; ++i) {
+    UpgradeButon& u = upgradeButton(*rows[i], kRows[i].button,
+                                    UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 200.0f}), "");
+    // The caption is the price of the next step, or "Max".
+    u.CostText = u.gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
+  }
+  upgradeButton(canvas, "Borrar", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}), "BORRAR TODO");
+
+  UiBuilders::Button(canvas, "Volver", UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}), "VOLVER",
+                     60)
+      .AddComponent<MenuButton>();
+
+  // The workshop's banner sits at the ad network's custom spot, below the buttons.
+  engine.CreateObject("AdController").AddComponent<GoogleAdmobImplement>().addName = "banner";
+  MenuSceneParts::Music(engine);
+}
