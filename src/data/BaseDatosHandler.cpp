@@ -10,6 +10,7 @@
 using platform::Debug;
 
 void BaseDatosHandler::Awake() {
+  table_ = gameObject().id();
   bd = Load();
 }
 
@@ -39,7 +40,7 @@ std::optional<BaseDatosCharacter> BaseDatosHandler::Load() {
 
 CharacterRef BaseDatosHandler::FindByName(const std::string& nombre) const {
   if (!bd) throw std::runtime_error("NullReferenceException: the stats table is not loaded");
-  return FindByName(nombre, *bd);
+  return CharacterRef(FindByName(nombre, *bd).get(), nombre, table_);
 }
 
 CharacterRef BaseDatosHandler::FindByName(const std::string& nombre, const BaseDatosCharacter& table) {

@@ -27,4 +27,8 @@ class BaseDatosHandler : public platform::Component {
 
   /// Reads the packaged resource "datos", else <dataPath>/Resources/datos.json; logs one line on failure.
   [[nodiscard]] static std::optional<BaseDatosCharacter> Load();
+
+ private:
+  // The object whose removal frees `bd`; records handed out read as none from then on.
+  platform::ObjectId table_{};
 };

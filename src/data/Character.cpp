@@ -36,5 +36,9 @@ const Character& CharacterRef::checked() const {
     throw platform::MissingReferenceError("NullReferenceException: no stats record named \"" + requested_ +
                                           "\"");
   }
+  if (!get()) {
+    throw platform::MissingReferenceError("MissingReferenceError: the stats table that held \"" + requested_ +
+                                          "\" has been removed");
+  }
   return *record_;
 }

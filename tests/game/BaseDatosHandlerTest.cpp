@@ -79,6 +79,23 @@ TEST_F(DataFixture, FirstRecordOfANameWinsAndLookUpIsExactAndShared) {
   EXPECT_TRUE(driver.log().lines().empty());
 }
 
+TEST_F(DataFixture, HeldRecordsReadAsNoneOnceTheirTableIsRemoved) {
+  writePackaged(kTwoTurrets);
+  HeadlessDriver driver(settings());
+  auto handler = load(driver);
+  auto turret = handler->FindByName("turret");
+  ASSERT_TRUE(turret);
+  Destroy(handler->gameObject());
+  driver.step();
+  // The table's memory went with its object; a reader still holding the record must not reach it.
+  ASSERT_FALSE(turret);
+  EXPECT_EQ(turret.get(), nullptr);
+  EXPECT_THROW((void)turret->atDamage, MissingReferenceError);
+  auto own = BaseDatosHandler::Load();
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(BaseDatosHandler::FindByName("canon", *own)) << "a caller's own table has no object to outlive";
+}
+
 TEST_F(DataFixture, PackagedResourceWinsOverTheFallbackFile) {
   writePackaged(R"({"dataBase": [{"nombre": "coin", "acAmmo": [1]}]})");
   writeFallback(R"({"dataBase": [{"nombre": "coin", "acAmmo": [7]}]})");
