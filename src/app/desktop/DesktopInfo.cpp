@@ -25,6 +25,8 @@ const std::vector<FlagHelp>& DesktopInfo::Flags() {
       {"--autoplay", "", "demo mode: the built-in player plays"},
       {"--screenshot-at", "SECONDS FILE.png", "run to that game time, save that frame as a PNG and exit"},
       {"--bench-frames", "N", "draw N frames as fast as possible, print frames per second and exit"},
+      {"--scene", "NAME", "start in that scene instead of the title: PantallaIni, Taller or Scene1"},
+      {"--input", "FILE", "play the scripted input in FILE (the format cannon-sim reads)"},
       {"-h, --help", "", "show this help and exit"},
       {"--version", "", "show the version and exit"},
   };
