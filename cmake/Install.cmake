@@ -20,3 +20,9 @@ install(DIRECTORY ${CANNON_RESOURCES_DIR}/ DESTINATION ${CANNON_INSTALL_RESOURCE
 install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.desktop DESTINATION share/applications)
 install(DIRECTORY ${CANNON_ICON_DIR}/ DESTINATION share/icons/hicolor)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/cannon.6 DESTINATION share/man/man6)
+
+if(CANNON_TESTS)
+  add_test(NAME InstallCheck.MovedInstallFindsItsResources
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/install-check
+                   -P ${CMAKE_SOURCE_DIR}/cmake/InstallCheck.cmake)
+endif()
