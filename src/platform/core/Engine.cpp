@@ -84,6 +84,7 @@ GameObject& Engine::allocate(std::string name, Transform* parent) {
       std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name), nextSequence_++);
   ++liveObjects_;
   GameObject& object = *slot.object;
+  nameIndex_[object.name].push_back(object.id());
   if (parent) object.transform().SetParent(parent, false);
   // Built objects wake once their whole tree (or scene) is complete, so builders can set fields first.
   if (buildDepth_ > 0 || buildingScene_) builtObjects_.push_back(object.id());
@@ -211,7 +212,19 @@ GameObject* Engine::resolve(ObjectId id) const noexcept {
 }
 
 Ref<GameObject> Engine::Find(const std::string& name) const {
+  // Objects are indexed by the name they were made with; most look-ups are answered there. A name
+  // changed later is still found by the full scan that a miss falls back to.
   GameObject* best = nullptr;
+  if (auto it = nameIndex_.find(name); it != nameIndex_.end()) {
+    auto& ids = it->second;
+    std::erase_if(ids, [this](ObjectId id) { return !isAlive(id); });
+    for (ObjectId id : ids) {
+      GameObject* o = slots_[id.index].object.get();
+      if (o->name != name || !o->activeInHierarchy()) continue;
+      if (!best || o->sequence() < best->sequence()) best = o;
+    }
+  }
+  if (best) return Ref<GameObject>(best);
   for (const Slot& slot : slots_) {
     GameObject* o = slot.object.get();
     if (!o || o->name != name || !o->activeInHierarchy()) continue;
@@ -275,6 +288,14 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
   for (GameObject* o : all) {
     const ObjectId id = o->id();
     Slot& slot = slots_[id.index];
+    if (auto named = nameIndex_.find(o->name); named != nameIndex_.end()) {
+      auto& ids = named->second;
+      if (auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
+        *at = ids.back();
+        ids.pop_back();
+      }
+      if (ids.empty()) nameIndex_.erase(named);
+    }
     // Children are freed with their parent; drop the links first so no destructor walks freed memory.
     o->transform().children_.clear();
     o->transform().parent_ = nullptr;

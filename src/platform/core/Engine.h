@@ -66,6 +66,8 @@ class Engine {
 
   [[nodiscard]] bool isAlive(ObjectId id) const noexcept;
   [[nodiscard]] GameObject* resolve(ObjectId id) const noexcept;
+  /// The first active object with this name in creation order, among those made with it (an object
+  /// renamed later is found when none made with the name is active).
   [[nodiscard]] Ref<GameObject> Find(const std::string& name) const;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
   /// Every live object in creation order.
@@ -185,6 +187,7 @@ class Engine {
 
   EngineSettings settings_;
   std::uint32_t generationBase_ = 1;
+  mutable std::unordered_map<std::string, std::vector<ObjectId>> nameIndex_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   size_t liveObjects_ = 0;
