@@ -1,0 +1,331 @@
+#include "app/desktop/DesktopGame.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <random>
+
+#include "app/common/GameControls.h"
+#include "app/common/InputScript.h"
+#include "app/common/ResourceLocator.h"
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopSettings.h"
+#include "app/desktop/OpenAlAudioBackend.h"
+#include "app/desktop/ScriptedInput.h"
+#include "app/desktop/SdlWindow.h"
+#include "app/desktop/SoundEffects.h"
+#include "app/desktop/SpriteLibrary.h"
+#include "menus/FpsViewer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
+#include "platform/log/LogSink.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+#include "render/Image.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#include "render/SceneFrameBuilder.h"
+#include "scenes/GameScenes.h"
+
+using platform::Engine;
+
+namespace {
+
+constexpr const char* kRunScene = "Scene1";
+
+void fail(const std::string& message) {
+  std::fprintf(stderr, "cannon: %s\n", message.c_str());
+}
+
+std::uint64_t freshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+DesktopGame::DesktopGame(DesktopOptions options, std::string executableDir)
+    : options_(std::move(options)), executableDir_(std::move(executableDir)) {}
+
+DesktopGame::~DesktopGame() {
+  // GL objects go while the context lives; the engine (and its sounds) before the log sink.
+  sprites_.reset();
+  renderer_.reset();
+  window_.reset();
+  script_.reset();
+  controls_.reset();
+  engine_.reset();
+  if (logSink_) platform::Debug::RemoveSink(logSink_.get());
+}
+
+int DesktopGame::run() {
+  const int code = setUp();
+  if (code != 0) return code;
+  if (options_.screenshotAt) return screenshot();
+  if (options_.benchFrames) return bench();
+  return play();
+}
+
+int DesktopGame::setUp() {
+  std::vector<InputEvent> events;
+  if (options_.inputFile) {
+    try {
+      events = ScriptedInput::Load(*options_.inputFile);
+    } catch (const std::exception& e) {
+      fail(e.what());
+      return 2;
+    }
+  }
+
+  resourcesDir_ = ResourceLocator::FindResourcesDir(executableDir_);
+  logSink_ = std::make_unique<platform::StdoutLogSink>();
+  platform::Debug::AddSink(logSink_.get());
+
+  platform::EngineSettings settings;
+  settings.resourcesDir = resourcesDir_;
+  settings.dataPath = executableDir_;
+  settings.screenWidth = options_.width;
+  settings.screenHeight = options_.height;
+  engine_ = std::make_unique<Engine>(settings);
+  engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(
+      options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath())));
+  platform::Random::InitState(options_.seeded ? options_.seed : freshSeed());
+  RegisterGameScenes(*engine_);
+  if (!engine_->hasScene(options_.scene)) {
+    fail("unknown scene '" + options_.scene + "' (the game has PantallaIni, Scene1 and Taller)");
+    return 2;
+  }
+  if (options_.showFps) {
+    engine_->AddActiveSceneChanged(
+        [this](const platform::Scene&, const platform::Scene&) { addFpsOverlay(); });
+  }
+
+  desktop::WindowConfig config;
+  config.width = options_.width;
+  config.height = options_.height;
+  config.fullscreen = options_.fullscreen;
+  // A screenshot needs no window on screen: the frame is drawn offscreen.
+  config.hidden = options_.screenshotAt.has_value();
+  config.vsync = !options_.benchFrames && !options_.screenshotAt;
+  try {
+    window_ = std::make_unique<desktop::SdlWindow>(config);
+    renderer_ = std::make_unique<render::Renderer>(resourcesDir_);
+  } catch (const std::exception& e) {
+    fail(e.what());
+    return 1;
+  }
+  builder_ = std::make_unique<render::SceneFrameBuilder>();
+  frame_ = std::make_unique<render::Frame>();
+  sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
+  builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
+  input_ = std::make_unique<DesktopInput>(engine_->input());
+  controls_ = std::make_unique<GameControls>(*engine_);
+  script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) { resize(w, h); });
+
+  // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
+  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  const bool interactive = !options_.screenshotAt && !options_.benchFrames;
+  soundCues_ = interactive;
+  if (interactive) {
+    settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
+    audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
+    audio.setMasterVolume(settings_->volume());
+    audio.setMuted(settings_->muted() || options_.noSound);
+  }
+
+  if (!options_.screenshotAt) {
+    const desktop::PixelSize drawable = window_->drawableSize();
+    resize(drawable.width, drawable.height);
+  }
+  engine_->LoadScene(options_.scene);
+  return 0;
+}
+
+void DesktopGame::step(double dt) {
+  controls_->beginFrame();
+  script_->apply(runClock_, *controls_, *engine_, problems_);
+  reportProblems();
+  engine_->Frame(static_cast<float>(dt));
+  runClock_ += dt;
+}
+
+void DesktopGame::draw(int width, int height) {
+  builder_->build(*engine_, *frame_);
+  if (soundCues_) {
+    SoundEffects::PlayBursts(builder_->startedBursts(), engine_->module<platform::AudioSystem>().backend());
+  }
+  renderer_->render(*frame_, width, height);
+}
+
+int DesktopGame::play() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!engine_->quitRequested()) {
+    if (!pollEvents()) break;
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    step(dt);
+    if (engine_->quitRequested()) break;
+    const desktop::PixelSize size = window_->drawableSize();
+    draw(size.width, size.height);
+    window_->swap();
+  }
+  if (settings_) settings_->saveIfChanged();
+  return 0;
+}
+
+int DesktopGame::screenshot() {
+  const double until = *options_.screenshotAt;
+  const auto frames = static_cast<long long>(std::ceil(until / kFixedStep - 1e-9));
+  for (long long i = 0; i < frames && !engine_->quitRequested(); ++i) step(kFixedStep);
+  const int w = engine_->settings().screenWidth;
+  const int h = engine_->settings().screenHeight;
+  try {
+    render::OffscreenTarget target(w, h);
+    target.bind();
+    draw(w, h);
+    render::Image::readFramebuffer(w, h).writePng(options_.screenshotFile);
+    render::OffscreenTarget::bindWindow();
+  } catch (const std::exception& e) {
+    fail(e.what());
+    return 1;
+  }
+  std::printf("cannon: wrote %s (%dx%d at %.2f s, scene %s)\n", options_.screenshotFile.c_str(), w, h,
+              runClock_, engine_->activeScene().name.c_str());
+  return 0;
+}
+
+int DesktopGame::bench() {
+  using Clock = std::chrono::steady_clock;
+  const long long frames = *options_.benchFrames;
+  std::printf("cannon: benchmark of %lld frames on %s\n", frames,
+              render::Renderer::contextDescription().c_str());
+  std::fflush(stdout);
+  const auto start = Clock::now();
+  auto lastReport = start;
+  long long drawn = 0;
+  long long drawCalls = 0;
+  int busiest = 0;
+  for (; drawn < frames && !engine_->quitRequested(); ++drawn) {
+    if (!pollEvents()) break;
+    step(kFixedStep);
+    const desktop::PixelSize size = window_->drawableSize();
+    draw(size.width, size.height);
+    window_->swap();
+    drawCalls += renderer_->stats().drawCalls;
+    busiest = std::max(busiest, renderer_->stats().instances);
+    const auto now = Clock::now();
+    if (now - lastReport > std::chrono::seconds(5)) {
+      lastReport = now;
+      std::printf("cannon: %lld of %lld frames\n", drawn + 1, frames);
+      std::fflush(stdout);
+    }
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const desktop::PixelSize size = window_->drawableSize();
+  std::printf(
+      "cannon: %lld frames in %.2f s at %dx%d: %.1f frames per second (%.1f draw calls a frame, at most %d "
+      "instances; scene %s at %.1f s)\n",
+      drawn, seconds, size.width, size.height, seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0,
+      drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, busiest,
+      engine_->activeScene().name.c_str(), runClock_);
+  return 0;
+}
+
+bool DesktopGame::pollEvents() {
+  desktop::WindowEvent event;
+  while (window_->pollEvent(event)) {
+    const FrontEndAction action = input_->handle(event, engine_->settings().screenHeight);
+    if (action == FrontEndAction::Quit) return false;
+    act(action, event);
+  }
+  return true;
+}
+
+void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) {
+  switch (action) {
+    case FrontEndAction::None:
+    case FrontEndAction::Quit:
+      break;
+    case FrontEndAction::TogglePause:
+      togglePause();
+      break;
+    case FrontEndAction::ToggleFullscreen:
+      window_->setFullscreen(!window_->fullscreen());
+      break;
+    case FrontEndAction::ToggleMute:
+      toggleMute();
+      break;
+    case FrontEndAction::VolumeDown:
+      changeVolume(-1);
+      break;
+    case FrontEndAction::VolumeUp:
+      changeVolume(1);
+      break;
+    case FrontEndAction::FocusLost:
+      pauseRun();
+      break;
+    case FrontEndAction::Resized:
+      resize(event.width, event.height);
+      break;
+  }
+}
+
+void DesktopGame::togglePause() {
+  if (engine_->activeScene().name != kRunScene) return;
+  // Escape goes on when the pause menu shows, and pauses otherwise; after game over it does nothing.
+  if (engine_->Find("Menu")) {
+    controls_->tap("Continuar");
+    return;
+  }
+  pauseRun();
+}
+
+void DesktopGame::pauseRun() {
+  if (engine_->activeScene().name != kRunScene) return;
+  if (engine_->Find("Menu") || engine_->Find("MenuGameOver")) return;
+  controls_->tap("Pausa");
+}
+
+void DesktopGame::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
+  engine_->settings().screenWidth = width;
+  engine_->settings().screenHeight = height;
+}
+
+void DesktopGame::toggleMute() {
+  if (!settings_) return;
+  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  const bool mute = !audio.muted();
+  audio.setMuted(mute);
+  settings_->setMuted(mute);
+  settings_->saveIfChanged();
+  platform::Debug::Log(mute ? "sound: off" : "sound: on");
+}
+
+void DesktopGame::changeVolume(int steps) {
+  if (!settings_) return;
+  settings_->stepVolume(steps);
+  engine_->module<platform::AudioSystem>().setMasterVolume(settings_->volume());
+  settings_->saveIfChanged();
+  platform::Debug::Log("sound: volume " +
+                       std::to_string(static_cast<int>(std::lround(settings_->volume() * 100))) + "%");
+}
+
+void DesktopGame::addFpsOverlay() {
+  if (engine_->FindObjectOfType<FpsViewer>()) return;
+  engine_->CreateObject("FpsViewer").AddComponent<FpsViewer>();
+}
+
+void DesktopGame::reportProblems() {
+  for (const std::string& p : problems_) fail(p);
+  problems_.clear();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopOptions.h"
+
+namespace desktop {
+class SdlWindow;
+struct WindowEvent;
+}  // namespace desktop
+namespace platform {
+class Engine;
+class LogSink;
+}  // namespace platform
+namespace render {
+class Renderer;
+class SceneFrameBuilder;
+struct Frame;
+}  // namespace render
+class DesktopInput;
+class DesktopSettings;
+class GameControls;
+class ScriptedInput;
+class SpriteLibrary;
+enum class FrontEndAction : std::uint8_t;
+
+/// The game in a window: the engine with the game's scenes, the SDL window and the renderer, the
+/// window's input, OpenAL sound, and the three ways to run: played (in real time, by a person or the
+/// built-in player), a screenshot (run to a time at a fixed step, save that frame, exit) and a benchmark
+/// (draw N frames as fast as possible, print the rate).
+class DesktopGame {
+ public:
+  /// The run clock's fixed step for screenshots and benchmarks, and the longest step a played frame takes.
+  static constexpr double kFixedStep = 1.0 / 60.0;
+
+  /// `executableDir` is where the packaged resources are looked for.
+  DesktopGame(DesktopOptions options, std::string executableDir);
+  ~DesktopGame();
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+
+  /// Runs as the options say and returns the exit code: 0 done, 1 the window, GL or a file failed,
+  /// 2 bad input (an unknown scene, a bad input script). Messages go to standard error, one line each.
+  int run();
+
+ private:
+  int setUp();
+  int play();
+  int screenshot();
+  int bench();
+  /// Input for the next frame (script, built-in player), then the engine's frame of `dt` seconds.
+  void step(double dt);
+  /// Builds the frame from the engine, plays its sound cues and draws it at the window's drawable size.
+  void draw(int width, int height);
+  /// Handles the window's events; false once the player closed the window.
+  bool pollEvents();
+  void act(FrontEndAction action, const desktop::WindowEvent& event);
+  void togglePause();
+  void pauseRun();
+  void resize(int width, int height);
+  void toggleMute();
+  void changeVolume(int steps);
+  void addFpsOverlay();
+  void reportProblems();
+
+  DesktopOptions options_;
+  std::string executableDir_;
+  std::string resourcesDir_;
+  std::unique_ptr<platform::LogSink> logSink_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<desktop::SdlWindow> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::SceneFrameBuilder> builder_;
+  std::unique_ptr<render::Frame> frame_;
+  std::unique_ptr<SpriteLibrary> sprites_;
+  std::unique_ptr<DesktopInput> input_;
+  std::unique_ptr<DesktopSettings> settings_;
+  std::unique_ptr<GameControls> controls_;
+  std::unique_ptr<ScriptedInput> script_;
+  std::vector<std::string> problems_;
+  double runClock_ = 0.0;
+  bool soundCues_ = true;
+};

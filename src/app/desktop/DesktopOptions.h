@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The windowed game's command line.
+struct DesktopOptions {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::optional<std::string> prefsFile;
+  std::uint64_t seed = 0;
+  bool seeded = false;
+  bool noSound = false;
+  bool showFps = false;
+  bool autoplay = false;
+  /// --screenshot-at: the run time (seconds at the fixed step) and the PNG to write.
+  std::optional<double> screenshotAt;
+  std::string screenshotFile;
+  std::optional<long long> benchFrames;
+  std::string scene = "PantallaIni";
+  std::optional<std::string> inputFile;
+  bool help = false;
+  bool version = false;
+};
+
+/// A bad command line; the message is one line for standard error.
+class DesktopUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Parses the arguments after the program name; throws DesktopUsageError on an unknown flag, a missing
+/// value or a bad one.
+[[nodiscard]] DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args);

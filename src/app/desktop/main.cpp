@@ -1,0 +1,41 @@
+// cannon: Cannon Run in a window. `cannon --help` lists the flags and the controls.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopGame.h"
+#include "app/desktop/DesktopInfo.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopSettings.h"
+#include "platform/prefs/FilePrefsStore.h"
+
+int main(int argc, char** argv) {
+  DesktopOptions options;
+  try {
+    options = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const DesktopUsageError& e) {
+    std::fprintf(stderr, "cannon: %s\n", e.what());
+    return 2;
+  }
+  if (options.help) {
+    const std::string prefs = options.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
+    std::fputs(DesktopInfo::HelpText(prefs, DesktopSettings::defaultPath()).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(DesktopInfo::VersionText().c_str(), stdout);
+    return 0;
+  }
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv[0], ec);
+  try {
+    DesktopGame game(std::move(options), exe.parent_path().string());
+    return game.run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cannon: %s\n", e.what());
+    return 1;
+  }
+}
