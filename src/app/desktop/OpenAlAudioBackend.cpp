@@ -46,7 +46,11 @@ void quietenDrivers() {
 OpenAlAudioBackend::OpenAlAudioBackend(const std::string& deviceName) {
   quietenDrivers();
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-  if (device == nullptr) throw std::runtime_error("no sound device could be opened");
+  if (device == nullptr) {
+    throw std::runtime_error(deviceName.empty()
+                                 ? "no sound device could be opened"
+                                 : "the sound device '" + deviceName + "' could not be opened");
+  }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     if (context != nullptr) alcDestroyContext(context);
@@ -71,9 +75,9 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
   alcCloseDevice(deviceOf(device_));
 }
 
-std::unique_ptr<platform::AudioBackend> OpenAlAudioBackend::CreateOrSilent() {
+std::unique_ptr<platform::AudioBackend> OpenAlAudioBackend::CreateOrSilent(const std::string& deviceName) {
   try {
-    return std::make_unique<OpenAlAudioBackend>();
+    return std::make_unique<OpenAlAudioBackend>(deviceName);
   } catch (const std::exception& e) {
     platform::Debug::Log(std::string("sound: ") + e.what() + "; the game plays silent");
     return std::make_unique<platform::SilentAudioBackend>();

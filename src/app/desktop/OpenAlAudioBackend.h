@@ -17,8 +17,9 @@ class OpenAlAudioBackend final : public platform::AudioBackend {
   OpenAlAudioBackend(const OpenAlAudioBackend&) = delete;
   OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
 
-  /// An OpenAL backend when a device opens, else a silent one, after one log line saying why.
-  [[nodiscard]] static std::unique_ptr<platform::AudioBackend> CreateOrSilent();
+  /// An OpenAL backend when the device opens, else a silent one, after one log line saying why.
+  [[nodiscard]] static std::unique_ptr<platform::AudioBackend> CreateOrSilent(
+      const std::string& deviceName = "");
 
   platform::VoiceId play(const std::shared_ptr<const platform::AudioClip>& clip,
                          const platform::VoiceSettings& settings) override;

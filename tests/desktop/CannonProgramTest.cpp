@@ -1,0 +1,202 @@
+// Runs build/cannon itself: a screenshot under X (a private Xvfb when there is no display) and the
+// command-line errors a player can make.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/Image.h"
+#include "render/XvfbServer.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int lineCount(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "cannon-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const fs::path& path() const noexcept { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the game with `args` and extra environment entries, giving up after `timeout`.
+Outcome runCannon(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                  const fs::path& scratch, std::chrono::seconds timeout = std::chrono::seconds(240)) {
+  const std::string program = std::string(CANNON_BUILD_DIR) + "/cannon";
+  std::vector<std::string> argvText{program};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
+  envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (std::string& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const fs::path outFile = scratch / "stdout.txt";
+  const fs::path errFile = scratch / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome outcome;
+  if (spawned != 0) {
+    outcome.err = "cannot start " + program;
+    return outcome;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      outcome.err = "timed out";
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.out = readAll(outFile);
+  outcome.err = readAll(errFile);
+  return outcome;
+}
+
+// A display for the game's window: the one set, if it answers, else a private Xvfb.
+class Display {
+ public:
+  Display() {
+    const char* given = std::getenv("DISPLAY");
+    if (given != nullptr && *given != '\0' && render_test::XvfbServer::displayAnswers(given)) {
+      name_ = given;
+      return;
+    }
+    server_ = std::make_unique<render_test::XvfbServer>();
+    name_ = server_->display();
+  }
+  [[nodiscard]] std::vector<std::string> environment() const {
+    // Mesa's software rasteriser gives the same picture on every machine; no sound card is needed.
+    return {"DISPLAY=" + name_, "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"};
+  }
+
+ private:
+  std::unique_ptr<render_test::XvfbServer> server_;
+  std::string name_;
+};
+
+}  // namespace
+
+TEST(CannonProgram, AScreenshotOfARunIsThePictureAskedForAndNotBlank) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  Display display;
+  const fs::path shot = dir.path() / "run.png";
+  const fs::path prefs = dir.path() / "prefs.json";
+  const Outcome o = runCannon({"--prefs", prefs.string(), "--seed", "7", "--scene", "Scene1", "--size",
+                               "270x480", "--screenshot-at", "1.5", shot.string()},
+                              display.environment(), dir.path());
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("wrote " + shot.string()), std::string::npos) << o.out;
+  const render::Image image = render::Image::readPng(shot.string());
+  EXPECT_EQ(image.width(), 270);
+  EXPECT_EQ(image.height(), 480);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image.height(); y += 2) {
+    for (int x = 0; x < image.width(); x += 2) {
+      const auto p = image.pixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b);
+    }
+  }
+  EXPECT_GE(colours.size(), 16u) << "a track, a cannon, bars and buttons make many colours";
+  // The top and the bottom of the picture differ: the world and the controls both drew.
+  EXPECT_NE(image.pixel(135, 240), image.pixel(135, 5));
+}
+
+TEST(CannonProgram, BadCommandLinesAndInputsAreOneLineAndExitCodeTwo) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const fs::path script = dir.path() / "bad.input";
+  std::ofstream(script) << "0.5 tap Jugar\nsoon tap Taller\n";
+  const fs::path prefs = dir.path() / "prefs.json";
+  std::ofstream(prefs) << "{\"Tornillos\": 120}\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--size", "big"}, "--size"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--prefs", prefs.string(), "--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+      {{"--prefs", prefs.string(), "--input", script.string()}, "bad.input:2:"},
+      {{"--prefs", prefs.string(), "--input", (dir.path() / "missing.input").string()}, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = runCannon(c.args, {"DISPLAY="}, dir.path(), std::chrono::seconds(60));
+    EXPECT_EQ(o.exitCode, 2) << c.args[0] << ": " << o.err;
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+    EXPECT_EQ(o.err.rfind("cannon: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find(c.mentions), std::string::npos) << o.err;
+  }
+  EXPECT_EQ(readAll(prefs), "{\"Tornillos\": 120}\n") << "a failed start leaves the saved progress alone";
+}
+
+TEST(CannonProgram, HelpAndVersionNeedNoWindow) {
+  TempDir dir;
+  const Outcome help = runCannon({"--help"}, {"DISPLAY="}, dir.path(), std::chrono::seconds(60));
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--screenshot-at"), std::string::npos);
+  const Outcome version = runCannon({"--version"}, {"DISPLAY="}, dir.path(), std::chrono::seconds(60));
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("cannon (Cannon Run) ", 0), 0u);
+}

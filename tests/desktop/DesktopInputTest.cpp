@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/desktop/DesktopInput.h"
+#include "platform/input/InputState.h"
+
+using desktop::WindowEvent;
+using desktop::WindowEventType;
+using platform::InputState;
+
+namespace {
+
+constexpr int kHeight = 960;
+
+WindowEvent key(WindowEventType type, const std::string& name, bool alt = false, bool repeat = false) {
+  WindowEvent e;
+  e.type = type;
+  e.key = name;
+  e.alt = alt;
+  e.repeat = repeat;
+  return e;
+}
+
+WindowEvent pointer(WindowEventType type, float x, float y, int button = 1, std::int64_t finger = 0) {
+  WindowEvent e;
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  e.finger = finger;
+  return e;
+}
+
+struct InputFixture : ::testing::Test {
+  InputState state;
+  DesktopInput input{state};
+
+  FrontEndAction feed(const WindowEvent& e) { return input.handle(e, kHeight); }
+  void press(const std::string& name) { feed(key(WindowEventType::KeyDown, name)); }
+  void lift(const std::string& name) { feed(key(WindowEventType::KeyUp, name)); }
+};
+
+}  // namespace
+
+TEST_F(InputFixture, ArrowsAndWasdAreTheAxesAndAreExactlyZeroWhenNothingIsHeld) {
+  struct Case {
+    const char* key;
+    float horizontal;
+    float vertical;
+  };
+  const Case cases[] = {{"left", -1, 0}, {"a", -1, 0}, {"right", 1, 0}, {"d", 1, 0},
+                        {"up", 0, 1},    {"w", 0, 1},  {"down", 0, -1}, {"s", 0, -1}};
+  for (const Case& c : cases) {
+    press(c.key);
+    EXPECT_EQ(state.axis("Horizontal"), c.horizontal) << c.key;
+    EXPECT_EQ(state.axis("Vertical"), c.vertical) << c.key;
+    lift(c.key);
+    EXPECT_EQ(state.axis("Horizontal"), 0.0f) << c.key;
+    EXPECT_EQ(state.axis("Vertical"), 0.0f) << c.key;
+  }
+  // Opposite keys cancel; letting one go leaves the other in charge; two keys for one way count once.
+  press("left");
+  press("d");
+  EXPECT_EQ(state.axis("Horizontal"), 0.0f);
+  lift("left");
+  EXPECT_EQ(state.axis("Horizontal"), 1.0f);
+  press("right");
+  lift("d");
+  EXPECT_EQ(state.axis("Horizontal"), 1.0f);
+  press("up");
+  EXPECT_EQ(state.axis("Vertical"), 1.0f);
+}
+
+TEST_F(InputFixture, KeysReachTheGameByNameAndTheFrontEndKeysAskForTheirAction) {
+  EXPECT_EQ(feed(key(WindowEventType::KeyDown, "space")), FrontEndAction::None);
+  EXPECT_TRUE(state.key("space"));
+  feed(key(WindowEventType::KeyUp, "space"));
+  EXPECT_FALSE(state.key("space"));
+
+  struct Case {
+    WindowEvent event;
+    FrontEndAction action;
+  };
+  const Case cases[] = {
+      {key(WindowEventType::KeyDown, "escape"), FrontEndAction::TogglePause},
+      {key(WindowEventType::KeyDown, "f11"), FrontEndAction::ToggleFullscreen},
+      {key(WindowEventType::KeyDown, "return", true), FrontEndAction::ToggleFullscreen},
+      {key(WindowEventType::KeyDown, "return"), FrontEndAction::None},
+      {key(WindowEventType::KeyDown, "m"), FrontEndAction::ToggleMute},
+      {key(WindowEventType::KeyDown, "minus"), FrontEndAction::VolumeDown},
+      {key(WindowEventType::KeyDown, "plus"), FrontEndAction::VolumeUp},
+      {key(WindowEventType::KeyDown, "equals"), FrontEndAction::VolumeUp},
+      {key(WindowEventType::KeyDown, "escape", false, true), FrontEndAction::None},  // held, repeating
+      {WindowEvent{}, FrontEndAction::Quit},
+  };
+  for (const Case& c : cases) {
+    lift(c.event.key);
+    EXPECT_EQ(feed(c.event), c.action) << c.event.key;
+  }
+}
+
+TEST_F(InputFixture, TheLeftMouseButtonIsOneFingerWithTheOriginTurnedToTheBottomLeft) {
+  feed(pointer(WindowEventType::MouseMove, 10, 10));      // hovering is no touch
+  feed(pointer(WindowEventType::MouseDown, 30, 900, 3));  // the right button is no touch either
+  EXPECT_EQ(state.touchCount(), 0);
+  EXPECT_TRUE(state.takePointerChanges().empty());
+
+  feed(pointer(WindowEventType::MouseDown, 100, 900));
+  feed(pointer(WindowEventType::MouseMove, 140, 860));
+  EXPECT_EQ(state.touchCount(), 1);
+  feed(pointer(WindowEventType::MouseUp, 150, 850));
+  EXPECT_EQ(state.touchCount(), 0);
+  const auto changes = state.takePointerChanges();
+  ASSERT_EQ(changes.size(), 3u);
+  const InputState::PointerPhase phases[] = {InputState::PointerPhase::Down, InputState::PointerPhase::Move,
+                                             InputState::PointerPhase::Up};
+  const platform::Vector2 spots[] = {{100, 60}, {140, 100}, {150, 110}};
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i].pointerId, DesktopInput::kMousePointer);
+    EXPECT_EQ(changes[i].phase, phases[i]);
+    EXPECT_EQ(changes[i].position, spots[i]);
+  }
+}
+
+TEST_F(InputFixture, TouchFingersAreSeparatePointersAndTheirSlotsAreReused) {
+  feed(pointer(WindowEventType::FingerDown, 100, 800, 0, 7001));  // steering
+  feed(pointer(WindowEventType::FingerDown, 450, 800, 0, 7002));  // firing at the same time
+  feed(pointer(WindowEventType::MouseDown, 270, 100));
+  EXPECT_EQ(state.touchCount(), 3);
+  feed(pointer(WindowEventType::FingerMove, 120, 780, 0, 7001));
+  feed(pointer(WindowEventType::FingerMove, 1, 1, 0, 9999));  // a finger never pressed moves nothing
+  feed(pointer(WindowEventType::FingerUp, 120, 780, 0, 7001));
+  feed(pointer(WindowEventType::FingerDown, 300, 300, 0, 7003));
+  const auto changes = state.takePointerChanges();
+  ASSERT_EQ(changes.size(), 6u);
+  const int first = changes[0].pointerId;
+  const int second = changes[1].pointerId;
+  EXPECT_EQ(first, DesktopInput::kFirstFingerPointer);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(changes[3].pointerId, first);
+  EXPECT_EQ(changes[3].position, platform::Vector2(120, 180));
+  EXPECT_EQ(changes[4].phase, InputState::PointerPhase::Up);
+  EXPECT_EQ(changes[5].pointerId, first) << "the freed slot is taken by the next finger";
+  EXPECT_EQ(state.touchCount(), 3);
+}
+
+TEST_F(InputFixture, LosingFocusLetsGoOfEverythingHeldHereButNotOfScriptedFingers) {
+  state.pointerDown(1, {5, 5});  // a scripted control's finger
+  press("left");
+  press("space");
+  feed(pointer(WindowEventType::MouseDown, 100, 900));
+  feed(pointer(WindowEventType::FingerDown, 400, 800, 0, 11));
+  EXPECT_EQ(feed(pointer(WindowEventType::FocusLost, 0, 0)), FrontEndAction::FocusLost);
+  EXPECT_EQ(state.axis("Horizontal"), 0.0f);
+  EXPECT_FALSE(state.key("space"));
+  EXPECT_EQ(state.touchCount(), 1);
+  EXPECT_TRUE(state.fingers().count(1));
+  EXPECT_FALSE(input.mouseDown());
+  EXPECT_EQ(input.fingersDown(), 0);
+  EXPECT_EQ(feed(pointer(WindowEventType::Minimized, 0, 0)), FrontEndAction::FocusLost);
+  // After the focus comes back the mouse works as before.
+  feed(pointer(WindowEventType::MouseDown, 100, 900));
+  EXPECT_EQ(state.touchCount(), 2);
+}
