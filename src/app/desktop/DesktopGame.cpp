@@ -13,6 +13,7 @@
 #include "app/common/ResourceLocator.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopSettings.h"
+#include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/OpenAlAudioBackend.h"
 #include "app/desktop/ScriptedInput.h"
 #include "app/desktop/SdlWindow.h"
@@ -115,6 +116,7 @@ int DesktopGame::setUp() {
   config.vsync = !options_.benchFrames && !options_.screenshotAt;
   try {
     window_ = std::make_unique<desktop::SdlWindow>(config);
+    LeakCheckSupport::KeepGraphicsDriversLoaded();
     renderer_ = std::make_unique<render::Renderer>(resourcesDir_);
   } catch (const std::exception& e) {
     fail(e.what());
