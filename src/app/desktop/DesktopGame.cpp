@@ -13,13 +13,15 @@
 #include "app/common/ResourceLocator.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopSettings.h"
+#include "app/desktop/FocusPause.h"
+#include "app/desktop/FpsOverlay.h"
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/OpenAlAudioBackend.h"
 #include "app/desktop/ScriptedInput.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundEffects.h"
+#include "app/desktop/SoundSwitches.h"
 #include "app/desktop/SpriteLibrary.h"
-#include "menus/FpsViewer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -102,10 +104,7 @@ int DesktopGame::setUp() {
     fail("unknown scene '" + options_.scene + "' (the game has PantallaIni, Scene1 and Taller)");
     return 2;
   }
-  if (options_.showFps) {
-    engine_->AddActiveSceneChanged(
-        [this](const platform::Scene&, const platform::Scene&) { addFpsOverlay(); });
-  }
+  if (options_.showFps) FpsOverlay::ShowInEveryScene(*engine_);
 
   desktop::WindowConfig config;
   config.width = options_.width;
@@ -127,6 +126,7 @@ int DesktopGame::setUp() {
   sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
   builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
   input_ = std::make_unique<DesktopInput>(engine_->input());
+  focusPause_ = std::make_unique<FocusPause>(*engine_);
   controls_ = std::make_unique<GameControls>(*engine_);
   script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) { resize(w, h); });
 
@@ -137,8 +137,7 @@ int DesktopGame::setUp() {
   if (interactive) {
     settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
     audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
-    audio.setMasterVolume(settings_->volume());
-    audio.setMuted(settings_->muted() || options_.noSound);
+    soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
   }
 
   if (!options_.screenshotAt) {
@@ -263,16 +262,16 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
       window_->setFullscreen(!window_->fullscreen());
       break;
     case FrontEndAction::ToggleMute:
-      toggleMute();
+      if (soundSwitches_) soundSwitches_->toggleMute();
       break;
     case FrontEndAction::VolumeDown:
-      changeVolume(-1);
+      if (soundSwitches_) soundSwitches_->stepVolume(-1);
       break;
     case FrontEndAction::VolumeUp:
-      changeVolume(1);
+      if (soundSwitches_) soundSwitches_->stepVolume(1);
       break;
     case FrontEndAction::FocusLost:
-      pauseRun();
+      focusPause_->onFocusLost();
       break;
     case FrontEndAction::Resized:
       resize(event.width, event.height);
@@ -282,18 +281,13 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
 
 void DesktopGame::togglePause() {
   if (engine_->activeScene().name != kRunScene) return;
-  // Escape goes on when the pause menu shows, and pauses otherwise; after game over it does nothing.
+  // Escape goes on when the pause menu shows and pauses otherwise, as the "Pausa" button does; after
+  // game over it does nothing.
   if (engine_->Find("Menu")) {
     controls_->tap("Continuar");
     return;
   }
-  pauseRun();
-}
-
-void DesktopGame::pauseRun() {
-  if (engine_->activeScene().name != kRunScene) return;
-  if (engine_->Find("Menu") || engine_->Find("MenuGameOver")) return;
-  controls_->tap("Pausa");
+  focusPause_->onFocusLost();
 }
 
 void DesktopGame::resize(int width, int height) {
@@ -301,30 +295,6 @@ void DesktopGame::resize(int width, int height) {
   // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
   engine_->settings().screenWidth = width;
   engine_->settings().screenHeight = height;
-}
-
-void DesktopGame::toggleMute() {
-  if (!settings_) return;
-  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
-  const bool mute = !audio.muted();
-  audio.setMuted(mute);
-  settings_->setMuted(mute);
-  settings_->saveIfChanged();
-  platform::Debug::Log(mute ? "sound: off" : "sound: on");
-}
-
-void DesktopGame::changeVolume(int steps) {
-  if (!settings_) return;
-  settings_->stepVolume(steps);
-  engine_->module<platform::AudioSystem>().setMasterVolume(settings_->volume());
-  settings_->saveIfChanged();
-  platform::Debug::Log("sound: volume " +
-                       std::to_string(static_cast<int>(std::lround(settings_->volume() * 100))) + "%");
-}
-
-void DesktopGame::addFpsOverlay() {
-  if (engine_->FindObjectOfType<FpsViewer>()) return;
-  engine_->CreateObject("FpsViewer").AddComponent<FpsViewer>();
 }
 
 void DesktopGame::reportProblems() {

@@ -22,8 +22,10 @@ struct Frame;
 }  // namespace render
 class DesktopInput;
 class DesktopSettings;
+class FocusPause;
 class GameControls;
 class ScriptedInput;
+class SoundSwitches;
 class SpriteLibrary;
 enum class FrontEndAction : std::uint8_t;
 
@@ -59,11 +61,7 @@ class DesktopGame {
   bool pollEvents();
   void act(FrontEndAction action, const desktop::WindowEvent& event);
   void togglePause();
-  void pauseRun();
   void resize(int width, int height);
-  void toggleMute();
-  void changeVolume(int steps);
-  void addFpsOverlay();
   void reportProblems();
 
   DesktopOptions options_;
@@ -78,6 +76,8 @@ class DesktopGame {
   std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<DesktopInput> input_;
   std::unique_ptr<DesktopSettings> settings_;
+  std::unique_ptr<SoundSwitches> soundSwitches_;
+  std::unique_ptr<FocusPause> focusPause_;
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<ScriptedInput> script_;
   std::vector<std::string> problems_;
