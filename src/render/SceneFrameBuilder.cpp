@@ -142,6 +142,19 @@ const platform::GameObject& pressTargetOf(const platform::GameObject& object) {
   return object;
 }
 
+// A frame just inside the rectangle, thick enough to see on a phone-sized button.
+void addOutline(const glm::vec4& r, UiList& out) {
+  const float t = std::max(3.0f, std::min(r.z, r.w) * 0.07f);
+  for (const glm::vec4 side :
+       {glm::vec4(r.x, r.y, r.z, t), glm::vec4(r.x, r.y + r.w - t, r.z, t),
+        glm::vec4(r.x, r.y + t, t, r.w - 2 * t), glm::vec4(r.x + r.z - t, r.y + t, t, r.w - 2 * t)}) {
+    UiRect edge;
+    edge.rect = side;
+    edge.color = SceneFrameBuilder::kHighlightColor;
+    out.add(edge);
+  }
+}
+
 void addLabel(UiList& out, const std::string& text, const glm::vec4& rect, float size, const glm::vec4& color,
               Align align = Align::Center, VAlign valign = VAlign::Middle) {
   UiText t;
@@ -303,6 +316,7 @@ void SceneFrameBuilder::addImage(const platform::UiSystem& ui, const platform::U
     r.color = color;
     if (!image.sprite.empty() && textureLookup_) r.texture = textureLookup_(image.sprite);
     out.add(r);
+    if (item.object == highlight_) addOutline(rect, out);
     return;
   }
   UiBar bar;

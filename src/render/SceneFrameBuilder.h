@@ -39,6 +39,8 @@ class SceneFrameBuilder {
   static constexpr float kBoomReach = 2.0f;
 
   void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
+  /// Outlines this object's image in the next builds (the keyboard's place in a menu); null for none.
+  void setHighlight(const platform::GameObject* object) noexcept { highlight_ = object; }
 
   /// Replaces the contents of `frame` with the engine's current picture. Call after Engine::Frame.
   void build(platform::Engine& engine, Frame& frame);
@@ -49,6 +51,8 @@ class SceneFrameBuilder {
 
   /// The colour a pressed control is drawn in: darker, or lighter when it is already dark.
   [[nodiscard]] static glm::vec4 pressedColor(const glm::vec4& color) noexcept;
+  /// The colour of the highlight's outline.
+  static constexpr glm::vec4 kHighlightColor{1.0f, 1.0f, 1.0f, 1.0f};
 
  private:
   struct StickParts {
@@ -68,6 +72,7 @@ class SceneFrameBuilder {
   void addGuiLabels(platform::Engine& engine, Frame& frame) const;
 
   TextureLookup textureLookup_;
+  const platform::GameObject* highlight_ = nullptr;
   std::vector<EffectBurst> started_;
   // Start time of each effect renderer seen at the previous build, by object id.
   std::unordered_map<std::uint64_t, float> seenBursts_;

@@ -16,6 +16,7 @@
 #include "app/desktop/FocusPause.h"
 #include "app/desktop/FpsOverlay.h"
 #include "app/desktop/LeakCheckSupport.h"
+#include "app/desktop/MenuFocus.h"
 #include "app/desktop/OpenAlAudioBackend.h"
 #include "app/desktop/ScriptedInput.h"
 #include "app/desktop/SdlWindow.h"
@@ -127,6 +128,7 @@ int DesktopGame::setUp() {
   builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
   input_ = std::make_unique<DesktopInput>(engine_->input());
   focusPause_ = std::make_unique<FocusPause>(*engine_);
+  menuFocus_ = std::make_unique<MenuFocus>(*engine_);
   controls_ = std::make_unique<GameControls>(*engine_);
   script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) { resize(w, h); });
 
@@ -150,6 +152,7 @@ int DesktopGame::setUp() {
 
 void DesktopGame::step(double dt) {
   controls_->beginFrame();
+  menuFocus_->beginFrame();
   script_->apply(runClock_, *controls_, *engine_, problems_);
   reportProblems();
   engine_->Frame(static_cast<float>(dt));
@@ -157,6 +160,7 @@ void DesktopGame::step(double dt) {
 }
 
 void DesktopGame::draw(int width, int height) {
+  builder_->setHighlight(menuFocus_->highlighted());
   builder_->build(*engine_, *frame_);
   if (soundCues_) {
     SoundEffects::PlayBursts(builder_->startedBursts(), engine_->module<platform::AudioSystem>().backend());
@@ -245,6 +249,13 @@ bool DesktopGame::pollEvents() {
   while (window_->pollEvent(event)) {
     const FrontEndAction action = input_->handle(event, engine_->settings().screenHeight);
     if (action == FrontEndAction::Quit) return false;
+    if (event.type == desktop::WindowEventType::MouseDown ||
+        event.type == desktop::WindowEventType::FingerDown) {
+      menuFocus_->pointerUsed();
+    }
+    if (action == FrontEndAction::None && event.type == desktop::WindowEventType::KeyDown && !event.repeat) {
+      menuFocus_->keyDown(event.key);
+    }
     act(action, event);
   }
   return true;

@@ -23,6 +23,7 @@ struct Frame;
 class DesktopInput;
 class DesktopSettings;
 class FocusPause;
+class MenuFocus;
 class GameControls;
 class ScriptedInput;
 class SoundSwitches;
@@ -78,6 +79,7 @@ class DesktopGame {
   std::unique_ptr<DesktopSettings> settings_;
   std::unique_ptr<SoundSwitches> soundSwitches_;
   std::unique_ptr<FocusPause> focusPause_;
+  std::unique_ptr<MenuFocus> menuFocus_;
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<ScriptedInput> script_;
   std::vector<std::string> problems_;

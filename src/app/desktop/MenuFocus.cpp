@@ -1,0 +1,92 @@
+#include "app/desktop/MenuFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "menus/MenuButton.h"
+#include "menus/UpgradeButon.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+using platform::GameObject;
+using platform::Vector2;
+
+namespace {
+
+// The run's own buttons have keys of their own (Escape pauses) and make no sense to walk through.
+bool keyboardOwnsIt(const GameObject& o) {
+  return o.name == "Pausa" || o.name == "Camara";
+}
+
+}  // namespace
+
+void MenuFocus::beginFrame() {
+  if (!pressing_) return;
+  engine_.input().pointerUp(kPointer, pressedAt_);
+  pressing_ = false;
+}
+
+bool MenuFocus::menuMode() const {
+  return !engine_.FindObjectOfType<platform::Joystick>();
+}
+
+std::vector<GameObject*> MenuFocus::buttons() const {
+  std::vector<GameObject*> out;
+  const platform::UiSystem& ui = engine_.module<platform::UiSystem>();
+  std::vector<platform::Component*> candidates;
+  for (auto* b : engine_.FindObjectsOfType<MenuButton>()) candidates.push_back(b);
+  for (auto* b : engine_.FindObjectsOfType<UpgradeButon>()) candidates.push_back(b);
+  for (platform::Component* c : candidates) {
+    GameObject& o = c->gameObject();
+    if (keyboardOwnsIt(o) || std::find(out.begin(), out.end(), &o) != out.end()) continue;
+    const auto centre = ui.screenCenterOf(o);
+    // Only what a tap at its centre would reach: a button under a menu panel is out of play.
+    if (centre && ui.targetAt(*centre) == &o) out.push_back(&o);
+  }
+  std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+    const Vector2 pa = *ui.screenCenterOf(*a);
+    const Vector2 pb = *ui.screenCenterOf(*b);
+    // Screen y grows upwards: higher rows come first; a row is what shares a band of a few pixels.
+    if (std::abs(pa.y - pb.y) > 4.0f) return pa.y > pb.y;
+    return pa.x < pb.x;
+  });
+  return out;
+}
+
+const GameObject* MenuFocus::highlighted() const {
+  if (!shown_ || !menuMode()) return nullptr;
+  GameObject* o = engine_.resolve(focus_);
+  if (o == nullptr) return nullptr;
+  const std::vector<GameObject*> all = buttons();
+  return std::find(all.begin(), all.end(), o) != all.end() ? o : nullptr;
+}
+
+bool MenuFocus::keyDown(const std::string& key) {
+  const bool back = key == "up" || key == "left";
+  const bool forward = key == "down" || key == "right" || key == "tab";
+  const bool press = key == "return" || key == "space";
+  if ((!back && !forward && !press) || !menuMode()) return false;
+  const std::vector<GameObject*> all = buttons();
+  if (all.empty()) return false;
+  GameObject* current = engine_.resolve(focus_);
+  auto at = std::find(all.begin(), all.end(), current);
+  if (!shown_ || at == all.end()) {
+    // The first menu key only shows where the highlight is, on the first button of a new menu.
+    if (at == all.end()) at = all.begin();
+    shown_ = true;
+    focus_ = (*at)->id();
+    if (!press) return true;
+  } else if (back || forward) {
+    const auto n = static_cast<std::ptrdiff_t>(all.size());
+    const std::ptrdiff_t i = ((at - all.begin()) + (back ? n - 1 : 1)) % n;
+    focus_ = all[static_cast<std::size_t>(i)]->id();
+    return true;
+  }
+  if (pressing_) engine_.input().pointerUp(kPointer, pressedAt_);
+  pressedAt_ = *engine_.module<platform::UiSystem>().screenCenterOf(**at);
+  engine_.input().pointerDown(kPointer, pressedAt_);
+  pressing_ = true;
+  return true;
+}

@@ -1,0 +1,128 @@
+#include "app/desktop/MenuFocus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UiSystem.h"
+#include "render/SceneFrameBuilder.h"
+#include "scenes/GameScenes.h"
+
+using namespace platform;
+
+namespace {
+
+/// The whole game, headless, driven by the keyboard alone.
+struct KeyboardGame : ::testing::Test {
+  EngineSettings settings{CANNON_SOURCE_RESOURCES, ".", 540, 960};
+  std::unique_ptr<HeadlessDriver> driver;
+  std::unique_ptr<MenuFocus> focus;
+
+  void SetUp() override {
+    driver = std::make_unique<HeadlessDriver>(settings);
+    RegisterGameScenes(driver->engine());
+    driver->loadScene("PantallaIni");
+    focus = std::make_unique<MenuFocus>(driver->engine());
+    frames(5);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      focus->beginFrame();
+      driver->step();
+    }
+  }
+  // A key, then the two frames that deliver its press and its release.
+  bool key(const std::string& name) {
+    const bool used = focus->keyDown(name);
+    frames(2);
+    return used;
+  }
+  std::string highlighted() const {
+    const GameObject* o = focus->highlighted();
+    return o != nullptr ? o->name : "";
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const GameObject* o : focus->buttons()) out.push_back(o->name);
+    return out;
+  }
+  Engine& engine() { return driver->engine(); }
+};
+
+}  // namespace
+
+TEST_F(KeyboardGame, TheArrowsWalkTheTitleButtonsInReadingOrderAndReturnPressesOne) {
+  EXPECT_TRUE(focus->menuMode());
+  EXPECT_EQ(names(), (std::vector<std::string>{"Jugar", "Taller", "Salir"}));
+  EXPECT_EQ(highlighted(), "") << "nothing shows before the keyboard is used";
+  EXPECT_TRUE(key("down"));
+  EXPECT_EQ(highlighted(), "Jugar") << "the first key shows the highlight where it starts";
+  EXPECT_TRUE(key("down"));
+  EXPECT_EQ(highlighted(), "Taller");
+  EXPECT_TRUE(key("up"));
+  EXPECT_TRUE(key("up"));
+  EXPECT_EQ(highlighted(), "Salir") << "it wraps round";
+  EXPECT_TRUE(key("tab"));
+  EXPECT_EQ(highlighted(), "Jugar");
+  EXPECT_FALSE(key("x"));
+  focus->pointerUsed();
+  EXPECT_EQ(highlighted(), "");
+
+  EXPECT_TRUE(key("down"));
+  EXPECT_TRUE(key("down"));
+  EXPECT_TRUE(key("return"));
+  frames(2);
+  EXPECT_EQ(engine().activeScene().name, "Taller");
+  EXPECT_EQ(engine().input().touchCount(), 0) << "the press was let go";
+}
+
+TEST_F(KeyboardGame, InARunTheKeysBelongToTheGameUntilThePauseMenuShows) {
+  key("return");  // "Jugar"
+  frames(30);
+  ASSERT_EQ(engine().activeScene().name, "Scene1");
+  EXPECT_FALSE(focus->menuMode()) << "the joystick is up";
+  EXPECT_FALSE(key("down"));
+  EXPECT_FALSE(key("space"));
+  EXPECT_EQ(highlighted(), "");
+
+  const auto centre = engine().module<UiSystem>().screenCenterOf(*engine().Find("Pausa"));
+  ASSERT_TRUE(centre);
+  engine().input().pointerDown(3, *centre);
+  engine().input().pointerUp(3, *centre);
+  frames(2);
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(focus->menuMode());
+  const std::vector<std::string> menu = names();
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front(), "Continuar");
+  for (const std::string& n : menu) EXPECT_NE(n, "Pausa") << "Escape is the keyboard's pause";
+  EXPECT_TRUE(key("return"));
+  frames(2);
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "Continuar went on with the run";
+  EXPECT_FALSE(engine().Find("Menu"));
+}
+
+TEST_F(KeyboardGame, TheHighlightedButtonIsOutlinedInTheFrame) {
+  render::SceneFrameBuilder builder;
+  render::Frame frame;
+  auto outlineRects = [&] {
+    int n = 0;
+    for (const auto& c : frame.ui.commands()) {
+      const auto* r = std::get_if<render::UiRect>(&c);
+      n += r != nullptr && r->color == render::SceneFrameBuilder::kHighlightColor;
+    }
+    return n;
+  };
+  builder.setHighlight(focus->highlighted());
+  builder.build(engine(), frame);
+  EXPECT_EQ(outlineRects(), 0);
+  key("down");
+  builder.setHighlight(focus->highlighted());
+  builder.build(engine(), frame);
+  EXPECT_EQ(outlineRects(), 4);
+}
