@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
 #include "app/common/ResourceLocator.h"
@@ -146,6 +147,8 @@ int SimRunner::run(std::ostream& err) {
     engine.LoadScene(options_.scene);
 
     GameControls controls(engine);
+    std::unique_ptr<Autoplay> player;
+    if (options_.autoplay) player = std::make_unique<Autoplay>(engine, controls);
     const long long frames = options_.frameCount();
     const float frameTime = static_cast<float>(1.0 / options_.fps);
     size_t next = 0;
@@ -155,11 +158,12 @@ int SimRunner::run(std::ostream& err) {
       controls.beginFrame();
       while (next < script.size() && script[next].time <= now + 1e-9)
         apply(script[next++], controls, engine, err);
+      if (player) player->beforeFrame();
       if (engine.quitRequested()) break;
       engine.Frame(frameTime);
     }
-    const nlohmann::json summary =
-        BuildSimSummary(engine, ran, engine.quitRequested(), nlohmann::json::array());
+    const nlohmann::json summary = BuildSimSummary(engine, ran, engine.quitRequested(),
+                                                   player ? player->runsJson() : nlohmann::json::array());
     const std::string text = summary.dump(2) + "\n";
     if (options_.summaryFile) {
       std::ofstream out(*options_.summaryFile, std::ios::binary);

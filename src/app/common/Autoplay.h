@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/GameControls.h"
+#include "platform/core/ObjectId.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+/// A built-in player. It looks at what is on the screen (the objects on the track, the labels and bars)
+/// and acts only through GameControls, as a person would: taps "Jugar" at the title and after a game over,
+/// steers the on-screen joystick to dodge shots and enemies and to pick things up, and taps the fire button
+/// when a target is lined up and the reload shade has cleared. It also keeps a record of the runs it plays.
+class Autoplay {
+ public:
+  /// One run: from the game scene's load to its end (a new run, another scene, or the end of the session).
+  struct Run {
+    int level = 0;
+    int points = 0;
+    int coins = 0;
+    /// Game time from the start of the run to the defeat (or to now, while it lasts).
+    double seconds = 0.0;
+    /// Bosses that arrived during the run.
+    int bosses = 0;
+  };
+
+  Autoplay(platform::Engine& engine, GameControls& controls);
+
+  /// Looks and acts; call once before each frame, after GameControls::beginFrame.
+  void beforeFrame();
+
+  /// Every run so far, the current one last.
+  [[nodiscard]] const std::vector<Run>& runs() const noexcept { return runs_; }
+  /// The runs as the headless summary lists them.
+  [[nodiscard]] nlohmann::json runsJson() const;
+
+ private:
+  /// Something on the track, as seen this frame.
+  struct Seen {
+    enum class Kind { Shot, Turret, Drill, Plane, Log, Rocket, Boss, Screw, Ammo, Health, Double };
+    Kind kind;
+    platform::Vector3 position;
+    platform::Vector3 velocity;
+    /// Half its width across the track.
+    float halfWidth;
+  };
+
+  void menus(const std::string& scene);
+  void trackRun(const std::string& scene);
+  void play(platform::GameObject& cannon);
+  void look(const platform::GameObject& cannon);
+  [[nodiscard]] float chooseLane(const platform::Vector3& cannon, float ammo, float health) const;
+  [[nodiscard]] bool shouldFire(const platform::Vector3& cannon, float ammo) const;
+  void steer(float cannonX, float lane);
+  void stopSteering();
+  [[nodiscard]] float uiFill(const std::string& name) const;
+  [[nodiscard]] int labelNumber(const std::string& name) const;
+  [[nodiscard]] double now() const;
+
+  platform::Engine& engine_;
+  GameControls& controls_;
+  std::vector<Seen> seen_;
+  // Where each object was last frame, to tell how it moves.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, platform::Vector3> lastPositions_;
+  double lastLookTime_ = -1.0;
+  platform::Vector3 cannonVelocity_{0.0f};
+  float lane_ = 0.0f;
+  bool steering_ = false;
+
+  // Menus: a tap at most this often, after a moment to take the screen in.
+  int sceneHandle_ = 0;
+  double sceneSince_ = 0.0;
+  double lastTap_ = -1e9;
+
+  std::vector<Run> runs_;
+  bool inRun_ = false;
+  int runScene_ = 0;
+  bool runOver_ = false;
+  double runStart_ = 0.0;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> bossesSeen_;
+};
