@@ -7,7 +7,8 @@ using namespace platform;
 std::shared_ptr<const AnimatorController> CameraShake::Build(const Vector3& rest) {
   AnimatorControllerBuilder b("CameraShake");
   b.Bool("Golpe");
-  b.State("Idle").Loop();
+  // Resting holds the camera in place, so the shake always ends exactly where it began.
+  b.State("Idle").Loop().Position({{0.0f, rest}});
   // A few decaying jolts, ending where the camera rests.
   b.State("CameraShakeAnim", kLength)
       .Position({{0.0f, rest},

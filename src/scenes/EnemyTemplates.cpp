@@ -61,8 +61,9 @@ PrefabRef EnemyTemplates::EnemyBullet() {
     const SpawnFrame frame;
     root.tag = "Bullet";
     body(root, false);
-    // Turrets fire 0.38 above the ground, the boss 2.5; the volume spans the play band from either.
-    Shapes::PlayVolume(root, frame, 0.38f, 0.5f, 0.8f);
+    // Turrets fire 0.38 above the ground, the boss 2.5; the volume reaches from the ground to above the
+    // planes from either.
+    Shapes::Trigger(root, frame, {0.5f, 8.6f, 0.8f}, {0.0f, 1.3f, 0.0f});
     Shapes::Add(root, frame, PrimitiveShape::Sphere, palette::kEnemyShot, {0.45f, 0.45f, 0.45f});
     root.AddComponent<CameraDestroy>();
   });
