@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/desktop/DesktopOptions.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -57,4 +62,27 @@ TEST(DesktopInfo, HelpAndManualPageNameEveryFlagAndTheFiles) {
   EXPECT_NE(help.find("/c/settings.json\n"), std::string::npos);
   for (const char* key : {"M ", "F11", "Escape", "space"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
+TEST(DesktopInfo, EveryFlagTheHelpListsIsOneTheCommandLineTakes) {
+  // A sample value for each kind of argument the help names.
+  const std::map<std::string, std::vector<std::string>> samples = {
+      {"", {}},     {"WxH", {"400x700"}}, {"FILE", {"/tmp/cannon-help-sample"}},
+      {"N", {"3"}}, {"NAME", {"Taller"}}, {"SECONDS FILE.png", {"1.5", "/tmp/cannon-help-sample.png"}},
+  };
+  for (const FlagHelp& flag : DesktopInfo::Flags()) {
+    const auto sample = samples.find(flag.argument);
+    ASSERT_NE(sample, samples.end()) << flag.names << " takes " << flag.argument << ": add a sample here";
+    std::stringstream names(flag.names);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+      name.erase(0, name.find_first_not_of(' '));
+      std::vector<std::string> args{name};
+      args.insert(args.end(), sample->second.begin(), sample->second.end());
+      EXPECT_NO_THROW((void)ParseDesktopOptions(args)) << name;
+      if (!sample->second.empty()) {
+        EXPECT_THROW((void)ParseDesktopOptions({name}), DesktopUsageError) << name << " without its value";
+      }
+    }
+  }
 }
