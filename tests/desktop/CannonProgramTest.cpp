@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "TestDisplay.h"
 #include "render/Image.h"
-#include "render/XvfbServer.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -112,34 +112,12 @@ Outcome runCannon(const std::vector<std::string>& args, const std::vector<std::s
   return outcome;
 }
 
-// A display for the game's window: the one set, if it answers, else a private Xvfb.
-class Display {
- public:
-  Display() {
-    const char* given = std::getenv("DISPLAY");
-    if (given != nullptr && *given != '\0' && render_test::XvfbServer::displayAnswers(given)) {
-      name_ = given;
-      return;
-    }
-    server_ = std::make_unique<render_test::XvfbServer>();
-    name_ = server_->display();
-  }
-  [[nodiscard]] std::vector<std::string> environment() const {
-    // Mesa's software rasteriser gives the same picture on every machine; no sound card is needed.
-    return {"DISPLAY=" + name_, "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"};
-  }
-
- private:
-  std::unique_ptr<render_test::XvfbServer> server_;
-  std::string name_;
-};
-
 }  // namespace
 
 TEST(CannonProgram, AScreenshotOfARunIsThePictureAskedForAndNotBlank) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  Display display;
+  const desktop_test::TestDisplay display;
   const fs::path shot = dir.path() / "run.png";
   const fs::path prefs = dir.path() / "prefs.json";
   const Outcome o = runCannon({"--prefs", prefs.string(), "--seed", "7", "--scene", "Scene1", "--size",
@@ -199,4 +177,18 @@ TEST(CannonProgram, HelpAndVersionNeedNoWindow) {
   const Outcome version = runCannon({"--version"}, {"DISPLAY="}, dir.path(), std::chrono::seconds(60));
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("cannon (Cannon Run) ", 0), 0u);
+}
+
+TEST(CannonProgram, AutoplayPlaysTheGameInTheWindowProgram) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const fs::path shot = dir.path() / "demo.png";
+  const fs::path prefs = dir.path() / "prefs.json";
+  // From the title: the built-in player taps "Jugar" by itself and is into a run well before 6 s.
+  const Outcome o = runCannon({"--prefs", prefs.string(), "--seed", "3", "--autoplay", "--size", "180x320",
+                               "--screenshot-at", "6", shot.string()},
+                              display.environment(), dir.path());
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("scene Scene1"), std::string::npos) << o.out;
 }

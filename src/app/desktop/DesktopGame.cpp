@@ -8,6 +8,7 @@
 #include <exception>
 #include <random>
 
+#include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
 #include "app/common/ResourceLocator.h"
@@ -63,6 +64,7 @@ DesktopGame::~DesktopGame() {
   renderer_.reset();
   window_.reset();
   script_.reset();
+  autoplay_.reset();
   controls_.reset();
   engine_.reset();
   if (logSink_) platform::Debug::RemoveSink(logSink_.get());
@@ -130,6 +132,7 @@ int DesktopGame::setUp() {
   focusPause_ = std::make_unique<FocusPause>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
   controls_ = std::make_unique<GameControls>(*engine_);
+  if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
   script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) { resize(w, h); });
 
   // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
@@ -155,6 +158,7 @@ void DesktopGame::step(double dt) {
   menuFocus_->beginFrame();
   script_->apply(runClock_, *controls_, *engine_, problems_);
   reportProblems();
+  if (autoplay_) autoplay_->beforeFrame();
   engine_->Frame(static_cast<float>(dt));
   runClock_ += dt;
 }
@@ -209,36 +213,54 @@ int DesktopGame::screenshot() {
 
 int DesktopGame::bench() {
   using Clock = std::chrono::steady_clock;
+  const auto secondsSince = [](Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+  };
   const long long frames = *options_.benchFrames;
   std::printf("cannon: benchmark of %lld frames on %s\n", frames,
               render::Renderer::contextDescription().c_str());
   std::fflush(stdout);
   const auto start = Clock::now();
   auto lastReport = start;
+  // The slowest whole second tells more about a busy stretch than the average does.
+  auto windowStart = start;
+  long long windowFrames = 0;
+  double slowestWindow = 0.0;
+  double gameSeconds = 0.0;
   long long drawn = 0;
   long long drawCalls = 0;
   int busiest = 0;
   for (; drawn < frames && !engine_->quitRequested(); ++drawn) {
     if (!pollEvents()) break;
+    const auto stepStart = Clock::now();
     step(kFixedStep);
+    gameSeconds += secondsSince(stepStart);
     const desktop::PixelSize size = window_->drawableSize();
     draw(size.width, size.height);
     window_->swap();
     drawCalls += renderer_->stats().drawCalls;
     busiest = std::max(busiest, renderer_->stats().instances);
-    const auto now = Clock::now();
-    if (now - lastReport > std::chrono::seconds(5)) {
-      lastReport = now;
+    ++windowFrames;
+    if (secondsSince(windowStart) >= 1.0) {
+      const double rate = static_cast<double>(windowFrames) / secondsSince(windowStart);
+      slowestWindow = slowestWindow == 0.0 ? rate : std::min(slowestWindow, rate);
+      windowStart = Clock::now();
+      windowFrames = 0;
+    }
+    if (Clock::now() - lastReport > std::chrono::seconds(5)) {
+      lastReport = Clock::now();
       std::printf("cannon: %lld of %lld frames\n", drawn + 1, frames);
       std::fflush(stdout);
     }
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = secondsSince(start);
   const desktop::PixelSize size = window_->drawableSize();
+  const double rate = seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0;
   std::printf(
-      "cannon: %lld frames in %.2f s at %dx%d: %.1f frames per second (%.1f draw calls a frame, at most %d "
-      "instances; scene %s at %.1f s)\n",
-      drawn, seconds, size.width, size.height, seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0,
+      "cannon: %lld frames in %.2f s at %dx%d: %.1f frames per second, %.1f in the slowest second; %.0f%% of "
+      "the time in the game's logic; %.1f draw calls a frame, at most %d instances; scene %s at %.1f s\n",
+      drawn, seconds, size.width, size.height, rate, slowestWindow == 0.0 ? rate : slowestWindow,
+      seconds > 0 ? 100.0 * gameSeconds / seconds : 0.0,
       drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, busiest,
       engine_->activeScene().name.c_str(), runClock_);
   return 0;

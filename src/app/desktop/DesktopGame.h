@@ -20,6 +20,7 @@ class Renderer;
 class SceneFrameBuilder;
 struct Frame;
 }  // namespace render
+class Autoplay;
 class DesktopInput;
 class DesktopSettings;
 class FocusPause;
@@ -82,6 +83,7 @@ class DesktopGame {
   std::unique_ptr<MenuFocus> menuFocus_;
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<ScriptedInput> script_;
+  std::unique_ptr<Autoplay> autoplay_;
   std::vector<std::string> problems_;
   double runClock_ = 0.0;
   bool soundCues_ = true;

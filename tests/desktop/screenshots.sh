@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Takes the pictures in docs/screenshots/ with build/cannon --screenshot-at, under a private Xvfb when
+# no display is set. Each picture gets a progress file of its own, so nobody's saved game is touched.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out=docs/screenshots
+game=build/cannon
+[ -x "$game" ] || { echo "screenshots: build the game first (tools/play.sh or cmake --build build)" >&2; exit 1; }
+mkdir -p "$out"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :93 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:93
+  sleep 1
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+
+# An upgraded cannon lasts long enough to meet the first boss; an unupgraded one falls to it.
+strong='{"ammo": 9, "damage": 9, "health": 9, "time": 9, "coins": 250}'
+printf '0.5 tap Jugar\n1 key space down\n' > "$scratch/fire.input"
+printf '0.5 tap Jugar\n1 key space down\n3 joystick -0.6 0\n4 joystick release\n' > "$scratch/run.input"
+printf '0.5 tap Taller\n' > "$scratch/workshop.input"
+
+shot() {  # NAME SECONDS PREFS-JSON [cannon flags...]
+  local name=$1 seconds=$2 prefs=$3
+  shift 3
+  printf '%s\n' "$prefs" > "$scratch/$name.json"
+  "$game" --prefs "$scratch/$name.json" --seed 7 "$@" --screenshot-at "$seconds" "$scratch/$name.png" >/dev/null
+  # Half size keeps the pictures small and still readable.
+  convert "$scratch/$name.png" -resize 50% -strip -define png:compression-level=9 "$out/$name.png" 2>/dev/null ||
+    cp "$scratch/$name.png" "$out/$name.png"
+  echo "screenshots: $out/$name.png"
+}
+
+shot title 2 '{}'
+shot workshop 2 "$strong" --input "$scratch/workshop.input"
+shot run 7 '{}' --input "$scratch/run.input"
+shot boss 75 "$strong" --input "$scratch/fire.input"
+shot game-over 90 '{}' --input "$scratch/fire.input"
