@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <random>
+#include <thread>
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
@@ -182,9 +183,18 @@ int DesktopGame::play() {
     last = now;
     step(dt);
     if (engine_->quitRequested()) break;
+    if (minimized_) {
+      // Nothing shows and a swap may not wait for the screen: keep the game ticking without spinning.
+      SDL_Delay(20);
+      continue;
+    }
     const desktop::PixelSize size = window_->drawableSize();
     draw(size.width, size.height);
     window_->swap();
+    // Where the swap does not wait for the screen (no vsync, a virtual display), a frame takes at least
+    // this long, so the game does not spin every core drawing frames nobody can see.
+    const auto spare = std::chrono::duration<double>(kShortestFrame) - (Clock::now() - now);
+    if (spare.count() > 0.0) std::this_thread::sleep_for(spare);
   }
   if (settings_) settings_->saveIfChanged();
   return 0;
@@ -277,6 +287,11 @@ bool DesktopGame::pollEvents() {
     }
     if (action == FrontEndAction::None && event.type == desktop::WindowEventType::KeyDown && !event.repeat) {
       menuFocus_->keyDown(event.key);
+    }
+    if (event.type == desktop::WindowEventType::Minimized) minimized_ = true;
+    if (event.type == desktop::WindowEventType::Restored ||
+        event.type == desktop::WindowEventType::FocusGained) {
+      minimized_ = false;
     }
     act(action, event);
   }

@@ -37,8 +37,10 @@ enum class FrontEndAction : std::uint8_t;
 /// (draw N frames as fast as possible, print the rate).
 class DesktopGame {
  public:
-  /// The run clock's fixed step for screenshots and benchmarks, and the longest step a played frame takes.
+  /// The run clock's fixed step for screenshots and benchmarks.
   static constexpr double kFixedStep = 1.0 / 60.0;
+  /// A played frame lasts at least this long (120 frames a second at most); benchmarks are not held back.
+  static constexpr double kShortestFrame = 1.0 / 120.0;
 
   /// `executableDir` is where the packaged resources are looked for.
   DesktopGame(DesktopOptions options, std::string executableDir);
@@ -87,4 +89,5 @@ class DesktopGame {
   std::vector<std::string> problems_;
   double runClock_ = 0.0;
   bool soundCues_ = true;
+  bool minimized_ = false;
 };
