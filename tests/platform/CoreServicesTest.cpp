@@ -208,3 +208,31 @@ TEST(Resources, PackagedTextAndPathsThatLeaveTheFolderAreRefused) {
   EXPECT_EQ(driver.log().lines()[0].rfind("datos.json:3:3: ", 0), 0u) << driver.log().lines()[0];
   fs::remove_all(dir);
 }
+
+TEST(Prefs, TwoCorruptFilesInOneSecondAreBothKeptAndAFolderIsNeverSetAside) {
+  const fs::path dir = freshDir("twice");
+  const std::string file = (dir / "prefs.json").string();
+  MemoryLogSink log;
+  Debug::AddSink(&log);
+  for (const char* content : {"first broken", "second broken"}) {
+    std::ofstream(file) << content;
+    FilePrefsStore store(file);
+  }
+  std::set<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::ifstream in(entry.path());
+    kept.insert(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  EXPECT_EQ(kept, (std::set<std::string>{"first broken", "second broken"}));
+
+  const std::string folder = (dir / "taken.json").string();
+  fs::create_directories(folder);
+  FilePrefsStore blocked(folder);
+  Debug::RemoveSink(&log);
+  EXPECT_FALSE(blocked.writable());
+  EXPECT_TRUE(fs::is_directory(folder)) << "a folder at the path is left where it is";
+  blocked.setInt("coins", 3);
+  blocked.saveIfDirty();
+  EXPECT_TRUE(fs::is_directory(folder));
+  fs::remove_all(dir);
+}

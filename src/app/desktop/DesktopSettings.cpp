@@ -1,66 +1,18 @@
 #include "app/desktop/DesktopSettings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/log/Debug.h"
+#include "platform/resources/SafeFile.h"
 
 using platform::Debug;
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kMutedKey = "muted";
 constexpr const char* kVolumeKey = "volume";
-
-// Writes `text` to `path` through a temporary file beside it, flushed before it replaces the old file.
-bool writeReplacing(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Debug::Log("settings: cannot write " + temp + ": " + std::strerror(errno));
-    return false;
-  }
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Debug::Log("settings: cannot write " + temp + ": " + std::strerror(errno));
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    Debug::Log("settings: cannot flush " + temp + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    Debug::Log("settings: cannot replace " + path + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -99,21 +51,18 @@ void DesktopSettings::stepVolume(int steps) {
 }
 
 void DesktopSettings::load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!fs::is_regular_file(path_, ec) || !in) {
+  const platform::SafeFile::ReadResult file = platform::SafeFile::Read(path_);
+  if (file.status == platform::SafeFile::ReadStatus::Missing) return;
+  if (file.status == platform::SafeFile::ReadStatus::Unreadable) {
     writable_ = false;
     Debug::Log("settings: cannot read " + path_ + "; using the defaults, changes will not be saved");
     return;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
 
   std::string error;
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(buffer.str());
+    doc = nlohmann::json::parse(file.text);
     if (!doc.is_object()) {
       error = "not a JSON object";
     } else if (doc.contains(kMutedKey) && !doc[kMutedKey].is_boolean()) {
@@ -133,18 +82,15 @@ void DesktopSettings::load() {
     return;
   }
 
-  // Never over an older set-aside copy, even one from the same second.
-  const std::string stamp = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  std::string aside = stamp;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = stamp + "-" + std::to_string(n);
-  fs::rename(path_, aside, ec);
-  if (ec) {
+  std::string why;
+  const auto aside = platform::SafeFile::SetAside(path_, why);
+  if (!aside) {
     writable_ = false;
-    Debug::Log("settings: " + path_ + " is corrupt (" + error + ") and could not be set aside (" +
-               ec.message() + "); using the defaults, changes will not be saved");
+    Debug::Log("settings: " + path_ + " is corrupt (" + error + ") and could not be set aside (" + why +
+               "); using the defaults, changes will not be saved");
     return;
   }
-  Debug::Log("settings: " + path_ + " is corrupt (" + error + "); set aside as " + aside +
+  Debug::Log("settings: " + path_ + " is corrupt (" + error + "); set aside as " + *aside +
              ", using the defaults");
 }
 
@@ -161,5 +107,9 @@ bool DesktopSettings::save() {
   doc[kMutedKey] = muted_;
   // Two decimals are all a volume needs; it keeps the file free of float noise.
   doc[kVolumeKey] = std::round(static_cast<double>(volume_) * 100.0) / 100.0;
-  return writeReplacing(path_, doc.dump(2) + "\n");
+  if (auto failure = platform::SafeFile::WriteReplacing(path_, doc.dump(2) + "\n")) {
+    Debug::Log("settings: " + *failure);
+    return false;
+  }
+  return true;
 }

@@ -1,25 +1,14 @@
 #include "platform/prefs/FilePrefsStore.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Debug.h"
+#include "platform/resources/SafeFile.h"
 
 namespace platform {
-
-namespace fs = std::filesystem;
 
 FilePrefsStore::FilePrefsStore(std::string path) : path_(std::move(path)) {
   load();
@@ -73,70 +62,37 @@ bool parsePrefs(const std::string& text, std::map<std::string, int>& out, std::s
 }  // namespace
 
 void FilePrefsStore::load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    // Unreadable but present: never write over what we could not read.
+  const SafeFile::ReadResult file = SafeFile::Read(path_);
+  if (file.status == SafeFile::ReadStatus::Missing) return;
+  if (file.status == SafeFile::ReadStatus::Unreadable) {
+    // Present but not a file we can read (a folder, no permission): never write over it.
     writable_ = false;
     Debug::Log("prefs: cannot read " + path_ + "; progress will not be saved this session");
     return;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   std::map<std::string, int> parsed;
   std::string error;
-  if (parsePrefs(buffer.str(), parsed, error)) {
+  if (parsePrefs(file.text, parsed, error)) {
     values_ = std::move(parsed);
     return;
   }
-  const std::string aside = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  fs::rename(path_, aside, ec);
-  if (ec) {
+  std::string why;
+  const auto aside = SafeFile::SetAside(path_, why);
+  if (!aside) {
     writable_ = false;
-    Debug::Log("prefs: " + path_ + " is corrupt (" + error + ") and could not be set aside (" + ec.message() +
+    Debug::Log("prefs: " + path_ + " is corrupt (" + error + ") and could not be set aside (" + why +
                "); starting empty, progress will not be saved this session");
     return;
   }
-  Debug::Log("prefs: " + path_ + " is corrupt (" + error + "); set aside as " + aside + ", starting empty");
+  Debug::Log("prefs: " + path_ + " is corrupt (" + error + "); set aside as " + *aside + ", starting empty");
 }
 
 bool FilePrefsStore::save() {
   if (!writable_) return false;
-  std::error_code ec;
-  const fs::path target(path_);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
-  const std::string text = doc.dump(2) + "\n";
-  const std::string temp = path_ + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Debug::Log("prefs: cannot write " + temp + ": " + std::strerror(errno));
-    return false;
-  }
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Debug::Log("prefs: cannot write " + temp + ": " + std::strerror(errno));
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    Debug::Log("prefs: cannot flush " + temp + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    Debug::Log("prefs: cannot replace " + path_ + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
+  if (auto error = SafeFile::WriteReplacing(path_, doc.dump(2) + "\n")) {
+    Debug::Log("prefs: " + *error);
     return false;
   }
   return true;
