@@ -8,6 +8,7 @@
 #include "platform/ui/Joystick.h"
 #include "run/Score1.h"
 #include "scenes/Palette.h"
+#include "scenes/ScreenAnchor.h"
 #include "scenes/UiBuilders.h"
 
 using namespace platform;
@@ -54,8 +55,11 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   Text& coins =
       UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {260.0f, 90.0f}), "0",
                         80, TextAnchor::MiddleRight);
+  // The coin counter bursts a splash at this icon for every coin.
   UiBuilders::Panel(coins.gameObject(), "CoinImage", UiRect::At({0.0f, 0.5f}, {-90.0f, 0.0f}, {80.0f, 80.0f}),
-                    palette::kScrew);
+                    palette::kScrew)
+      .gameObject()
+      .AddComponent<ScreenAnchor>();
   auto& coinCounter = coins.gameObject().AddComponent<Score1>();
   coinCounter.coinText = coins;
   coinCounter.ScrewSplashEffect = t.screwSplash;

@@ -14,6 +14,7 @@
 #include "scenes/EffectTemplates.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/Palette.h"
+#include "scenes/ScreenAnchor.h"
 #include "scenes/UiBuilders.h"
 
 using namespace platform;
@@ -57,6 +58,8 @@ void WorkshopScene::Build(Engine& engine) {
 
   Image& icon = UiBuilders::Panel(
       canvas, "ScrewImage", UiRect::At({0.5f, 1.0f}, {-170.0f, -330.0f}, {100.0f, 100.0f}), palette::kScrew);
+  // Purchases burst a splash at the icon.
+  icon.gameObject().AddComponent<ScreenAnchor>();
   Text& balance =
       UiBuilders::Label(canvas, "Monedas", UiRect::At({0.5f, 1.0f}, {80.0f, -330.0f}, {360.0f, 110.0f}), "0",
                         90, TextAnchor::MiddleLeft);

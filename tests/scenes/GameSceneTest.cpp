@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/Creador.h"
 #include "run/Destructor.h"
@@ -175,6 +176,23 @@ TEST_F(SceneFixture, AHitShakesTheMainCameraOnceAndItComesBackToRest) {
   EXPECT_FALSE(shake.GetBool("Golpe")) << "the cannon clears it once the shake has begun";
   EXPECT_TRUE(shake.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
   EXPECT_NEAR(glm::length(cam.transform().localPosition() - rest), 0.0f, 1e-4f);
+}
+
+}  // namespace scenes_test
+
+namespace scenes_test {
+
+TEST_F(SceneFixture, CoinSplashesBurstOverTheCoinIconsOnTheScreen) {
+  for (const auto& [scene, icon] : {std::pair{"Scene1", "CoinImage"}, std::pair{"Taller", "ScrewImage"}}) {
+    load(scene);
+    driver->step(3);
+    GameObject& o = object(icon);
+    const Vector2 shown = component<RectTransform>(o).screenRect().center();
+    const Vector3 at = Camera::main()->WorldToScreenPoint(o.transform().position());
+    EXPECT_NEAR(at.x, shown.x, 0.5f) << scene;
+    EXPECT_NEAR(at.y, shown.y, 0.5f) << scene;
+    EXPECT_GT(at.z, Camera::main()->nearClipPlane) << scene << ": in front of the camera";
+  }
 }
 
 }  // namespace scenes_test
