@@ -73,9 +73,9 @@ PrefabRef BossTemplates::Boss(const PrefabRef& bullet, const PrefabRef& rocket, 
     fight.health = 100.0f;
     // Its health across the top of the screen while it lives.
     GameObject& canvas = UiBuilders::Canvas(boss.engine(), "BossCanvas", 1, &boss.transform());
-    UiBuilders::Label(canvas, "BossNombre", UiRect::At({0.5f, 1.0f}, {0.0f, -150.0f}, {600.0f, 60.0f}),
+    UiBuilders::Label(canvas, "BossNombre", UiRect::At({0.5f, 1.0f}, {0.0f, -300.0f}, {600.0f, 60.0f}),
                       "JEFE", 44);
     fight.healthBar = UiBuilders::Bar(
-        canvas, "BossHealth", UiRect::At({0.5f, 1.0f}, {0.0f, -215.0f}, {700.0f, 44.0f}), palette::kBarBoss);
+        canvas, "BossHealth", UiRect::At({0.5f, 1.0f}, {0.0f, -365.0f}, {700.0f, 44.0f}), palette::kBarBoss);
   });
 }

@@ -53,10 +53,10 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   points.gameObject().AddComponent<Score1>().mytext = points;
 
   Text& coins =
-      UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {260.0f, 90.0f}), "0",
+      UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {200.0f, 90.0f}), "0",
                         80, TextAnchor::MiddleRight);
   // The coin counter bursts a splash at this icon for every coin.
-  UiBuilders::Panel(coins.gameObject(), "CoinImage", UiRect::At({0.0f, 0.5f}, {-90.0f, 0.0f}, {80.0f, 80.0f}),
+  UiBuilders::Panel(coins.gameObject(), "CoinImage", UiRect::At({0.0f, 0.5f}, {-50.0f, 0.0f}, {70.0f, 70.0f}),
                     palette::kScrew)
       .gameObject()
       .AddComponent<ScreenAnchor>();
@@ -65,12 +65,14 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   coinCounter.ScrewSplashEffect = t.screwSplash;
 
   cannon.healthBar = UiBuilders::Bar(
-      canvas, "HealthBar", UiRect::At({0.5f, 1.0f}, {0.0f, -60.0f}, {440.0f, 56.0f}), palette::kBarHealth);
+      canvas, "HealthBar", UiRect::At({0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 56.0f}), palette::kBarHealth);
 
   // Fire button bottom right, its reload shade over it, ammunition and fire-level timers above it.
   GameObject& fire = UiBuilders::Button(
       canvas, "FireButton", UiRect::At({1.0f, 0.0f}, {-70.0f, 110.0f}, {320.0f, 320.0f}), "FUEGO", 60);
   fire.AddComponent<JoyButton>();
+  // See-through, so the track under it stays in view.
+  fire.GetComponent<Image>()->color.a = 0.8f;
   Image& reload = UiBuilders::Panel(fire, "TimeShootButton", UiRect::Fill(), palette::kReload);
   reload.fillMethod = Image::FillMethod::Radial360;
   reload.fillOrigin = 2;

@@ -62,7 +62,7 @@ inline constexpr int kStartTiles = 2;
 inline const platform::Vector3 kMainCameraPosition{0.0f, 20.0f, -16.0f};
 inline constexpr float kMainCameraPitch = 45.0f;
 inline constexpr float kMainCameraFar = 110.0f;
-inline const platform::Vector3 kTopCameraPosition{0.0f, 30.0f, 12.0f};
-inline constexpr float kTopCameraSize = 20.0f;
+inline const platform::Vector3 kTopCameraPosition{0.0f, 30.0f, 7.0f};
+inline constexpr float kTopCameraSize = 22.0f;
 
 }  // namespace layout

@@ -21,7 +21,7 @@ void TitleScene::Build(Engine& engine) {
                     "dispara, esquiva, recoge tornillos", 48);
   // A cannon drawn in panels between the title and the buttons.
   GameObject& art =
-      UiBuilders::Group(menu, "Dibujo", UiRect::At({0.5f, 0.5f}, {0.0f, 330.0f}, {500.0f, 300.0f}));
+      UiBuilders::Group(menu, "Dibujo", UiRect::At({0.5f, 0.5f}, {0.0f, 150.0f}, {500.0f, 300.0f}));
   UiBuilders::Panel(art, "Cuerpo", UiRect::At({0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 140.0f}),
                     palette::kCannon);
   UiBuilders::Panel(art, "Torre", UiRect::At({0.5f, 0.0f}, {0.0f, 170.0f}, {200.0f, 90.0f}),
@@ -30,8 +30,8 @@ void TitleScene::Build(Engine& engine) {
                     palette::kCannonDark);
 
   for (const auto& [name, caption, y] :
-       {std::tuple{"Jugar", "JUGAR", -20.0f}, std::tuple{"Taller", "TALLER", -240.0f},
-        std::tuple{"Salir", "SALIR", -460.0f}}) {
+       {std::tuple{"Jugar", "JUGAR", -120.0f}, std::tuple{"Taller", "TALLER", -340.0f},
+        std::tuple{"Salir", "SALIR", -560.0f}}) {
     UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), caption, 72)
         .AddComponent<MenuButton>();
   }

@@ -68,9 +68,9 @@ void WorkshopScene::Build(Engine& engine) {
   Image* bars[4] = {};
   GameObject* rows[4] = {};
   for (int i = 0; i < 4; ++i) {
-    const float y = -520.0f - 250.0f * static_cast<float>(i);
+    const float y = -500.0f - 210.0f * static_cast<float>(i);
     GameObject& row = UiBuilders::Group(canvas, std::string("Fila") + kRows[i].bar,
-                                        UiRect::At({0.5f, 1.0f}, {0.0f, y}, {980.0f, 220.0f}));
+                                        UiRect::At({0.5f, 1.0f}, {0.0f, y}, {980.0f, 200.0f}));
     UiBuilders::Label(row, std::string("Nombre") + kRows[i].bar,
                       UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {560.0f, 80.0f}), kRows[i].title, 56,
                       TextAnchor::MiddleLeft);
@@ -98,7 +98,7 @@ void WorkshopScene::Build(Engine& engine) {
   };
   for (int i = 0; i < 4; ++i) {
     UpgradeButon& u = upgradeButton(*rows[i], kRows[i].button,
-                                    UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 200.0f}), "");
+                                    UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}), "");
     // The caption is the price of the next step, or "Max".
     u.CostText = u.gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
   }

@@ -133,6 +133,17 @@ TEST_F(SceneFixture, TheViewHoldsThePlayAreaWakeZoneAndWavesButNotTheEnds) {
       EXPECT_FALSE(inView(cam, at(0.0f, 0.0f, dz))) << w << "x" << h << " " << dz;
       EXPECT_FALSE(inView(cam, at(0.0f, kPlaneY, dz))) << w << "x" << h << " " << dz;
     }
+    // The top-down camera, once swapped in, holds the play area and the wake zone too.
+    GameObject& holder = child(object("Limites"), "Limite(Aqui esta la camara)");
+    child(holder, "MainCamera").SetActive(false);
+    child(holder, "MainCameraOrt").SetActive(true);
+    const Camera& top = *child(holder, "MainCameraOrt").GetComponent<Camera>();
+    for (float x : {kCannonMinX - kCannonHalfWidth, kCannonMaxX + kCannonHalfWidth, -kTrackHalfWidth,
+                    kTrackHalfWidth}) {
+      for (float dz : {kCannonMinZ - kCannonHalfLength, kCannonMaxZ + kCannonHalfLength, kWakeFarZ}) {
+        EXPECT_TRUE(inView(top, at(x, 0.0f, dz))) << w << "x" << h << " " << x << " " << dz;
+      }
+    }
     EXPECT_EQ(errors(), std::vector<std::string>{});
   }
 }
