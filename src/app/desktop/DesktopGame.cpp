@@ -20,7 +20,7 @@
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/MenuFocus.h"
 #include "app/desktop/OpenAlAudioBackend.h"
-#include "app/desktop/ScriptedInput.h"
+#include "app/common/ScriptedInput.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundEffects.h"
 #include "app/desktop/SoundSwitches.h"

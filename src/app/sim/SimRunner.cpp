@@ -10,6 +10,7 @@
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
 #include "app/common/ResourceLocator.h"
+#include "app/common/ScriptedInput.h"
 #include "app/sim/SimSummary.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -47,44 +48,6 @@ struct SinkRegistration {
   LogSink* sink;
 };
 
-void apply(const InputEvent& e, GameControls& controls, Engine& engine, std::ostream& err) {
-  bool ok = true;
-  switch (e.action) {
-    case InputEvent::Action::Tap:
-      ok = controls.tap(e.name);
-      break;
-    case InputEvent::Action::Press:
-      ok = controls.press(e.name);
-      break;
-    case InputEvent::Action::Release:
-      ok = controls.release(e.name);
-      break;
-    case InputEvent::Action::Key:
-      controls.key(e.name, e.down);
-      break;
-    case InputEvent::Action::Axis:
-      controls.axis(e.name, e.x);
-      break;
-    case InputEvent::Action::Joystick:
-      ok = controls.joystick(e.x, e.y);
-      break;
-    case InputEvent::Action::JoystickRelease:
-      controls.joystickRelease();
-      break;
-    case InputEvent::Action::Finger:
-      controls.finger(e.down);
-      break;
-    case InputEvent::Action::Screen:
-      engine.settings().screenWidth = e.width;
-      engine.settings().screenHeight = e.height;
-      break;
-    case InputEvent::Action::Quit:
-      engine.requestQuit();
-      break;
-  }
-  if (!ok) err << "cannon-sim: input line " << e.line << ": nothing to act on for '" << e.name << "'\n";
-}
-
 }  // namespace
 
 SimRunner::SimRunner(SimOptions options, std::string executableDir)
@@ -93,16 +56,9 @@ SimRunner::SimRunner(SimOptions options, std::string executableDir)
 int SimRunner::run(std::ostream& err) {
   std::vector<InputEvent> script;
   if (options_.inputFile) {
-    std::ifstream in(*options_.inputFile, std::ios::binary);
-    if (!in) {
-      err << "cannon-sim: cannot read input file " << *options_.inputFile << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-      script = InputScript::Parse(text.str(), *options_.inputFile);
-    } catch (const InputScriptError& e) {
+      script = ScriptedInput::Load(*options_.inputFile);
+    } catch (const std::exception& e) {
       err << "cannon-sim: " << e.what() << "\n";
       return 2;
     }
@@ -149,15 +105,20 @@ int SimRunner::run(std::ostream& err) {
     GameControls controls(engine);
     std::unique_ptr<Autoplay> player;
     if (options_.autoplay) player = std::make_unique<Autoplay>(engine, controls);
+    ScriptedInput input(std::move(script), [&engine](int width, int height) {
+      engine.settings().screenWidth = width;
+      engine.settings().screenHeight = height;
+    });
+    std::vector<std::string> problems;
     const long long frames = options_.frameCount();
     const float frameTime = static_cast<float>(1.0 / options_.fps);
-    size_t next = 0;
     long long ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
       const double now = static_cast<double>(ran) / options_.fps;
       controls.beginFrame();
-      while (next < script.size() && script[next].time <= now + 1e-9)
-        apply(script[next++], controls, engine, err);
+      input.apply(now, controls, engine, problems);
+      for (const std::string& problem : problems) err << "cannon-sim: " << problem << "\n";
+      problems.clear();
       if (player) player->beforeFrame();
       if (engine.quitRequested()) break;
       engine.Frame(frameTime);

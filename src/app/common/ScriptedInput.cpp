@@ -1,4 +1,4 @@
-#include "app/desktop/ScriptedInput.h"
+#include "app/common/ScriptedInput.h"
 
 #include <fstream>
 #include <sstream>
