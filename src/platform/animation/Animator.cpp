@@ -15,20 +15,6 @@ namespace {
 // Float state times drift by an ulp or two per step; this keeps an exact exit time from slipping a frame.
 constexpr double kTimeEpsilon = 1e-6;
 
-const char* typeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Int:
-      return "an int";
-    case AnimatorParameterType::Float:
-      return "a float";
-    case AnimatorParameterType::Bool:
-      return "a bool";
-    case AnimatorParameterType::Trigger:
-      return "a trigger";
-  }
-  return "a parameter";
-}
-
 /// Seconds into the clip for a state played `seconds`: wrapped when it loops, held at the end otherwise.
 float clipTime(const AnimatorState& s, double seconds) {
   const double length = static_cast<double>(s.length);
@@ -123,7 +109,7 @@ Animator::Value* Animator::parameter(const std::string& name, AnimatorParameterT
   }
   const auto i = static_cast<size_t>(index);
   if (bound_->parameters()[i].type != type) {
-    warnOnce(name, "Parameter '" + name + "' is not " + typeName(type) + ".");
+    warnOnce(name, "Parameter '" + name + "' is not " + ParameterTypeName(type) + ".");
     return nullptr;
   }
   return &values_[i];

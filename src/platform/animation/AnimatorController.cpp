@@ -2,6 +2,20 @@
 
 namespace platform {
 
+const char* ParameterTypeName(AnimatorParameterType type) noexcept {
+  switch (type) {
+    case AnimatorParameterType::Int:
+      return "an int";
+    case AnimatorParameterType::Float:
+      return "a float";
+    case AnimatorParameterType::Bool:
+      return "a bool";
+    case AnimatorParameterType::Trigger:
+      return "a trigger";
+  }
+  return "a parameter";
+}
+
 int AnimatorController::findParameter(const std::string& name) const noexcept {
   for (size_t i = 0; i < parameters_.size(); ++i) {
     if (parameters_[i].name == name) return static_cast<int>(i);

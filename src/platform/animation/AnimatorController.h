@@ -12,6 +12,9 @@ namespace platform {
 
 enum class AnimatorParameterType { Int, Float, Bool, Trigger };
 
+/// "an int", "a float", "a bool" or "a trigger", for messages.
+[[nodiscard]] const char* ParameterTypeName(AnimatorParameterType type) noexcept;
+
 /// If / IfNot test bools (IfNot) and triggers (If only); the others compare ints and floats with a threshold.
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 

@@ -9,20 +9,6 @@ namespace platform {
 
 namespace {
 
-const char* typeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Int:
-      return "an int";
-    case AnimatorParameterType::Float:
-      return "a float";
-    case AnimatorParameterType::Bool:
-      return "a bool";
-    case AnimatorParameterType::Trigger:
-      return "a trigger";
-  }
-  return "a parameter";
-}
-
 bool modeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   switch (mode) {
     case AnimatorConditionMode::If:
@@ -254,7 +240,7 @@ AnimatorTransition AnimatorControllerBuilder::resolve(const AnimatorController& 
     const AnimatorParameterType type = c.parameters()[static_cast<size_t>(index)].type;
     if (!modeFits(d.mode, type)) {
       throw std::invalid_argument(where + ": " + modeName(d.mode) + " cannot test '" + d.parameter + "', " +
-                                  typeName(type));
+                                  ParameterTypeName(type));
     }
     if (!std::isfinite(d.threshold)) {
       throw std::invalid_argument(where + ": threshold for '" + d.parameter + "' is not finite");
