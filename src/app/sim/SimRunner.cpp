@@ -93,12 +93,8 @@ int SimRunner::run(std::ostream& err) {
     Random::InitState(options_.seed);
     RegisterGameScenes(engine);
     if (!engine.hasScene(options_.scene)) {
-      if (engine.hasScene("PantallaIni")) {
-        err << "cannon-sim: unknown scene '" << options_.scene << "'\n";
-        return 2;
-      }
-      err << "cannon-sim: the game's scenes are not built yet; running an empty scene\n";
-      engine.RegisterScene(options_.scene, [](Engine&) {});
+      err << "cannon-sim: unknown scene '" << options_.scene << "' (PantallaIni, Scene1 or Taller)\n";
+      return 2;
     }
     engine.LoadScene(options_.scene);
 
