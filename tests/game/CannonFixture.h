@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NotificationRecorder.h"
 #include "cannon/CanonMovement.h"
 #include "cannon/JoyButton.h"
 #include "data/BaseDatosHandler.h"
@@ -46,23 +47,7 @@ inline const char* kDatos = R"({"dataBase": [
   {"nombre": "log", "aehitDamage": [30, 31, 32, 34, 35, 36, 37, 38, 39, 40]}
 ]})";
 
-// Records the frame of each notification it watches.
-struct Recorder : Component {
-  std::vector<std::string> watch;
-  std::vector<int> frames;
-  void Start() override {
-    for (const auto& n : watch) MessageCenter::Default().AddObserver(*this, n);
-  }
-  bool receive(const std::string& name, const Notification&) override {
-    for (const auto& n : watch) {
-      if (n == name) {
-        frames.push_back(Time::frameCount());
-        return true;
-      }
-    }
-    return false;
-  }
-};
+using Recorder = NotificationRecorder;
 
 inline std::shared_ptr<const AnimatorController> cameraController() {
   AnimatorControllerBuilder b("Camera");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "NotificationRecorder.h"
 #include "data/PrefKeys.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/messaging/MessageCenter.h"
@@ -19,23 +20,7 @@ using namespace platform;
 
 namespace {
 
-// Records the frame of every notification it watches.
-struct Recorder : Component {
-  std::vector<std::string> watch;
-  std::vector<int> frames;
-  void Start() override {
-    for (const auto& n : watch) MessageCenter::Default().AddObserver(*this, n);
-  }
-  bool receive(const std::string& name, const Notification&) override {
-    for (const auto& n : watch) {
-      if (n == name) {
-        frames.push_back(Time::frameCount());
-        return true;
-      }
-    }
-    return false;
-  }
-};
+using Recorder = NotificationRecorder;
 
 int countLines(HeadlessDriver& d, const std::string& line) {
   int n = 0;
