@@ -42,6 +42,17 @@ GameObject& screwZone(GameObject& root, const SpawnFrame& frame, float enemyY) {
   return zone;
 }
 
+// What every enemy leaves when it dies: screws over its zone on the ground and the chance pick-ups.
+template <class Enemy>
+void giveDrops(Enemy& enemy, const EnemyTemplates::Drops& drops, GameObject& root, const SpawnFrame& frame,
+               float enemyY) {
+  enemy.screw = drops.screw;
+  enemy.ScrewZone = screwZone(root, frame, enemyY);
+  enemy.ammoPickup = drops.ammo;
+  enemy.healthPickup = drops.health;
+  enemy.doubleBullet = drops.doubleBullet;
+}
+
 std::shared_ptr<const AnimatorController> logController() {
   // Seen logs wobble as they roll; the wobble only scales, so it never fights the roll's own step.
   AnimatorControllerBuilder b("Tronco");
@@ -85,11 +96,7 @@ PrefabRef EnemyTemplates::Turret(const PrefabRef& bullet, const Drops& drops) {
     enemy.moveSpeed = 10.0f;
     enemy.health = 100.0f;
     enemy.bala = bullet;
-    enemy.screw = drops.screw;
-    enemy.ScrewZone = screwZone(root, frame, layout::kGroundY);
-    enemy.ammoPickup = drops.ammo;
-    enemy.healthPickup = drops.health;
-    enemy.doubleBullet = drops.doubleBullet;
+    giveDrops(enemy, drops, root, frame, layout::kGroundY);
     enemy.healthBar = Shapes::HealthBar(root, frame, {0.0f, 2.0f, 0.0f}, 1.6f);
   });
 }
@@ -112,12 +119,8 @@ PrefabRef EnemyTemplates::Drill(const Drops& drops) {
     enemy.rb = rb;
     enemy.moveSpeed = 10.0f;
     enemy.health = 100.0f;
-    enemy.screw = drops.screw;
     enemy.boostParticlePack = boost;
-    enemy.ScrewZone = screwZone(root, frame, layout::kDrillY);
-    enemy.ammoPickup = drops.ammo;
-    enemy.healthPickup = drops.health;
-    enemy.doubleBullet = drops.doubleBullet;
+    giveDrops(enemy, drops, root, frame, layout::kDrillY);
     enemy.healthBar = Shapes::HealthBar(root, frame, {0.0f, 1.0f, 0.0f}, 1.4f);
   });
 }
@@ -140,11 +143,7 @@ PrefabRef EnemyTemplates::Plane(const Drops& drops) {
     auto& plane = root.AddComponent<EnemyPlaneMovement>();
     plane.rb = rb;
     plane.health = 100;
-    plane.screw = drops.screw;
-    plane.ScrewZone = screwZone(root, frame, layout::kPlaneY);
-    plane.ammoPickup = drops.ammo;
-    plane.healthPickup = drops.health;
-    plane.doubleBullet = drops.doubleBullet;
+    giveDrops(plane, drops, root, frame, layout::kPlaneY);
     plane.healthBar = Shapes::HealthBar(root, frame, {0.0f, 0.8f, 0.0f}, 1.6f);
     // Planes that fly past the cannon go once no camera sees them.
     root.AddComponent<CameraDestroy>();
