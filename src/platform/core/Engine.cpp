@@ -252,13 +252,17 @@ void Engine::onActivated(GameObject& object) {
 void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
   // One batch: every tree is collected first, so the component list is compacted once however many
   // objects go (a scene unload or a frame with many removals stays linear).
-  std::vector<GameObject*> all;
-  std::vector<GameObject*> topmost;
+  // Scratch lists kept between frames, so removing a few bullets a frame allocates nothing.
+  std::vector<GameObject*>& all = removalScratch_.all;
+  std::vector<GameObject*>& topmost = removalScratch_.topmost;
+  std::vector<GameObject*>& stack = removalScratch_.stack;
+  all.clear();
+  topmost.clear();
   for (ObjectId id : roots) {
     GameObject* root = resolve(id);
     if (!root || root->freeing_) continue;
     topmost.push_back(root);
-    std::vector<GameObject*> stack{root};
+    stack.assign(1, root);
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
@@ -316,10 +320,11 @@ void Engine::removeRoots(bool includeKept) {
 }
 
 void Engine::flushRemovals() {
+  // Removals asked for while these go (by hooks run on the way) come round in the next pass.
   while (!pendingRemovals_.empty()) {
-    std::vector<ObjectId> batch;
-    batch.swap(pendingRemovals_);
-    removeNow(batch, false);
+    removalScratch_.batch.swap(pendingRemovals_);
+    removeNow(removalScratch_.batch, false);
+    removalScratch_.batch.clear();
   }
 }
 

@@ -198,6 +198,12 @@ class Engine {
   int buildDepth_ = 0;
   std::vector<ObjectId> builtObjects_;
   std::vector<ObjectId> pendingRemovals_;
+  struct RemovalScratch {
+    std::vector<ObjectId> batch;
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> topmost;
+    std::vector<GameObject*> stack;
+  } removalScratch_;
   std::vector<Scheduled> scheduled_;
 
   std::map<std::string, SceneBuilder> scenes_;

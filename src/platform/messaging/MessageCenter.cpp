@@ -18,10 +18,12 @@ void MessageCenter::PostNotification(Component* sender, const std::string& name)
   if (it == observers_.end()) return;
   const Notification n{sender, name};
   Engine& engine = Engine::current();
-  // Copy: a receiver may register new observers while we deliver.
-  const std::vector<Ref<GameObject>> targets = it->second;
-  for (const Ref<GameObject>& target : targets) {
-    GameObject* object = target.get();
+  // By index up to the count at the start: a receiver may register new observers (growing the list) while we
+  // deliver; those hear the next post, not this one.
+  std::vector<Ref<GameObject>>& targets = it->second;
+  const size_t count = targets.size();
+  for (size_t t = 0; t < count; ++t) {
+    GameObject* object = targets[t].get();
     if (!object || !object->activeInHierarchy()) continue;
     // Index loop: a receiver may add components to its own object.
     for (size_t i = 0; i < object->components().size(); ++i) {
