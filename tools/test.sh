@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-# Also builds the plain build in build/ so that build/cannon-sim and build/cannon exist.
+# Also builds the optimised build in build/ (so that build/cannon-sim and build/cannon exist) and a clang
+# build in build-clang/, so that every compiler and optimisation level we ship stays warning-free.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANNON_TESTS=OFF -DCANNON_BENCH=ON >/dev/null
+strict=(-G Ninja -DCANNON_WERROR=ON)
+cmake -S . -B build "${strict[@]}" -DCMAKE_BUILD_TYPE=Release -DCANNON_TESTS=OFF -DCANNON_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCANNON_SANITIZE=ON -DCANNON_BENCH=OFF >/dev/null
+cmake -S . -B build-clang "${strict[@]}" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release \
+  -DCANNON_TESTS=OFF -DCANNON_BENCH=OFF >/dev/null
+cmake --build build-clang -j "$jobs"
+cmake -S . -B build-asan "${strict[@]}" -DCMAKE_BUILD_TYPE=Debug -DCANNON_SANITIZE=ON -DCANNON_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

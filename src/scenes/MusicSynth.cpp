@@ -9,8 +9,6 @@ using platform::AudioClip;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // A cheerful eight-bar loop in C major: I - vi - IV - V, twice, the second time with a lifted ending.
 constexpr MusicSynth::Note kLead[] = {
     {72, 0.5f}, {76, 0.5f}, {79, 0.5f}, {76, 0.5f}, {72, 0.5f}, {76, 0.5f}, {79, 1.0f}, {69, 0.5f},
