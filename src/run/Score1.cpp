@@ -1,5 +1,7 @@
 #include "run/Score1.h"
 
+#include <limits>
+
 #include "data/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -24,6 +26,10 @@ bool isBossLevel(int l) {
 }
 bool isAfterBossLevel(int l) {
   return l == 3 || l == 6 || l == 9;
+}
+// A balance at the top of the range stays there rather than wrapping to a negative number.
+int SaturatingIncrement(int v) {
+  return v == std::numeric_limits<int>::max() ? v : v + 1;
 }
 }  // namespace
 
@@ -111,8 +117,9 @@ void Score1::Destruido() {
 
 void Score1::Coin() {
   if (name() != kCoins) return;
-  coins += 1;
-  platform::Prefs::SetInt(PrefKeys::kCoins, platform::Prefs::GetInt(PrefKeys::kCoins, 0) + 1);
+  coins = SaturatingIncrement(coins);
+  platform::Prefs::SetInt(PrefKeys::kCoins,
+                          SaturatingIncrement(platform::Prefs::GetInt(PrefKeys::kCoins, 0)));
   coinText->text = std::to_string(coins);
   // A UI image is placed by its rect (screen pixels), not by its transform.
   const platform::Transform& at = CoinImage->transform();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -249,7 +251,8 @@ TEST_F(LabelScene, EachRoleAnswersOnlyItsOwnNotification) {
 }
 
 TEST_F(LabelScene, EveryCoinRaisesTheStoredBalanceAtOnceAndSplashesAtTheCoinImage) {
-  for (const int stored : {-1, 0, 7}) {  // -1: the key is absent
+  constexpr int kTop = std::numeric_limits<int>::max();
+  for (const int stored : {-1, 0, 7, kTop - 1}) {  // -1: the key is absent
     SCOPED_TRACE(stored);
     Prefs::DeleteAll();
     if (stored >= 0) Prefs::SetInt(PrefKeys::kCoins, stored);
@@ -257,7 +260,8 @@ TEST_F(LabelScene, EveryCoinRaisesTheStoredBalanceAtOnceAndSplashesAtTheCoinImag
     const int base = stored < 0 ? 0 : stored;
     for (int i = 1; i <= 3; ++i) {
       post("Coin", 1);
-      EXPECT_EQ(Prefs::GetInt(PrefKeys::kCoins), base + i);
+      // At the top of the range the balance stays there: it never wraps to a negative number.
+      EXPECT_EQ(Prefs::GetInt(PrefKeys::kCoins), base > kTop - i ? kTop : base + i);
       EXPECT_EQ(coinLabel->text, std::to_string(i));
     }
     const auto made = splashes();

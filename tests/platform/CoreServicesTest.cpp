@@ -162,8 +162,17 @@ TEST(Prefs, RoundTripDefaultsEraseAndSurviveANewProcess) {
 }
 
 TEST(Prefs, CorruptFileIsSetAsideLoggedAndNeverOverwritten) {
-  const std::string bad[] = {"{ not json", "[1,2]", "{\"coins\": \"many\"}", "{\"coins\": 1.5}",
-                             "{\"coins\": 99999999999}"};
+  const std::string bad[] = {"{ not json",
+                             "[1,2]",
+                             "{\"coins\": \"many\"}",
+                             "{\"coins\": 1.5}",
+                             "{\"coins\": 99999999999}",
+                             "{\"coins\": 18446744073709551615}",  // would wrap to -1 read as signed
+                             "{\"coins\": -2147483649}",
+                             "{\"coins\": 1e400}",  // beyond a double: a different JSON error type
+                             "{\"coins\": 3, \"x\": [1e400]}",
+                             "{\"coins\": 1, \"damage\": 2",
+                             std::string(2u << 20, ' ') + "{}"};  // no progress file is this large
   for (const std::string& content : bad) {
     const fs::path dir = freshDir("corrupt");
     const std::string file = (dir / "prefs.json").string();
@@ -172,20 +181,22 @@ TEST(Prefs, CorruptFileIsSetAsideLoggedAndNeverOverwritten) {
     Debug::AddSink(&log);
     FilePrefsStore store(file);
     Debug::RemoveSink(&log);
-    EXPECT_EQ(log.lines().size(), 1u) << content;
-    EXPECT_TRUE(store.values().empty());
+    const std::string shown = content.substr(0, 60);
+    EXPECT_EQ(log.lines().size(), 1u) << shown;
+    EXPECT_TRUE(store.values().empty()) << shown;
     int asideCount = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
       if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
         ++asideCount;
         std::ifstream in(entry.path());
         std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(kept, content) << "the old bytes are kept as they were";
+        EXPECT_TRUE(kept == content) << "the old bytes are kept as they were: " << shown;
       }
     }
     EXPECT_EQ(asideCount, 1);
     store.setInt("coins", 1);
     store.saveIfDirty();
+    store.flush();
     EXPECT_EQ(FilePrefsStore(file).getInt("coins"), 1) << "play goes on from an empty store";
     fs::remove_all(dir);
   }
@@ -220,6 +231,7 @@ TEST(Prefs, TwoCorruptFilesInOneSecondAreBothKeptAndAFolderIsNeverSetAside) {
   }
   std::set<std::string> kept;
   for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".lock") continue;
     std::ifstream in(entry.path());
     kept.insert(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
   }

@@ -13,6 +13,7 @@
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
 #include "app/common/ResourceLocator.h"
+#include "app/common/ScriptedInput.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopSettings.h"
 #include "app/desktop/FocusPause.h"
@@ -20,11 +21,11 @@
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/MenuFocus.h"
 #include "app/desktop/OpenAlAudioBackend.h"
-#include "app/common/ScriptedInput.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundEffects.h"
 #include "app/desktop/SoundSwitches.h"
 #include "app/desktop/SpriteLibrary.h"
+#include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -102,6 +103,7 @@ int DesktopGame::setUp() {
   engine_ = std::make_unique<Engine>(settings);
   engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(
       options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath())));
+  engine_->prefs().setRules(PrefKeys::Rules());
   platform::Random::InitState(options_.seeded ? options_.seed : freshSeed());
   RegisterGameScenes(*engine_);
   if (!engine_->hasScene(options_.scene)) {

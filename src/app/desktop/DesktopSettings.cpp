@@ -70,12 +70,15 @@ void DesktopSettings::load() {
     } else if (doc.contains(kVolumeKey) && !doc[kVolumeKey].is_number()) {
       error = "\"volume\" is not a number";
     }
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Every JSON error (syntax, a number too large for a double ...) means a damaged file.
     error = e.what();
   }
   if (error.empty()) {
     if (doc.contains(kMutedKey)) muted_ = doc[kMutedKey].get<bool>();
-    if (doc.contains(kVolumeKey)) volume_ = std::clamp(doc[kVolumeKey].get<float>(), 0.0f, 1.0f);
+    // Clamped as a double: a huge value must not be narrowed to float first.
+    if (doc.contains(kVolumeKey))
+      volume_ = static_cast<float>(std::clamp(doc[kVolumeKey].get<double>(), 0.0, 1.0));
     doc.erase(kMutedKey);
     doc.erase(kVolumeKey);
     others_ = std::move(doc);

@@ -12,6 +12,7 @@
 #include "app/common/ResourceLocator.h"
 #include "app/common/ScriptedInput.h"
 #include "app/sim/SimSummary.h"
+#include "data/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
@@ -90,6 +91,7 @@ int SimRunner::run(std::ostream& err) {
     SinkRegistration registration(sink.get());
     Engine engine(settings);
     if (options_.prefsFile) engine.setPrefsStore(std::make_unique<FilePrefsStore>(*options_.prefsFile));
+    engine.prefs().setRules(PrefKeys::Rules());
     Random::InitState(options_.seed);
     RegisterGameScenes(engine);
     if (!engine.hasScene(options_.scene)) {

@@ -6,12 +6,33 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Debug.h"
+#include "platform/resources/BackgroundFileWriter.h"
 #include "platform/resources/SafeFile.h"
+#include "platform/resources/SessionLock.h"
 
 namespace platform {
 
 FilePrefsStore::FilePrefsStore(std::string path) : path_(std::move(path)) {
+  lock_ = std::make_unique<SessionLock>(path_);
+  if (lock_->state() == SessionLock::State::InUse) {
+    refuseWrites(lock_->reason());
+    Debug::Log("prefs: " + lock_->reason() + "; this copy plays without saving");
+  } else if (lock_->held()) {
+    // Only the holder may sweep: another copy's temporary file could be in flight otherwise.
+    if (const int stale = SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
+      Debug::Log("prefs: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);
+    }
+  }
+  // Without a lock file (a read-only folder) the saves will fail and say why; there is nobody to race.
   load();
+}
+
+FilePrefsStore::~FilePrefsStore() {
+  try {
+    flush();
+  } catch (...) {
+    // Quitting: nothing left to tell.
+  }
 }
 
 std::string FilePrefsStore::defaultPath() {
@@ -29,14 +50,12 @@ std::string FilePrefsStore::defaultPath() {
   return base + "/cannon-run/prefs.json";
 }
 
-namespace {
-
-// Parses the whole file; returns false if it is not one object of key → 32-bit integer.
-bool parsePrefs(const std::string& text, std::map<std::string, int>& out, std::string& error) {
+bool FilePrefsStore::Parse(const std::string& text, std::map<std::string, int>& out, std::string& error) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Every JSON error (syntax, a number too large for a double ...) means a damaged file.
     error = e.what();
     return false;
   }
@@ -44,42 +63,58 @@ bool parsePrefs(const std::string& text, std::map<std::string, int>& out, std::s
     error = "not a JSON object";
     return false;
   }
+  constexpr long long kMin = std::numeric_limits<int>::min();
+  constexpr long long kMax = std::numeric_limits<int>::max();
   for (const auto& [key, value] : doc.items()) {
+    const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
     if (!value.is_number_integer()) {
-      error = "value of \"" + key + "\" is not an integer";
+      error = "value of \"" + shown + "\" is not a whole number";
       return false;
     }
-    const auto v = value.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-      error = "value of \"" + key + "\" is out of range";
+    // Unsigned values beyond the signed range would wrap when read as signed.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<unsigned long long>() <= static_cast<unsigned long long>(kMax)
+                          : value.get<long long>() >= kMin && value.get<long long>() <= kMax;
+    if (!fits) {
+      error = "value of \"" + shown + "\" is out of range";
       return false;
     }
-    out[key] = static_cast<int>(v);
+    out[key] = static_cast<int>(value.get<long long>());
   }
   return true;
 }
 
-}  // namespace
+void FilePrefsStore::refuseWrites(const std::string& why) {
+  writable_ = false;
+  refusal_ = why;
+}
 
 void FilePrefsStore::load() {
   const SafeFile::ReadResult file = SafeFile::Read(path_);
   if (file.status == SafeFile::ReadStatus::Missing) return;
   if (file.status == SafeFile::ReadStatus::Unreadable) {
     // Present but not a file we can read (a folder, no permission): never write over it.
-    writable_ = false;
+    if (writable_) refuseWrites("cannot read " + path_);
     Debug::Log("prefs: cannot read " + path_ + "; progress will not be saved this session");
     return;
   }
   std::map<std::string, int> parsed;
   std::string error;
-  if (parsePrefs(file.text, parsed, error)) {
+  if (file.status == SafeFile::ReadStatus::TooLarge) {
+    error = "larger than a progress file can be";
+  } else if (Parse(file.text, parsed, error)) {
     values_ = std::move(parsed);
+    return;
+  }
+  if (!writable_) {
+    // Another copy owns the file: it is that copy's to set aside.
+    Debug::Log("prefs: " + path_ + " is corrupt (" + error + "); starting empty");
     return;
   }
   std::string why;
   const auto aside = SafeFile::SetAside(path_, why);
   if (!aside) {
-    writable_ = false;
+    refuseWrites("the corrupt " + path_ + " could not be set aside");
     Debug::Log("prefs: " + path_ + " is corrupt (" + error + ") and could not be set aside (" + why +
                "); starting empty, progress will not be saved this session");
     return;
@@ -88,14 +123,32 @@ void FilePrefsStore::load() {
 }
 
 bool FilePrefsStore::save() {
-  if (!writable_) return false;
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) doc[key] = value;
-  if (auto error = SafeFile::WriteReplacing(path_, doc.dump(2) + "\n")) {
-    Debug::Log("prefs: " + *error);
+  if (!writable_) {
+    reportProblem(refusal_);
     return false;
   }
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values_) doc[key] = value;
+  if (!writer_) writer_ = std::make_unique<BackgroundFileWriter>(path_);
+  writer_->submit(doc.dump(2) + "\n");
   return true;
+}
+
+void FilePrefsStore::collectResults() {
+  if (!writer_) return;
+  const BackgroundFileWriter::Status status = writer_->status();
+  if (status.error) {
+    reportProblem(*status.error);
+  } else if (status.written != seenWrites_) {
+    reportRecovered();
+  }
+  seenWrites_ = status.written;
+}
+
+void FilePrefsStore::flush() {
+  PrefsStore::flush();
+  if (writer_) writer_->flush();
+  collectResults();
 }
 
 }  // namespace platform

@@ -1,34 +1,55 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/prefs/PrefsStore.h"
 
 namespace platform {
 
-/// One JSON object of key → integer in a file. Saves by writing a temporary file beside it and renaming
-/// it over the old one, so a crash never leaves a torn file. A corrupt file is set aside as
-/// `<file>.corrupt-<time>` before anything is written.
+class BackgroundFileWriter;
+class SessionLock;
+
+/// One JSON object of key → integer in a file. Saves by writing a fresh temporary file beside it and
+/// renaming it over the old one (on a writer thread), so a crash never leaves a torn file. The file is
+/// locked for the session (`<file>.lock`): a second copy of the game reads it but never writes it. A
+/// corrupt file is set aside as `<file>.corrupt-<time>` before anything is written.
 class FilePrefsStore final : public PrefsStore {
  public:
   explicit FilePrefsStore(std::string path);
+  /// Writes the last state before it goes.
+  ~FilePrefsStore() override;
 
   [[nodiscard]] const std::string& path() const noexcept { return path_; }
-  /// False when a corrupt file could not be set aside: then nothing is ever written over it.
+  /// False when nothing is ever written this session: another copy holds the file, or a corrupt or
+  /// unreadable file could not be set aside.
   [[nodiscard]] bool writable() const noexcept { return writable_; }
+
+  void flush() override;
 
   /// The default location: $CANNON_RUN_PREFS, else $XDG_DATA_HOME/cannon-run/prefs.json, else
   /// ~/.local/share/cannon-run/prefs.json.
   [[nodiscard]] static std::string defaultPath();
 
+  /// Parses a progress file: one JSON object of key → 32-bit integer. On failure returns false with
+  /// `error` set (any JSON error, a value that is not a whole number or does not fit).
+  static bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& error);
+
  protected:
   bool save() override;
+  void collectResults() override;
 
  private:
   void load();
+  void refuseWrites(const std::string& why);
 
   std::string path_;
   bool writable_ = true;
+  std::string refusal_;
+  std::unique_ptr<SessionLock> lock_;
+  std::unique_ptr<BackgroundFileWriter> writer_;
+  std::uint64_t seenWrites_ = 0;
 };
 
 }  // namespace platform

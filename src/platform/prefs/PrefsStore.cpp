@@ -1,9 +1,15 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
 #include "platform/prefs/Prefs.h"
 
 namespace platform {
+
+namespace {
+constexpr std::chrono::milliseconds kFirstRetryPause{500};
+constexpr std::chrono::milliseconds kLongestRetryPause{30000};
+}  // namespace
 
 int PrefsStore::getInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
@@ -27,8 +33,44 @@ void PrefsStore::deleteAll() {
   dirty_ = true;
 }
 
+void PrefsStore::setRules(const PrefsRules& rules) {
+  const std::vector<std::string> changes = rules.clamp(values_);
+  if (changes.empty()) return;
+  std::string line = "prefs: values out of range were corrected: ";
+  for (size_t i = 0; i < changes.size(); ++i) line += (i ? "; " : "") + changes[i];
+  Debug::Log(line);
+  dirty_ = true;
+}
+
 void PrefsStore::saveIfDirty() {
+  collectResults();
+  if (!dirty_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (retryPause_.count() > 0 && now < retryAt_) return;
+  if (save()) {
+    dirty_ = false;
+    retryPause_ = std::chrono::milliseconds{0};
+    return;
+  }
+  retryPause_ = retryPause_.count() == 0 ? kFirstRetryPause : std::min(retryPause_ * 2, kLongestRetryPause);
+  retryAt_ = now + retryPause_;
+}
+
+void PrefsStore::flush() {
+  collectResults();
   if (dirty_ && save()) dirty_ = false;
+}
+
+void PrefsStore::reportProblem(const std::string& reason) {
+  if (problem_ == reason) return;
+  problem_ = reason;
+  Debug::Log("prefs: progress cannot be saved: " + reason);
+}
+
+void PrefsStore::reportRecovered() {
+  if (!problem_) return;
+  problem_.reset();
+  Debug::Log("prefs: progress is being saved again");
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {

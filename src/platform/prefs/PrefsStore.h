@@ -1,11 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "platform/prefs/PrefsRules.h"
 
 namespace platform {
 
-/// Integers by key. The engine saves at the end of every frame that changed a key.
+/// Integers by key. The engine saves at the end of every frame that changed a key. A store that keeps
+/// values somewhere (a file, the browser's storage) overrides save(); a failing save is logged once,
+/// retried with a growing pause, and reported by saveProblem() for the player to see.
 class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
@@ -18,16 +24,37 @@ class PrefsStore {
   [[nodiscard]] const std::map<std::string, int>& values() const noexcept { return values_; }
   [[nodiscard]] bool dirty() const noexcept { return dirty_; }
 
-  /// Writes the values out if any changed since the last save.
+  /// Clamps the stored values into `rules` now (one log line naming every change; the fixed values are
+  /// saved at the next frame's end).
+  void setRules(const PrefsRules& rules);
+
+  /// Writes the values out if any changed since the last save; after a failure, waits before trying again.
   void saveIfDirty();
+  /// The last state, written before the game quits; blocks until it is on disk or has failed.
+  virtual void flush();
+
+  /// Why progress is not being saved ("another copy of the game is using ..."), for an on-screen
+  /// notice; none while saving works.
+  [[nodiscard]] const std::optional<std::string>& saveProblem() const noexcept { return problem_; }
 
  protected:
-  /// Persists `values_`; returns false (and logs) on failure, leaving the store dirty.
+  /// Persists `values_`; returns false on failure after calling reportProblem(), leaving the store dirty.
   virtual bool save() { return true; }
+  /// Called before each save attempt: a store that writes in the background collects its results here.
+  virtual void collectResults() {}
+
+  /// Records why saving fails; logs only when the reason changes.
+  void reportProblem(const std::string& reason);
+  /// Saving works (again); logs once if it had failed.
+  void reportRecovered();
+
   std::map<std::string, int> values_;
 
  private:
   bool dirty_ = false;
+  std::optional<std::string> problem_;
+  std::chrono::steady_clock::time_point retryAt_{};
+  std::chrono::milliseconds retryPause_{0};
 };
 
 /// Keeps values for the life of the process only.

@@ -79,6 +79,10 @@ std::optional<nlohmann::json> TextFile::ParseJson(const std::string& text, const
     if (auto pos = message.find("syntax error"); pos != std::string::npos) message = message.substr(pos);
     Debug::Log(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // Not a syntax error but still no usable document (a number too large for a double ...).
+    Debug::Log(source + ": " + e.what());
+    return std::nullopt;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,23 +10,32 @@ namespace platform {
 /// "unreadable", replacing writes through a flushed temporary file, and setting a bad file aside.
 class SafeFile {
  public:
-  enum class ReadStatus { Missing, Unreadable, Read };
+  enum class ReadStatus { Missing, Unreadable, TooLarge, Read };
   struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string text;
   };
 
-  /// The whole file when it is a readable regular file; anything else at the path is Unreadable.
-  [[nodiscard]] static ReadResult Read(const std::string& path);
+  /// The whole file when it is a readable regular file of at most `maxBytes`; anything else at the path
+  /// (a folder, a device, a fifo) is Unreadable and is never opened, so it cannot block or flood memory.
+  [[nodiscard]] static ReadResult Read(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
 
-  /// Writes `text` to a temporary file beside `path`, flushes it and renames it over `path`, so a crash
-  /// leaves the old file or the new one, never a torn one. On failure returns the reason.
+  /// Writes `text` to a fresh temporary file beside `path` (a unique name, created exclusively, so a link
+  /// planted there is never followed), flushes it, renames it over `path` and flushes the folder, so a
+  /// crash or a power cut leaves the old file or the new one, never a torn one. On failure returns the
+  /// reason and leaves no temporary file.
   [[nodiscard]] static std::optional<std::string> WriteReplacing(const std::string& path,
                                                                  const std::string& text);
+
+  /// Removes temporary files that a killed writer left beside `path`; returns how many went.
+  static int RemoveStaleTemporaries(const std::string& path);
 
   /// Renames `path` to `<path>.corrupt-<time>` (with "-2", "-3" ... when that name is taken, so an older
   /// copy is never replaced). Returns the new name, or none with `error` set.
   [[nodiscard]] static std::optional<std::string> SetAside(const std::string& path, std::string& error);
+
+  /// Reads of saved files stop here: a settings or progress file is a few hundred bytes.
+  static constexpr std::size_t kDefaultMaxBytes = 1u << 20;
 };
 
 }  // namespace platform

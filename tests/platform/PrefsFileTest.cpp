@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/log/Debug.h"
+#include "platform/log/LogSink.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsRules.h"
+#include "platform/resources/SafeFile.h"
+#include "platform/resources/SessionLock.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("cannon-prefsfile-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct LogCapture {
+  MemoryLogSink sink;
+  LogCapture() { Debug::AddSink(&sink); }
+  ~LogCapture() { Debug::RemoveSink(&sink); }
+  [[nodiscard]] const std::vector<std::string>& lines() const { return sink.lines(); }
+};
+
+PrefsRules gameLikeRules() {
+  PrefsRules rules;
+  rules.allow("coins", 0, std::numeric_limits<int>::max()).allow("damage", 0, 9).allow("ammo", 0, 9);
+  return rules;
+}
+
+}  // namespace
+
+TEST(PrefsRules, ValuesOutsideTheirRangeAreClampedWithOneLineAndSavedBack) {
+  struct Case {
+    const char* file;
+    std::map<std::string, int> expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {R"({"damage": 10, "ammo": -1, "coins": 5})", {{"damage", 9}, {"ammo", 0}, {"coins", 5}}, true},
+      {R"({"coins": -7})", {{"coins", 0}}, true},
+      {R"({"coins": 2147483647, "damage": 9})", {{"coins", 2147483647}, {"damage", 9}}, false},
+      {R"({"other": -5, "damage": 0})", {{"other", -5}, {"damage", 0}}, false},  // no rule: kept as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path dir = freshDir("rules");
+    const std::string file = (dir / "prefs.json").string();
+    std::ofstream(file) << c.file;
+    LogCapture log;
+    {
+      FilePrefsStore store(file);
+      store.setRules(gameLikeRules());
+      EXPECT_EQ(store.values(), c.expected);
+      EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+      store.saveIfDirty();
+    }
+    std::map<std::string, int> onDisk;
+    std::string error;
+    if (c.logged) {
+      ASSERT_TRUE(FilePrefsStore::Parse(readAll(file), onDisk, error)) << error;
+      EXPECT_EQ(onDisk, c.expected) << "the corrected values are written back";
+    } else {
+      EXPECT_EQ(readAll(file), c.file) << "a file already in range is left as it was";
+    }
+    fs::remove_all(dir);
+  }
+}
+
+TEST(SafeFile, APlantedLinkIsNeverFollowedAndStaleTemporariesGoAtStart) {
+  const fs::path dir = freshDir("planted");
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "precious";
+  const std::string file = (dir / "prefs.json").string();
+  fs::create_symlink(victim, file + ".tmp");                  // the name older versions wrote through
+  std::ofstream(file + ".tmp-1234-0-99") << "{\"coins\": 3";  // a killed writer's leftover
+  fs::create_directories(file + ".tmp-folder");               // not a file: left alone
+  {
+    LogCapture log;
+    FilePrefsStore store(file);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("removed 2 temporary file(s)"), std::string::npos) << log.lines()[0];
+    store.setInt("coins", 4);
+    store.saveIfDirty();
+    store.flush();
+  }
+  EXPECT_EQ(readAll(victim), "precious");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"prefs.json", "prefs.json.lock", "prefs.json.tmp-folder",
+                                                    "victim.txt"}));
+  std::map<std::string, int> saved;
+  std::string error;
+  ASSERT_TRUE(FilePrefsStore::Parse(readAll(file), saved, error)) << error;
+  EXPECT_EQ(saved.at("coins"), 4);
+
+  // Many writes in a row each use a fresh name and leave nothing behind.
+  for (int i = 0; i < 50; ++i) ASSERT_FALSE(SafeFile::WriteReplacing(file, std::to_string(i)));
+  EXPECT_EQ(readAll(file), "49");
+  EXPECT_EQ(namesIn(dir).size(), 4u);
+  fs::remove_all(dir);
+}
+
+TEST(SafeFile, ReadsRefuseWhatIsNotAPlainFileAndStopAtTheCap) {
+  const fs::path dir = freshDir("reads");
+  std::ofstream(dir / "small") << "12345";
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(SafeFile::Read((dir / "small").string()).text, "12345");
+  EXPECT_EQ(SafeFile::Read((dir / "small").string(), 4).status, SafeFile::ReadStatus::TooLarge);
+  EXPECT_EQ(SafeFile::Read((dir / "fifo").string()).status, SafeFile::ReadStatus::Unreadable)
+      << "a fifo would block the read";
+  EXPECT_EQ(SafeFile::Read(dir.string()).status, SafeFile::ReadStatus::Unreadable);
+  EXPECT_EQ(SafeFile::Read("/dev/zero").status, SafeFile::ReadStatus::Unreadable);
+  EXPECT_EQ(SafeFile::Read((dir / "none").string()).status, SafeFile::ReadStatus::Missing);
+  fs::remove_all(dir);
+}
+
+TEST(SessionLock, ASecondCopyReadsTheProgressButNeverWritesIt) {
+  const fs::path dir = freshDir("twocopies");
+  const std::string file = (dir / "prefs.json").string();
+  std::ofstream(file) << R"({"coins": 10})";
+  LogCapture log;
+  auto first = std::make_unique<FilePrefsStore>(file);
+  EXPECT_TRUE(first->writable());
+  {
+    FilePrefsStore second(file);
+    EXPECT_FALSE(second.writable());
+    EXPECT_EQ(second.getInt("coins"), 10) << "the second copy plays with the progress as it is";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0],
+              "prefs: another copy of the game is using " + file + "; this copy plays without saving");
+    second.setInt("coins", 999);
+    for (int frame = 0; frame < 100; ++frame) second.saveIfDirty();
+    second.flush();
+    ASSERT_TRUE(second.saveProblem());
+    EXPECT_EQ(*second.saveProblem(), "another copy of the game is using " + file);
+    EXPECT_EQ(log.lines().size(), 2u) << "the refusal is logged once, not every frame";
+
+    first->setInt("coins", 11);
+    first->saveIfDirty();
+    first->flush();
+    EXPECT_FALSE(first->saveProblem());
+  }
+  EXPECT_EQ(FilePrefsStore(file).getInt("coins"), 11) << "the first copy's saves are never touched";
+  first.reset();
+  FilePrefsStore after(file);
+  EXPECT_TRUE(after.writable()) << "the lock goes with the copy that held it";
+  fs::remove_all(dir);
+}
+
+TEST(PrefsSaving, AFailingSaveIsLoggedOnceRetriedAndReportedUntilItWorksAgain) {
+  const fs::path dir = freshDir("failing");
+  // A plain file where the folder should be: every write fails, even for root.
+  std::ofstream(dir / "blocked") << "x";
+  const std::string file = (dir / "blocked" / "prefs.json").string();
+  LogCapture log;
+  FilePrefsStore store(file);
+  EXPECT_TRUE(log.lines().empty());
+  for (int frame = 0; frame < 300; ++frame) {
+    store.setInt("coins", frame);
+    store.saveIfDirty();
+  }
+  store.flush();
+  ASSERT_TRUE(store.saveProblem());
+  EXPECT_NE(store.saveProblem()->find(dir.string()), std::string::npos) << *store.saveProblem();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind("prefs: progress cannot be saved: ", 0), 0u) << log.lines()[0];
+
+  fs::remove(dir / "blocked");
+  store.flush();
+  EXPECT_FALSE(store.saveProblem());
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1], "prefs: progress is being saved again");
+  std::map<std::string, int> saved;
+  std::string error;
+  ASSERT_TRUE(FilePrefsStore::Parse(readAll(file), saved, error)) << error;
+  EXPECT_EQ(saved.at("coins"), 299) << "the newest state is what gets written";
+  fs::remove_all(dir);
+}
+
+TEST(PrefsSaving, TheLastStateIsOnDiskWhenTheGameQuits) {
+  const fs::path dir = freshDir("quit");
+  const std::string file = (dir / "prefs.json").string();
+  {
+    HeadlessDriver driver;
+    driver.engine().setPrefsStore(std::make_unique<FilePrefsStore>(file));
+    driver.registerScene("S", [](Engine&) {});
+    driver.loadScene("S");
+    for (int i = 1; i <= 200; ++i) {
+      Prefs::SetInt("coins", i);
+      driver.step();
+    }
+  }
+  std::map<std::string, int> saved;
+  std::string error;
+  ASSERT_TRUE(FilePrefsStore::Parse(readAll(file), saved, error)) << error;
+  EXPECT_EQ(saved.at("coins"), 200);
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
+  fs::remove_all(dir);
+}
