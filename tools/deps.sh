@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the desktop game need.
+# Installs the Debian packages the build, the tests, the desktop game and the web build need, and the
+# browser tests' npm packages.
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
 
@@ -9,7 +10,11 @@ packages=(
   libglm-dev nlohmann-json3-dev
   libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
   xvfb xauth
+  emscripten node-acorn chromium brotli python3
 )
+# Node and npm may come from elsewhere than Debian (a newer node); only a missing one is installed.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,7 +23,19 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The browser tests' npm packages, exactly as the lockfile pins them; no browser is downloaded.
+npm_packages() {
+  local tests_dir
+  tests_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ ! -f "$tests_dir/node_modules/.package-lock.json" ] ||
+     [ "$tests_dir/package-lock.json" -nt "$tests_dir/node_modules/.package-lock.json" ]; then
+    echo "deps: installing the browser tests' npm packages"
+    (cd "$tests_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  npm_packages
   exit 0
 fi
 
@@ -34,3 +51,4 @@ fi
 echo "deps: installing ${missing[*]}"
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages

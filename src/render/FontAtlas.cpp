@@ -7,6 +7,7 @@
 
 #include <stb_truetype.h>
 
+#include "render/BakedGlyphs.h"
 #include "render/RenderError.h"
 
 namespace render {
@@ -27,9 +28,14 @@ FontAtlas::FontAtlas(const std::string& fontPath, int atlasSize)
   std::ifstream in(fontPath, std::ios::binary);
   if (!in) throw RenderError("cannot open font file '" + fontPath + "'");
   fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = fontData_.empty() ? -1 : stbtt_GetFontOffsetForIndex(fontData_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(info_.get(), fontData_.data(), offset)) {
-    throw RenderError("'" + fontPath + "' is not a TrueType font");
+  if (BakedGlyphs::IsBaked(fontData_)) {
+    baked_ = std::make_unique<BakedGlyphs>(fontData_, fontPath);
+    fontData_.clear();
+  } else {
+    const int offset = fontData_.empty() ? -1 : stbtt_GetFontOffsetForIndex(fontData_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(info_.get(), fontData_.data(), offset)) {
+      throw RenderError("'" + fontPath + "' is not a TrueType font");
+    }
   }
   pixels_.assign(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
   reset();
@@ -62,6 +68,10 @@ int FontAtlas::clampPixelSize(float pixelSize) noexcept {
 }
 
 FontMetrics FontAtlas::metrics(int pixelSize) const {
+  if (baked_) {
+    const int size = clampPixelSize(static_cast<float>(pixelSize));
+    return {baked_->ascent(size), baked_->descent(size), baked_->lineGap(size)};
+  }
   const float scale = stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(clampPixelSize(pixelSize)));
   int ascent = 0;
   int descent = 0;
@@ -71,6 +81,7 @@ FontMetrics FontAtlas::metrics(int pixelSize) const {
 }
 
 float FontAtlas::kerning(std::uint32_t left, std::uint32_t right, int pixelSize) const {
+  if (baked_) return baked_->kerning(left, right, clampPixelSize(static_cast<float>(pixelSize)));
   const float scale = stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(clampPixelSize(pixelSize)));
   return scale * static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left),
                                                                   static_cast<int>(right)));
@@ -111,26 +122,40 @@ const Glyph& FontAtlas::glyph(std::uint32_t codepoint, int pixelSize) {
   const std::uint64_t key = glyphKey(codepoint, pixelSize);
   if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
 
-  const float scale = stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
-  const int index = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint));
   Glyph g;
-  int advance = 0;
-  int bearing = 0;
-  stbtt_GetGlyphHMetrics(info_.get(), index, &advance, &bearing);
-  g.advance = advance * scale;
   int x0 = 0;
   int y0 = 0;
   int x1 = 0;
   int y1 = 0;
-  stbtt_GetGlyphBitmapBox(info_.get(), index, scale, scale, &x0, &y0, &x1, &y1);
+  const BakedGlyphs::Entry* baked = baked_ ? baked_->find(codepoint) : nullptr;
+  float scale = 0.0f;
+  int index = 0;
+  if (baked_) {
+    if (baked) {
+      g.advance = baked->advance * static_cast<float>(pixelSize);
+      BakedGlyphs::PixelBox(*baked, pixelSize, x0, y0, x1, y1);
+    }
+  } else {
+    scale = stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
+    index = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint));
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(info_.get(), index, &advance, &bearing);
+    g.advance = advance * scale;
+    stbtt_GetGlyphBitmapBox(info_.get(), index, scale, scale, &x0, &y0, &x1, &y1);
+  }
   const int width = x1 - x0;
   const int height = y1 - y0;
   int ax = 0;
   int ay = 0;
   if (width > 0 && height > 0) {
     if (place(width, height, ax, ay)) {
-      stbtt_MakeGlyphBitmap(info_.get(), pixels_.data() + static_cast<std::size_t>(ay * size_ + ax), width,
-                            height, size_, scale, scale, index);
+      std::uint8_t* spot = pixels_.data() + static_cast<std::size_t>(ay * size_ + ax);
+      if (baked) {
+        baked_->draw(*baked, pixelSize, spot, size_);
+      } else {
+        stbtt_MakeGlyphBitmap(info_.get(), spot, width, height, size_, scale, scale, index);
+      }
       markDirty(ax, ay, width, height);
       g.x0 = x0;
       g.y0 = y0;

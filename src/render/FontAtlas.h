@@ -13,6 +13,8 @@ struct stbtt_fontinfo;
 
 namespace render {
 
+class BakedGlyphs;
+
 /// One rasterised glyph: its box relative to the pen on the baseline (pixels, y down) and where it
 /// sits in the atlas (texture coordinates).
 struct Glyph {
@@ -44,7 +46,8 @@ struct AtlasRegion {
 };
 
 /// A TrueType font rasterised on demand, glyph by glyph and size by size, into one 8-bit coverage
-/// atlas (a shelf packer). Each size is rendered at its own pixel size so small text stays crisp.
+/// atlas (a shelf packer). Each size is rendered at its own pixel size so small text stays crisp. The
+/// font may instead be a file of glyphs baked ahead of time (BakedGlyphs), resampled to each size.
 /// The top-left 4 x 4 texels are solid white so untextured UI quads can share the atlas.
 class FontAtlas {
  public:
@@ -52,7 +55,8 @@ class FontAtlas {
   static constexpr int kMinPixelSize = 4;
   static constexpr int kMaxPixelSize = 256;
 
-  /// Reads a .ttf file; throws RenderError naming the path when it is missing or not a font.
+  /// Reads a .ttf file or a baked glyph file; throws RenderError naming the path when it is missing or
+  /// not a font.
   explicit FontAtlas(const std::string& fontPath, int atlasSize = 1024);
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
@@ -87,6 +91,7 @@ class FontAtlas {
 
   std::vector<unsigned char> fontData_;
   std::unique_ptr<stbtt_fontinfo> info_;
+  std::unique_ptr<BakedGlyphs> baked_;
   int size_;
   std::vector<std::uint8_t> pixels_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;

@@ -1,0 +1,53 @@
+# cmake -DSOURCE_DIR=... -DSITE_DIR=... -DBROTLI=... -DGZIP=... -P WebSite.cmake
+# Copies the page beside the program, names the build by the hash of every file it serves (the offline
+# cache's version), lists those files with their sizes in version.js, and writes .br and .gz copies.
+file(GLOB page_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(f ${page_files})
+  configure_file(${SOURCE_DIR}/${f} ${SITE_DIR}/${f} COPYONLY)
+endforeach()
+
+set(served index.html page.js page.css manifest.webmanifest cannon.js cannon.wasm icon-192.png icon-512.png)
+set(hashes "")
+set(sizes "")
+set(files "\"./\"")
+foreach(f ${served})
+  if(NOT EXISTS ${SITE_DIR}/${f})
+    message(FATAL_ERROR "web: ${SITE_DIR}/${f} is missing")
+  endif()
+  file(SHA256 ${SITE_DIR}/${f} h)
+  string(APPEND hashes "${f}:${h};")
+  file(SIZE ${SITE_DIR}/${f} size)
+  string(APPEND sizes "\"${f}\": ${size}, ")
+  string(APPEND files ", \"${f}\"")
+endforeach()
+# sw.js itself is fetched by the browser apart from the cache, but a change in it is a new build too.
+file(SHA256 ${SITE_DIR}/sw.js h)
+string(APPEND hashes "sw.js:${h}")
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 version)
+string(APPEND files ", \"version.js\"")
+file(WRITE ${SITE_DIR}/version.js.new
+  "// Written by the build: this build's version, the files the offline cache keeps, their sizes.\n"
+  "self.CANNON_BUILD = {\"version\": \"${version}\", \"files\": [${files}], \"sizes\": {${sizes}\"version.js\": 0}};\n")
+file(COPY_FILE ${SITE_DIR}/version.js.new ${SITE_DIR}/version.js ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE_DIR}/version.js.new)
+
+foreach(f ${served} version.js sw.js)
+  set(src ${SITE_DIR}/${f})
+  if(f MATCHES "\\.png$")
+    continue()  # already compressed
+  endif()
+  if(BROTLI AND (NOT EXISTS ${src}.br OR ${src} IS_NEWER_THAN ${src}.br))
+    execute_process(COMMAND ${BROTLI} -f -q 11 -o ${src}.br ${src} RESULT_VARIABLE rc)
+    if(rc)
+      message(FATAL_ERROR "web: brotli failed on ${f}")
+    endif()
+  endif()
+  if(GZIP AND (NOT EXISTS ${src}.gz OR ${src} IS_NEWER_THAN ${src}.gz))
+    execute_process(COMMAND ${GZIP} -9 -n -k -f ${src} RESULT_VARIABLE rc)
+    if(rc)
+      message(FATAL_ERROR "web: gzip failed on ${f}")
+    endif()
+  endif()
+endforeach()
+message(STATUS "web: build ${version} in ${SITE_DIR}")

@@ -1,0 +1,31 @@
+#include "app/web/BrowserStorage.h"
+
+#include <cstdlib>
+
+#include "app/web/WebPageBridge.h"
+
+BrowserStorage::Item BrowserStorage::Get(const std::string& key) {
+  char* value = nullptr;
+  const int status = cannon_storage_get(key.c_str(), &value);
+  Item item;
+  if (status < 0) {
+    item.status = Status::Unavailable;
+  } else if (status > 0 && value) {
+    item.status = Status::Found;
+    item.value = value;
+  }
+  std::free(value);
+  return item;
+}
+
+bool BrowserStorage::Set(const std::string& key, const std::string& value) {
+  return cannon_storage_set(key.c_str(), value.c_str()) != 0;
+}
+
+void BrowserStorage::Remove(const std::string& key) {
+  cannon_storage_remove(key.c_str());
+}
+
+void BrowserStorage::AskToPersist() {
+  cannon_storage_persist();
+}

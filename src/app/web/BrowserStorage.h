@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// The browser's localStorage, item by item. Private modes and full quotas make it throw; every call
+/// here reports that instead of failing.
+class BrowserStorage {
+ public:
+  enum class Status { Found, Missing, Unavailable };
+  struct Item {
+    Status status = Status::Missing;
+    std::string value;
+  };
+
+  [[nodiscard]] static Item Get(const std::string& key);
+  /// False when the browser refused to store it (no storage, quota).
+  static bool Set(const std::string& key, const std::string& value);
+  static void Remove(const std::string& key);
+  /// Asks the browser to keep this site's storage under storage pressure (best effort, no answer).
+  static void AskToPersist();
+};

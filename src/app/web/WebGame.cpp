@@ -1,0 +1,440 @@
+#include "app/web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/Autoplay.h"
+#include "app/common/GameControls.h"
+#include "app/desktop/FocusPause.h"
+#include "app/desktop/FpsOverlay.h"
+#include "app/desktop/MenuFocus.h"
+#include "app/desktop/OpenAlAudioBackend.h"
+#include "app/desktop/SoundEffects.h"
+#include "app/desktop/SpriteLibrary.h"
+#include "app/sim/SimSummary.h"
+#include "app/web/BrowserPrefsStore.h"
+#include "app/web/BrowserStorage.h"
+#include "app/web/WebInput.h"
+#include "app/web/WebPageBridge.h"
+#include "app/web/WebSoundSettings.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Debug.h"
+#include "platform/log/LogSink.h"
+#include "platform/random/Random.h"
+#include "platform/ui/UiSystem.h"
+#include "render/Renderer.h"
+#include "render/SceneFrameBuilder.h"
+#include "scenes/GameScenes.h"
+
+using platform::Engine;
+using platform::Vector2;
+
+namespace {
+
+constexpr const char* kRunScene = "Scene1";
+constexpr const char* kResources = "/resources";
+
+/// The debug log goes to the browser console.
+class ConsoleLogSink final : public platform::LogSink {
+ public:
+  void write(const std::string& line) override { cannon_console_log(line.c_str()); }
+};
+
+std::uint64_t freshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// Keys the game uses keep the browser from acting on them too (scrolling on arrows and space).
+bool gameKey(const std::string& name) {
+  static const char* const kKeys[] = {"left", "right", "up", "down", "space", "tab",   "return", "escape",
+                                      "a",    "d",     "w",  "s",    "m",     "minus", "plus",   "equals"};
+  return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; });
+}
+
+}  // namespace
+
+WebGame::WebGame(WebOptions options) : options_(std::move(options)) {}
+
+WebGame::~WebGame() {
+  // GL objects go while the context lives; the engine (and its sounds) before the log sink.
+  sprites_.reset();
+  renderer_.reset();
+  autoplay_.reset();
+  controls_.reset();
+  sound_.reset();
+  engine_.reset();
+  if (context_) emscripten_webgl_destroy_context(context_);
+  if (logSink_) platform::Debug::RemoveSink(logSink_.get());
+}
+
+bool WebGame::start() {
+  logSink_ = std::make_unique<ConsoleLogSink>();
+  platform::Debug::AddSink(logSink_.get());
+
+  platform::EngineSettings settings;
+  settings.resourcesDir = kResources;
+  settings.dataPath = "/";
+  engine_ = std::make_unique<Engine>(settings);
+  auto prefs = std::make_unique<BrowserPrefsStore>();
+  if (prefs->persistent()) BrowserStorage::AskToPersist();
+  engine_->setPrefsStore(std::move(prefs));
+  platform::Random::InitState(options_.seed.value_or(freshSeed()));
+  RegisterGameScenes(*engine_);
+  if (!engine_->hasScene(options_.scene)) {
+    cannon_console_log(("unknown scene '" + options_.scene + "'; starting on the title").c_str());
+    options_.scene = "PantallaIni";
+  }
+  if (options_.showFps) FpsOverlay::ShowInEveryScene(*engine_);
+
+  if (!createContext()) {
+    cannon_fatal("This browser has no WebGL2, which the game needs to draw.");
+    return false;
+  }
+  try {
+    createRenderer();
+  } catch (const std::exception& e) {
+    cannon_fatal((std::string("The game could not set up its graphics: ") + e.what()).c_str());
+    return false;
+  }
+  builder_ = std::make_unique<render::SceneFrameBuilder>();
+  frame_ = std::make_unique<render::Frame>();
+  builder_->setTextureLookup(
+      [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
+  input_ = std::make_unique<WebInput>(engine_->input());
+  focusPause_ = std::make_unique<FocusPause>(*engine_);
+  menuFocus_ = std::make_unique<MenuFocus>(*engine_);
+  controls_ = std::make_unique<GameControls>(*engine_);
+  if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
+  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  sound_ = std::make_unique<WebSoundSettings>(audio);
+  if (options_.noSound) audio.setMuted(true);
+
+  emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, &WebGame::onMouse);
+  // A drag that leaves the canvas still moves and lets go.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, &WebGame::onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, &WebGame::onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onKey);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::onVisibility);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onResize);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, &WebGame::onContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, &WebGame::onContextRestored);
+
+  layout();
+  engine_->LoadScene(options_.scene);
+  EmscriptenVisibilityChangeEvent visibility;
+  if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden;
+  return true;
+}
+
+bool WebGame::createContext() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_TRUE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context_ <= 0) {
+    cannon_console_log("this browser gives the page no WebGL2 context");
+    context_ = 0;
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  return true;
+}
+
+void WebGame::createRenderer() {
+  renderer_ = std::make_unique<render::Renderer>(kResources, CANNON_WEB_GLYPHS);
+  sprites_ = std::make_unique<SpriteLibrary>(*renderer_, kResources);
+  needsDraw_ = true;
+}
+
+void WebGame::dropRenderer() {
+  // On a lost context every GL call is a no-op, so the destructors only forget their names.
+  sprites_.reset();
+  renderer_.reset();
+}
+
+void WebGame::layout() {
+  double cssWidth = 0.0;
+  double cssHeight = 0.0;
+  if (emscripten_get_element_css_size(kStage, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  if (cssWidth < 1.0 || cssHeight < 1.0) return;
+  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+  const double scale = std::min(ratio, std::sqrt(kMaxBackingPixels / (cssWidth * cssHeight)));
+  const int drawableWidth = std::max(1, static_cast<int>(std::lround(cssWidth * scale)));
+  const int drawableHeight = std::max(1, static_cast<int>(std::lround(cssHeight * scale)));
+  if (portrait_.drawableWidth() == drawableWidth && portrait_.drawableHeight() == drawableHeight &&
+      cssScale_ == scale) {
+    return;
+  }
+  portrait_.resize(drawableWidth, drawableHeight);
+  cssScale_ = scale;
+  const PixelRect r = portrait_.rect();
+  emscripten_set_canvas_element_size(kCanvas, r.width, r.height);
+  cannon_place_canvas(r.x / scale, r.y / scale, r.width / scale, r.height / scale);
+  // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
+  engine_->settings().screenWidth = r.width;
+  engine_->settings().screenHeight = r.height;
+  needsDraw_ = true;
+}
+
+Vector2 WebGame::toEngine(double cssX, double cssY) const {
+  const PixelRect r = portrait_.rect();
+  const PixelPoint p = portrait_.clampToFrame(static_cast<float>(cssX * cssScale_ + r.x),
+                                              static_cast<float>(cssY * cssScale_ + r.y));
+  return {p.x, static_cast<float>(r.height) - p.y};
+}
+
+void WebGame::tick(double nowMs) {
+  const double elapsed = lastMs_ < 0.0 ? 0.0 : (nowMs - lastMs_) / 1000.0;
+  lastMs_ = nowMs;
+  if (engine_->quitRequested()) {
+    emscripten_cancel_main_loop();
+    engine_->prefs().saveIfDirty();
+    cannon_quit();
+    return;
+  }
+  layout();
+  if (hidden_) return;
+  const int due = clock_.advance(elapsed);
+  for (int i = 0; i < due && !engine_->quitRequested(); ++i) step();
+  if (due > 0) needsDraw_ = true;
+  if (needsDraw_ && renderer_ && !contextLost_) draw();
+}
+
+void WebGame::step() {
+  controls_->beginFrame();
+  menuFocus_->beginFrame();
+  if (autoplay_) autoplay_->beforeFrame();
+  engine_->Frame(static_cast<float>(FixedStepClock::kStep));
+  ++frames_;
+}
+
+void WebGame::draw() {
+  builder_->setHighlight(menuFocus_->highlighted());
+  builder_->build(*engine_, *frame_);
+  if (soundUnlocked_) {
+    SoundEffects::PlayBursts(builder_->startedBursts(), engine_->module<platform::AudioSystem>().backend());
+  }
+  renderer_->render(*frame_, portrait_.width(), portrait_.height());
+  needsDraw_ = false;
+  ++drawn_;
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    cannon_first_frame();
+  }
+}
+
+void WebGame::unlockSound() {
+  if (soundUnlocked_) return;
+  soundUnlocked_ = true;
+  // Inside the gesture's own event, so the browser lets the audio context run.
+  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
+  sound_->apply();
+  if (options_.noSound) audio.setMuted(true);
+}
+
+void WebGame::toggleMute() {
+  sound_->toggleMute();
+}
+
+void WebGame::toggleFullscreen() {
+  EmscriptenFullscreenChangeEvent status;
+  if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen) {
+    emscripten_exit_fullscreen();
+    return;
+  }
+  // The page's own layout (safe area, bars, buttons) stays; the browser only drops its chrome.
+  EmscriptenFullscreenStrategy strategy{};
+  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_DEFAULT;
+  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
+  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+  emscripten_request_fullscreen_strategy("#page", EM_TRUE, &strategy);
+}
+
+void WebGame::pageHidden() {
+  if (!engine_) return;
+  input_->releaseAll();
+  focusPause_->onFocusLost();
+  engine_->prefs().saveIfDirty();
+  hidden_ = true;
+}
+
+void WebGame::pageShown() {
+  hidden_ = false;
+  // Time away is not game time.
+  clock_.reset();
+  lastMs_ = -1.0;
+  needsDraw_ = true;
+}
+
+void WebGame::keyAction(const std::string& name) {
+  if (name == "m") {
+    toggleMute();
+  } else if (name == "minus") {
+    sound_->stepVolume(-1);
+  } else if (name == "plus" || name == "equals") {
+    sound_->stepVolume(1);
+  } else if (name == "escape") {
+    if (engine_->activeScene().name != kRunScene) return;
+    // Escape goes on when the pause menu shows and pauses otherwise, as on the desktop.
+    if (engine_->Find("Menu")) {
+      controls_->tap("Continuar");
+    } else {
+      focusPause_->onFocusLost();
+    }
+  } else {
+    menuFocus_->keyDown(name);
+  }
+}
+
+EM_BOOL WebGame::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  auto& game = *static_cast<WebGame*>(self);
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) game.menuFocus_->pointerUsed();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vector2 at = game.toEngine(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        game.input_->touchStart(t.identifier, at);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        game.input_->touchMove(t.identifier, at);
+        break;
+      default:
+        game.input_->touchEnd(t.identifier, at);
+        break;
+    }
+  }
+  // A touch's end counts as the gesture that lets sound start.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) game.unlockSound();
+  // Taken here: no scrolling, zooming or mouse events made up from the touch.
+  return EM_TRUE;
+}
+
+EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto& game = *static_cast<WebGame*>(self);
+  if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && !game.input_->mouseHeld()) return EM_FALSE;
+  double origin[2] = {0.0, 0.0};
+  cannon_canvas_origin(origin);
+  const Vector2 at =
+      game.toEngine(static_cast<double>(e->clientX) - origin[0], static_cast<double>(e->clientY) - origin[1]);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      game.menuFocus_->pointerUsed();
+      game.input_->mouseDown(at);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      game.input_->mouseMove(at);
+      return EM_FALSE;
+    default:
+      game.input_->mouseUp(at);
+      game.unlockSound();
+      return EM_FALSE;
+  }
+}
+
+EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  auto& game = *static_cast<WebGame*>(self);
+  const std::string name = WebInput::KeyName(e->key);
+  if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    game.unlockSound();
+    if (!e->repeat) {
+      game.input_->key(name, true);
+      game.keyAction(name);
+    }
+  } else {
+    game.input_->key(name, false);
+  }
+  return gameKey(name) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebGame::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  auto& game = *static_cast<WebGame*>(self);
+  if (e->hidden) {
+    game.pageHidden();
+  } else {
+    game.pageShown();
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL WebGame::onResize(int, const EmscriptenUiEvent*, void* self) {
+  static_cast<WebGame*>(self)->layout();
+  return EM_FALSE;
+}
+
+EM_BOOL WebGame::onContextLost(int, const void*, void* self) {
+  auto& game = *static_cast<WebGame*>(self);
+  game.contextLost_ = true;
+  game.dropRenderer();
+  platform::Debug::Log("graphics: the GPU context was lost; drawing stops until the browser restores it");
+  // Taking the event lets the browser restore the context later.
+  return EM_TRUE;
+}
+
+EM_BOOL WebGame::onContextRestored(int, const void*, void* self) {
+  auto& game = *static_cast<WebGame*>(self);
+  emscripten_webgl_make_context_current(game.context_);
+  try {
+    game.createRenderer();
+    game.contextLost_ = false;
+    platform::Debug::Log("graphics: the GPU context is back; every resource was made again");
+  } catch (const std::exception& e) {
+    platform::Debug::Log(std::string("graphics: the GPU context came back but drawing failed: ") + e.what());
+  }
+  return EM_TRUE;
+}
+
+std::string WebGame::stateJson() {
+  nlohmann::json runs = autoplay_ ? autoplay_->runsJson() : nlohmann::json::array();
+  nlohmann::json s = BuildSimSummary(*engine_, frames_, engine_->quitRequested(), runs);
+  s["drawn"] = drawn_;
+  s["paused"] = static_cast<bool>(engine_->Find("Menu"));
+  s["hidden"] = hidden_;
+  s["contextLost"] = contextLost_;
+  s["rendering"] = renderer_ != nullptr && !contextLost_;
+  s["soundUnlocked"] = soundUnlocked_;
+  s["muted"] = sound_->muted();
+  s["storage"] = static_cast<BrowserPrefsStore&>(engine_->prefs()).persistent();
+  s["screen"] = {portrait_.width(), portrait_.height()};
+  if (const auto canon = engine_->Find("CanonPro")) {
+    const platform::Vector3 p = canon->transform().position();
+    s["cannonPosition"] = {p.x, p.y, p.z};
+  }
+  return s.dump();
+}
+
+std::string WebGame::controlJson(const std::string& name) {
+  const auto object = engine_->Find(name);
+  if (!object) return "null";
+  const auto centre = engine_->module<platform::UiSystem>().screenCenterOf(*object);
+  if (!centre) return "null";
+  const PixelRect r = portrait_.rect();
+  // Engine pixels (bottom-left origin) back to CSS pixels from the canvas's top-left.
+  nlohmann::json out = {{"x", centre->x / cssScale_},
+                        {"y", (static_cast<float>(r.height) - centre->y) / cssScale_}};
+  return out.dump();
+}

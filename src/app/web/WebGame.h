@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <emscripten/html5.h>
+
+#include "app/common/FixedStepClock.h"
+#include "app/common/PortraitFrame.h"
+#include "app/web/WebOptions.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+class Engine;
+class LogSink;
+}  // namespace platform
+namespace render {
+class Renderer;
+class SceneFrameBuilder;
+struct Frame;
+}  // namespace render
+class Autoplay;
+class BrowserPrefsStore;
+class FocusPause;
+class GameControls;
+class MenuFocus;
+class SpriteLibrary;
+class WebInput;
+class WebSoundSettings;
+
+/// The game in a browser page: the engine with the game's scenes on a WebGL2 canvas, driven by the
+/// page's animation frames at a fixed 60 game frames a second, in a portrait frame centred in the
+/// page's safe area. Touches, the mouse and the keyboard feed the engine's input; the page hidden pauses
+/// a run as focus loss does on the desktop; a lost GPU context is rebuilt when the browser gives it
+/// back; progress and the sound choice live in the browser's storage.
+class WebGame {
+ public:
+  /// The backing store holds at most this many pixels (a 1080 x 1920 phone), so a DPR 3 tablet does not
+  /// draw three times what the eye can tell apart at a fraction of the frame rate.
+  static constexpr double kMaxBackingPixels = 1080.0 * 1920.0;
+  static constexpr const char* kCanvas = "#canvas";
+  static constexpr const char* kStage = "#stage";
+
+  explicit WebGame(WebOptions options);
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  /// Builds everything and loads the first scene; false (after telling the page why) when there is no
+  /// WebGL2 context.
+  bool start();
+  /// One animation frame: game frames due, then the picture if anything changed.
+  void tick(double nowMs);
+
+  void toggleMute();
+  void toggleFullscreen();
+  /// The page is going away or out of sight: a run pauses and progress is saved.
+  void pageHidden();
+  void pageShown();
+  /// A small JSON picture of the game for the page's tests and the budget script.
+  [[nodiscard]] std::string stateJson();
+  /// The centre of the active UI control `name` in CSS pixels of the page, as JSON, or "null".
+  [[nodiscard]] std::string controlJson(const std::string& name);
+
+ private:
+  static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+  static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
+  static EM_BOOL onContextLost(int type, const void* reserved, void* self);
+  static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
+
+  bool createContext();
+  void createRenderer();
+  void dropRenderer();
+  /// Sizes the canvas from the stage's CSS size and the device pixel ratio; the frame is the engine's screen.
+  void layout();
+  /// A position in CSS pixels from the canvas's top-left as engine pixels (bottom-left origin), held
+  /// inside the frame.
+  [[nodiscard]] platform::Vector2 toEngine(double cssX, double cssY) const;
+  /// The first touch, click or key: browsers let sound start only now.
+  void unlockSound();
+  void step();
+  void draw();
+  void keyAction(const std::string& name);
+
+  WebOptions options_;
+  std::unique_ptr<platform::LogSink> logSink_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::SceneFrameBuilder> builder_;
+  std::unique_ptr<render::Frame> frame_;
+  std::unique_ptr<SpriteLibrary> sprites_;
+  std::unique_ptr<WebInput> input_;
+  std::unique_ptr<FocusPause> focusPause_;
+  std::unique_ptr<MenuFocus> menuFocus_;
+  std::unique_ptr<GameControls> controls_;
+  std::unique_ptr<Autoplay> autoplay_;
+  std::unique_ptr<WebSoundSettings> sound_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  FixedStepClock clock_;
+  PortraitFrame portrait_;
+  double cssScale_ = 1.0;
+  double lastMs_ = -1.0;
+  long long frames_ = 0;
+  long long drawn_ = 0;
+  bool contextLost_ = false;
+  bool hidden_ = false;
+  bool soundUnlocked_ = false;
+  bool needsDraw_ = true;
+  bool firstFrameShown_ = false;
+};

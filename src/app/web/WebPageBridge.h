@@ -1,0 +1,28 @@
+#pragma once
+
+// What the page's own script (webpage.js, linked in as a JS library) does for the game: storage, the
+// on-screen notices and buttons, the loading screen, the browser console.
+extern "C" {
+/// 1 found (`*value` is malloc'd UTF-8), 0 missing, -1 storage unavailable.
+int cannon_storage_get(const char* key, char** value);
+/// 1 stored, 0 refused.
+int cannon_storage_set(const char* key, const char* value);
+void cannon_storage_remove(const char* key);
+void cannon_storage_persist();
+/// One line to the browser console.
+void cannon_console_log(const char* line);
+/// A short message on screen for a few seconds.
+void cannon_show_notice(const char* text);
+/// The first frame is drawn: the loading screen goes.
+void cannon_first_frame();
+/// The mute button shows this state.
+void cannon_show_muted(int muted);
+/// Puts the canvas at this place in the stage (the page's safe area), in CSS pixels.
+void cannon_place_canvas(double left, double top, double width, double height);
+/// The canvas's top-left in the viewport, in CSS pixels: `xy[0]`, `xy[1]`.
+void cannon_canvas_origin(double* xy);
+/// The game asked to quit (SALIR): the page says goodbye and offers to play again.
+void cannon_quit();
+/// The game could not start: the page shows why instead of a blank canvas.
+void cannon_fatal(const char* text);
+}

@@ -1,0 +1,65 @@
+#include "app/web/WebSoundSettings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/web/BrowserStorage.h"
+#include "app/web/WebPageBridge.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/log/Debug.h"
+
+using platform::Debug;
+
+WebSoundSettings::WebSoundSettings(platform::AudioSystem& audio, std::string key)
+    : audio_(audio), key_(std::move(key)) {
+  load();
+  apply();
+}
+
+void WebSoundSettings::load() {
+  const BrowserStorage::Item item = BrowserStorage::Get(key_);
+  if (item.status != BrowserStorage::Status::Found) return;
+  const nlohmann::json doc = nlohmann::json::parse(item.value, nullptr, false);
+  const bool good = doc.is_object() && (!doc.contains("muted") || doc["muted"].is_boolean()) &&
+                    (!doc.contains("volume") || doc["volume"].is_number());
+  if (!good) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const std::string aside = key_ + ".corrupt-" + std::to_string(ms);
+    if (BrowserStorage::Set(aside, item.value)) BrowserStorage::Remove(key_);
+    Debug::Log("settings: stored sound settings are corrupt; set aside as " + aside + ", using the defaults");
+    return;
+  }
+  muted_ = doc.value("muted", false);
+  const double v = doc.value("volume", 1.0);
+  volume_ = std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
+}
+
+void WebSoundSettings::store() {
+  nlohmann::json doc = {{"muted", muted_}, {"volume", std::round(volume_ * 10.0f) / 10.0f}};
+  BrowserStorage::Set(key_, doc.dump());
+}
+
+void WebSoundSettings::apply() {
+  audio_.setMasterVolume(volume_);
+  audio_.setMuted(muted_);
+  cannon_show_muted(muted_ ? 1 : 0);
+}
+
+void WebSoundSettings::toggleMute() {
+  muted_ = !muted_;
+  apply();
+  store();
+  Debug::Log(muted_ ? "sound: off" : "sound: on");
+}
+
+void WebSoundSettings::stepVolume(int steps) {
+  volume_ = std::clamp(std::round(volume_ * 10.0f + static_cast<float>(steps)) / 10.0f, 0.0f, 1.0f);
+  apply();
+  store();
+  Debug::Log("sound: volume " + std::to_string(std::lround(volume_ * 100.0f)) + "%");
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+class AudioSystem;
+}
+
+/// The player's sound choice in the browser (on or off, volume), kept in its own storage item beside
+/// the progress, whose keys are the game's alone. A stored value that does not parse is set aside with
+/// one log line and the defaults are used; without storage the choice lasts for the page's life.
+class WebSoundSettings {
+ public:
+  static constexpr const char* kDefaultKey = "cannon-run.settings";
+
+  explicit WebSoundSettings(platform::AudioSystem& audio, std::string key = kDefaultKey);
+
+  [[nodiscard]] bool muted() const noexcept { return muted_; }
+  [[nodiscard]] float volume() const noexcept { return volume_; }
+  /// Switches sound off or on, stores the choice and updates the on-screen button.
+  void toggleMute();
+  /// Moves the volume by tenths (negative is quieter) and stores it.
+  void stepVolume(int steps);
+  /// Applies the stored choice to the engine's sound (again after a new backend).
+  void apply();
+
+ private:
+  void load();
+  void store();
+
+  platform::AudioSystem& audio_;
+  std::string key_;
+  bool muted_ = false;
+  float volume_ = 1.0f;
+};

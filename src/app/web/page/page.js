@@ -1,0 +1,165 @@
+// Loads the game: checks what the browser can do, downloads and compiles the WebAssembly with a
+// progress bar, hands the address's options over as arguments, and registers the offline cache.
+(function () {
+  'use strict';
+  var build = self.CANNON_BUILD || { version: 'dev', sizes: {} };
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var loadingText = document.getElementById('loading-text');
+  var noticeTimer = 0;
+
+  function showMessage(text, action) {
+    loading.hidden = true;
+    loading.style.display = 'none';
+    document.getElementById('message-text').textContent = text;
+    var button = document.getElementById('message-action');
+    button.hidden = !action;
+    if (action) button.onclick = action;
+    document.getElementById('message').hidden = false;
+  }
+
+  var page = {
+    firstFrameAt: null,
+    notice: function (text) {
+      var box = document.getElementById('notice');
+      box.textContent = text;
+      box.hidden = false;
+      clearTimeout(noticeTimer);
+      noticeTimer = setTimeout(function () { box.hidden = true; }, 6000);
+    },
+    firstFrame: function () {
+      page.firstFrameAt = performance.now();
+      loading.style.display = 'none';
+    },
+    showMuted: function (muted) {
+      document.getElementById('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
+      document.getElementById('mute-waves').style.display = muted ? 'none' : '';
+      document.getElementById('mute-cross').style.display = muted ? '' : 'none';
+    },
+    fatal: function (text) {
+      showMessage(text);
+    },
+    quit: function () {
+      showMessage('Gracias por jugar.', function () { location.reload(); });
+    },
+    state: function () {
+      return window.Module && Module.calledRun ? JSON.parse(Module.ccall('cannon_state', 'string', [], [])) : null;
+    },
+    control: function (name) {
+      if (!window.Module || !Module.calledRun) return null;
+      var spot = JSON.parse(Module.ccall('cannon_control', 'string', ['string'], [name]));
+      if (!spot) return null;
+      var r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.left + spot.x, y: r.top + spot.y };
+    },
+  };
+  window.cannonPage = page;
+
+  function webgl2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (e) {
+      return false;
+    }
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showMessage('Este navegador no ejecuta WebAssembly, que el juego necesita. Prueba con uno actual.');
+    return;
+  }
+  if (!webgl2()) {
+    showMessage('Este navegador no tiene WebGL2, que el juego necesita para dibujar. Prueba con uno actual o activa la aceleración gráfica.');
+    return;
+  }
+
+  // ?seed=7&autoplay&fps&scene=Taller&nosound
+  var args = [];
+  var query = new URLSearchParams(location.search);
+  if (query.has('seed')) args.push('--seed', query.get('seed'));
+  if (query.has('scene')) args.push('--scene', query.get('scene'));
+  if (query.has('autoplay')) args.push('--autoplay');
+  if (query.has('fps')) args.push('--show-fps');
+  if (query.has('nosound')) args.push('--no-sound');
+
+  function setProgress(fraction, text) {
+    progress.style.width = Math.round(Math.min(1, fraction) * 100) + '%';
+    if (text) loadingText.textContent = text;
+  }
+
+  // The download with a progress bar; the raw size comes from the build, since a compressed response's
+  // length says nothing about the bytes it unpacks to.
+  function download(url) {
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      var total = build.sizes[url] || Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !total) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var chunks = [];
+      var received = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var all = new Uint8Array(received);
+            var at = 0;
+            chunks.forEach(function (c) { all.set(c, at); at += c.length; });
+            return all.buffer;
+          }
+          chunks.push(step.value);
+          received += step.value.length;
+          setProgress(0.9 * received / total);
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  var wasm = download('cannon.wasm');
+  window.Module = {
+    arguments: args,
+    canvas: document.getElementById('canvas'),
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    instantiateWasm: function (imports, done) {
+      wasm.then(function (bytes) {
+        setProgress(0.95, 'Preparando…');
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (result) {
+        done(result.instance, result.module);
+      }).catch(function (e) {
+        showMessage('No se pudo cargar el juego (' + e.message + '). Comprueba la conexión y recarga la página.', function () { location.reload(); });
+      });
+      return {};
+    },
+    onAbort: function (what) {
+      showMessage('El juego se detuvo por un error (' + what + '). Recarga la página para volver a jugar.', function () { location.reload(); });
+    },
+  };
+  var script = document.createElement('script');
+  script.src = 'cannon.js';
+  script.onerror = function () { showMessage('No se pudo cargar el juego. Comprueba la conexión y recarga la página.', function () { location.reload(); }); };
+  document.body.appendChild(script);
+
+  document.getElementById('mute').addEventListener('click', function () {
+    if (window.Module && Module.calledRun) Module._cannon_toggle_mute();
+  });
+  document.getElementById('fullscreen').addEventListener('click', function () {
+    if (window.Module && Module.calledRun) Module._cannon_toggle_fullscreen();
+  });
+  var canFullscreen = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+  if (!canFullscreen) document.getElementById('fullscreen').hidden = true;
+  // Leaving the page (closing the tab, switching apps on some phones) saves and pauses like hiding it.
+  window.addEventListener('pagehide', function () {
+    if (window.Module && Module.calledRun) Module._cannon_page_hidden();
+  });
+  // No long-press menu, no double-tap zoom, no pinch, anywhere on the page.
+  ['contextmenu', 'gesturestart', 'dblclick'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  if ('serviceWorker' in navigator && !query.has('nosw') && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.log('offline cache not available: ' + e.message);
+    });
+  }
+})();
