@@ -21,6 +21,8 @@ struct ViewportRect {
   float y = 0.0f;
   float width = 1.0f;
   float height = 1.0f;
+
+  friend bool operator==(const ViewportRect&, const ViewportRect&) = default;
 };
 
 /// One camera of a frame. Its world placement is position + rotation; it looks along its own +z with +y up.
@@ -45,6 +47,8 @@ struct CameraView {
   [[nodiscard]] glm::mat4 viewMatrix() const;
   /// GL clip-space projection for a viewport of the given width / height.
   [[nodiscard]] glm::mat4 projectionMatrix(float aspect) const;
+
+  friend bool operator==(const CameraView&, const CameraView&) = default;
 };
 
 }  // namespace render

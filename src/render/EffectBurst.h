@@ -22,6 +22,8 @@ struct EffectBurst {
   /// Multiplies particle sizes and travel distances.
   float scale = 1.0f;
   std::uint32_t layers = 1;
+
+  friend bool operator==(const EffectBurst&, const EffectBurst&) = default;
 };
 
 }  // namespace render

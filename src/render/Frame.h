@@ -26,6 +26,9 @@ struct Frame {
     effects.clear();
     ui.clear();
   }
+
+  /// The same picture, so a front end need not draw it again.
+  friend bool operator==(const Frame&, const Frame&) = default;
 };
 
 }  // namespace render

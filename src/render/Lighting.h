@@ -15,6 +15,8 @@ struct Lighting {
   /// Distances from the camera where fog starts and where it hides everything.
   float fogStart = 40.0f;
   float fogEnd = 140.0f;
+
+  friend bool operator==(const Lighting&, const Lighting&) = default;
 };
 
 }  // namespace render

@@ -21,6 +21,8 @@ struct MeshInstance {
   glm::vec4 color{1.0f};
   /// Bit mask matched against CameraView::cullingMask.
   std::uint32_t layers = 1;
+
+  friend bool operator==(const MeshInstance&, const MeshInstance&) = default;
 };
 
 }  // namespace render

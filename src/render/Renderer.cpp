@@ -83,13 +83,26 @@ void Renderer::destroyTexture(TextureId texture) {
 }
 
 void Renderer::render(const Frame& frame, int width, int height) {
+  render(frame, width, height, 0, 0, width, height);
+}
+
+void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, int x, int y, int width,
+                      int height, const glm::vec4& barColor) {
   stats_ = {};
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0) return;
+  // GL counts rows from the bottom.
+  const int originX = x;
+  const int originY = surfaceHeight - (y + height);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (x > 0 || y > 0 || width < surfaceWidth || height < surfaceHeight) {
+    glScissor(0, 0, surfaceWidth, surfaceHeight);
+    glClearColor(barColor.r, barColor.g, barColor.b, barColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (frame.cameras.empty()) {
-    glScissor(0, 0, width, height);
+    glScissor(originX, originY, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -102,9 +115,9 @@ void Renderer::render(const Frame& frame, int width, int height) {
     const int x1 = toPixels(r.x + r.width, width);
     const int y1 = toPixels(r.y + r.height, height);
     if (x1 <= x0 || y1 <= y0) continue;
-    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glViewport(originX + x0, originY + y0, x1 - x0, y1 - y0);
     // The scissor keeps a camera's clear inside its own viewport.
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glScissor(originX + x0, originY + y0, x1 - x0, y1 - y0);
     if (camera.clear == ClearMode::ColorAndDepth) {
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -114,9 +127,11 @@ void Renderer::render(const Frame& frame, int width, int height) {
     meshes_->draw(camera, frame, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), stats_);
     stats_.cameras += 1;
   }
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width, height);
+  // The UI stays inside the area too.
+  glScissor(originX, originY, width, height);
+  glViewport(originX, originY, width, height);
   ui_->draw(frame.ui, width, height, textures_, stats_);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace render

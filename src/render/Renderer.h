@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "render/FontAtlas.h"
 #include "render/Frame.h"
@@ -30,6 +31,14 @@ class Renderer {
 
   /// Draws the frame into the bound framebuffer, which is `width` x `height` pixels.
   void render(const Frame& frame, int width, int height);
+  /// Draws the frame into a part of the bound framebuffer (`surfaceWidth` x `surfaceHeight` pixels): the
+  /// `width` x `height` area whose top-left corner is (x, y) from the surface's top-left. The rest is
+  /// cleared to `barColor`. The frame's coordinates are the area's own, as if it were the whole window.
+  void render(const Frame& frame, int surfaceWidth, int surfaceHeight, int x, int y, int width, int height,
+              const glm::vec4& barColor = kBarColor);
+
+  /// What fills a surface around the picture.
+  static constexpr glm::vec4 kBarColor{0.02f, 0.02f, 0.03f, 1.0f};
   [[nodiscard]] const RenderStats& stats() const noexcept { return stats_; }
 
   /// Uploads an RGBA image (rows top first) for UiRect::texture; returns 0 for bad sizes or no pixels.

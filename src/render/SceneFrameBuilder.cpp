@@ -185,7 +185,7 @@ void SceneFrameBuilder::build(platform::Engine& engine, Frame& frame) {
   addRenderers(engine, frame);
   addUi(engine, frame);
   addAds(engine, frame);
-  addGuiLabels(engine, frame);
+  if (!guiLabelsAdded_) addGuiLabels(engine, frame);
 }
 
 void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
@@ -278,7 +278,13 @@ void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
     parts.knob = stick->handle ? &stick->handle->gameObject() : nullptr;
     sticks_.push_back(parts);
   }
+  guiLabelsAdded_ = false;
   for (const platform::UiDrawItem& item : ui.drawList()) {
+    if (!guiLabelsAdded_ && item.sortingOrder >= platform::Canvas::kOverGuiOrder) {
+      // Canvases from here on cover the overlay labels, so they go in first.
+      addGuiLabels(engine, frame);
+      guiLabelsAdded_ = true;
+    }
     if (item.text != nullptr) {
       const platform::Text& text = *item.text;
       if (text.text.empty()) continue;

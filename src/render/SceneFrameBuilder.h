@@ -24,7 +24,8 @@ namespace render {
 /// Turns what the engine holds after a frame into a Frame: every enabled camera in its viewport (by
 /// depth), the renderers those cameras see as primitives or particle bursts, then the UI (images, bars,
 /// texts, pressed buttons, on-screen sticks), the ad banners and interstitial, and the immediate-mode
-/// labels on top. Window size = the engine's screen size; UI rectangles come out top-left based.
+/// labels on top, unless a canvas sorted over them (a modal menu) is up: then the labels go in just under
+/// that canvas. Window size = the engine's screen size; UI rectangles come out top-left based.
 class SceneFrameBuilder {
  public:
   /// The texture for an Image's sprite name; 0 draws the image as a plain colour.
@@ -78,6 +79,7 @@ class SceneFrameBuilder {
   std::unordered_map<std::uint64_t, float> seenBursts_;
   std::unordered_map<std::uint64_t, float> nextSeen_;
   std::vector<StickParts> sticks_;
+  bool guiLabelsAdded_ = false;
 };
 
 }  // namespace render

@@ -28,6 +28,8 @@ struct UiRect {
   TextureId texture = 0;
   /// Texture coordinates u0, v0, u1, v1 with v = 0 at the image's top row.
   glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+
+  friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 
 /// A bar filled to `fill` (0..1, clamped). Horizontal fills from the left, Vertical from the bottom,
@@ -44,6 +46,8 @@ struct UiBar {
   float innerRadius = 0.0f;
   /// Radial only: where the fill starts, in radians clockwise from the top (pi starts at the bottom).
   float radialStart = 0.0f;
+
+  friend bool operator==(const UiBar&, const UiBar&) = default;
 };
 
 /// A text label laid out inside rect. Lines break at '\n' only. The string is copied when added.
@@ -63,6 +67,8 @@ struct UiCircle {
   float radius = 0.0f;
   glm::vec4 color{1.0f};
   float innerRadius = 0.0f;
+
+  friend bool operator==(const UiCircle&, const UiCircle&) = default;
 };
 
 /// A button: its rect in `pressedColor` while pressed, else `color`, with an optional centred label.
@@ -101,6 +107,8 @@ class UiList {
     glm::vec4 color{1.0f};
     Align align = Align::Center;
     VAlign valign = VAlign::Middle;
+
+    friend bool operator==(const TextItem&, const TextItem&) = default;
   };
   using Command = std::variant<UiRect, UiBar, TextItem, UiCircle>;
 
@@ -115,6 +123,9 @@ class UiList {
   [[nodiscard]] bool empty() const noexcept { return commands_.empty(); }
   [[nodiscard]] const std::vector<Command>& commands() const noexcept { return commands_; }
   [[nodiscard]] std::string_view text(const TextItem& item) const;
+
+  /// The same picture: the same commands with the same texts.
+  friend bool operator==(const UiList&, const UiList&) = default;
 
  private:
   std::vector<Command> commands_;

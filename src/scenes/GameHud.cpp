@@ -5,6 +5,7 @@
 #include "cannon/JoyButton.h"
 #include "cannon/JoystickAppear.h"
 #include "menus/MenuButton.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "run/Score1.h"
 #include "scenes/Palette.h"
@@ -95,8 +96,10 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   const Ref<GameObject> stick(stickArea);
 
   // Both menus are up when the scene loads; "Pausa", made last, hides them as it starts, after every
-  // other button has found them.
-  Image& pause = UiBuilders::Panel(canvas, "Menu", UiRect::Fill(), palette::kPanel, true);
+  // other button has found them. They have a canvas of their own above the HUD, the boss's bar and the
+  // overlay labels, so their panel covers all of those and takes every touch meant for what is beneath.
+  GameObject& menus = UiBuilders::Canvas(engine, "MenuCanvas", Canvas::kOverGuiOrder);
+  Image& pause = UiBuilders::Panel(menus, "Menu", UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(pause.gameObject(), "TituloPausa",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), "PAUSA", 110);
   menuButton(pause.gameObject(), "Continuar", UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}),
@@ -106,7 +109,7 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   menuButton(pause.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -260.0f}, {640.0f, 160.0f}),
              "SALIR", stick);
 
-  Image& over = UiBuilders::Panel(canvas, "MenuGameOver", UiRect::Fill(), palette::kPanel, true);
+  Image& over = UiBuilders::Panel(menus, "MenuGameOver", UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(over.gameObject(), "TituloGameOver",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 460.0f}, {900.0f, 150.0f}), "FIN DE LA PARTIDA", 90);
   UiBuilders::Label(over.gameObject(), "TornillosTitulo",

@@ -2,7 +2,6 @@
 
 #include "ads/GoogleAdmobImplement.h"
 #include "data/BaseDatosHandler.h"
-#include "menus/FpsViewer.h"
 #include "platform/core/Engine.h"
 #include "run/Score1.h"
 #include "scenes/CannonTemplates.h"
@@ -38,6 +37,5 @@ void GameScene::Build(Engine& engine) {
 
   GameHud::Build(engine, t, *cannon.GetComponent<CanonMovement>());
 
-  engine.CreateObject("FpsViewer").AddComponent<FpsViewer>();
   engine.CreateObject("AdController").AddComponent<GoogleAdmobImplement>().addName = "intersticial";
 }

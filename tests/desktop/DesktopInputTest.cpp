@@ -11,6 +11,7 @@ using platform::InputState;
 
 namespace {
 
+constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 WindowEvent key(WindowEventType type, const std::string& name, bool alt = false, bool repeat = false) {
@@ -35,8 +36,9 @@ WindowEvent pointer(WindowEventType type, float x, float y, int button = 1, std:
 struct InputFixture : ::testing::Test {
   InputState state;
   DesktopInput input{state};
+  PortraitFrame frame{kWidth, kHeight};
 
-  FrontEndAction feed(const WindowEvent& e) { return input.handle(e, kHeight); }
+  FrontEndAction feed(const WindowEvent& e) { return input.handle(e, frame); }
   void press(const std::string& name) { feed(key(WindowEventType::KeyDown, name)); }
   void lift(const std::string& name) { feed(key(WindowEventType::KeyUp, name)); }
 };

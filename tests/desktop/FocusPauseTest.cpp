@@ -54,7 +54,8 @@ struct Game {
 
   /// One window event through the front end's input, acted on as the windowed game acts on it.
   FrontEndAction window(const WindowEvent& e) {
-    const FrontEndAction action = input->handle(e, engine().settings().screenHeight);
+    const FrontEndAction action =
+        input->handle(e, PortraitFrame(engine().settings().screenWidth, engine().settings().screenHeight));
     if (action == FrontEndAction::FocusLost) paused = focus->onFocusLost();
     return action;
   }

@@ -19,26 +19,53 @@ int overlayLabels(Engine& engine) {
   return n;
 }
 
+struct OverlayFixture : ::testing::Test {
+  EngineSettings settings;
+  std::unique_ptr<HeadlessDriver> driver;
+
+  void start() {
+    settings.resourcesDir = CANNON_SOURCE_RESOURCES;
+    driver.reset();
+    driver = std::make_unique<HeadlessDriver>(settings);
+    RegisterGameScenes(driver->engine());
+  }
+  // Labels drawn and viewers alive after a few frames.
+  std::pair<int, int> shows() {
+    driver->step(3);
+    return {overlayLabels(driver->engine()),
+            static_cast<int>(driver->engine().FindObjectsOfType<FpsViewer>().size())};
+  }
+};
+
 }  // namespace
 
-TEST(FpsOverlay, EverySceneShowsOneFrameRateOverlayWhenAsked) {
+TEST_F(OverlayFixture, EverySceneShowsOneOverlayWhenAskedAndNoneOtherwise) {
   for (const bool show : {false, true}) {
-    EngineSettings settings;
-    settings.resourcesDir = CANNON_SOURCE_RESOURCES;
-    HeadlessDriver driver(settings);
-    RegisterGameScenes(driver.engine());
-    if (show) FpsOverlay::ShowInEveryScene(driver.engine());
-    // Scene1 builds its own overlay: with or without the flag there is exactly one there.
-    const std::pair<const char*, int> scenes[] = {{"PantallaIni", show ? 1 : 0},
-                                                  {"Taller", show ? 1 : 0},
-                                                  {"Scene1", 1},
-                                                  {"PantallaIni", show ? 1 : 0}};
-    for (const auto& [scene, expected] : scenes) {
-      driver.loadScene(scene);
-      driver.step(3);
-      EXPECT_EQ(overlayLabels(driver.engine()), expected)
-          << scene << (show ? " with" : " without") << " the flag";
-      EXPECT_EQ(static_cast<int>(driver.engine().FindObjectsOfType<FpsViewer>().size()), expected) << scene;
+    start();
+    FpsOverlay overlay(driver->engine(), show);
+    const int expected = show ? 1 : 0;
+    for (const char* scene : {"PantallaIni", "Taller", "Scene1", "PantallaIni", "Scene1"}) {
+      driver->loadScene(scene);
+      EXPECT_EQ(shows(), std::make_pair(expected, expected)) << scene << (show ? " with" : " without");
     }
   }
+}
+
+TEST_F(OverlayFixture, TheKeyTurnsItOnAndOffNowAndForTheScenesThatFollow) {
+  start();
+  FpsOverlay overlay(driver->engine(), false);
+  driver->loadScene("Scene1");
+  EXPECT_EQ(shows(), std::make_pair(0, 0));
+  overlay.toggle();
+  EXPECT_TRUE(overlay.shown());
+  EXPECT_EQ(shows(), std::make_pair(1, 1)) << "shown at once, in the scene already up";
+  driver->loadScene("PantallaIni");
+  EXPECT_EQ(shows(), std::make_pair(1, 1));
+  overlay.toggle();
+  EXPECT_EQ(shows(), std::make_pair(0, 0)) << "hidden at once";
+  driver->loadScene("Taller");
+  EXPECT_EQ(shows(), std::make_pair(0, 0));
+  overlay.setShown(true);
+  overlay.setShown(true);
+  EXPECT_EQ(shows(), std::make_pair(1, 1)) << "never two";
 }

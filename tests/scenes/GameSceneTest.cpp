@@ -13,6 +13,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -68,14 +69,15 @@ TEST_F(SceneFixture, GameSceneHoldsEveryObjectTheRunLooksUp) {
   for (const char* b : {"Pausa", "Camara"}) EXPECT_TRUE(object(b).GetComponent<MenuButton>()) << b;
   // The menus were hidden by "Pausa" as it started, with their buttons in them.
   for (const char* m : {"Menu", "MenuGameOver"}) EXPECT_FALSE(engine().Find(m)) << m;
-  GameObject& canvas = object("Canvas");
-  GameObject& pause = child(canvas, "Menu");
+  GameObject& menus = object("MenuCanvas");
+  EXPECT_GE(component<Canvas>(menus).sortingOrder, Canvas::kOverGuiOrder) << "the menus cover the overlay";
+  GameObject& pause = child(menus, "Menu");
   for (const char* b : {"Continuar", "Salir", "Comenzar"})
     EXPECT_TRUE(child(pause, b).GetComponent<MenuButton>());
-  GameObject& over = child(canvas, "MenuGameOver");
+  GameObject& over = child(menus, "MenuGameOver");
   for (const char* b : {"Jugar", "Salir"}) EXPECT_TRUE(child(over, b).GetComponent<MenuButton>());
   EXPECT_TRUE(child(over, "PuntuacionFinal").GetComponent<Score1>());
-  EXPECT_TRUE(object("FpsViewer").GetComponent<FpsViewer>());
+  EXPECT_FALSE(engine().FindObjectOfType<FpsViewer>()) << "the frame-rate overlay is the front end's choice";
   EXPECT_EQ(component<GoogleAdmobImplement>(object("AdController")).addName, "intersticial");
 
   GameObject& limits = object("Limites");

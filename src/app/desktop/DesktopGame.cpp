@@ -8,6 +8,7 @@
 #include <exception>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
@@ -25,6 +26,7 @@
 #include "app/desktop/SoundEffects.h"
 #include "app/desktop/SoundSwitches.h"
 #include "app/desktop/SpriteLibrary.h"
+#include "app/desktop/WindowFit.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -95,11 +97,13 @@ int DesktopGame::setUp() {
   logSink_ = std::make_unique<platform::StdoutLogSink>();
   platform::Debug::AddSink(logSink_.get());
 
+  // Until the window says what it got, the surface is the size asked for.
+  portrait_.resize(options_.width, options_.height);
   platform::EngineSettings settings;
   settings.resourcesDir = resourcesDir_;
   settings.dataPath = executableDir_;
-  settings.screenWidth = options_.width;
-  settings.screenHeight = options_.height;
+  settings.screenWidth = portrait_.width();
+  settings.screenHeight = portrait_.height();
   engine_ = std::make_unique<Engine>(settings);
   engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(
       options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath())));
@@ -110,12 +114,16 @@ int DesktopGame::setUp() {
     fail("unknown scene '" + options_.scene + "' (the game has PantallaIni, Scene1 and Taller)");
     return 2;
   }
-  if (options_.showFps) FpsOverlay::ShowInEveryScene(*engine_);
+  fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, options_.showFps);
 
   desktop::WindowConfig config;
   config.width = options_.width;
   config.height = options_.height;
   config.fullscreen = options_.fullscreen;
+  // Without --size the window fits the display it opens on; a size asked for is taken as it is.
+  config.fitToDisplay = !options_.sized && !options_.screenshotAt && !options_.benchFrames;
+  config.minimumWidth = desktop::WindowFit::kMinimumWidth;
+  config.minimumHeight = desktop::WindowFit::kMinimumHeight;
   // A screenshot needs no window on screen: the frame is drawn offscreen.
   config.hidden = options_.screenshotAt.has_value();
   config.vsync = !options_.benchFrames && !options_.screenshotAt;
@@ -129,6 +137,7 @@ int DesktopGame::setUp() {
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();
   frame_ = std::make_unique<render::Frame>();
+  shown_ = std::make_unique<render::Frame>();
   sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
   builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
   input_ = std::make_unique<DesktopInput>(engine_->input());
@@ -136,7 +145,14 @@ int DesktopGame::setUp() {
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
   controls_ = std::make_unique<GameControls>(*engine_);
   if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
-  script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) { resize(w, h); });
+  // A script's "screen W H" is a window of that size; a screenshot's picture takes that size at once.
+  script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) {
+    if (options_.screenshotAt || options_.benchFrames) {
+      resize(w, h);
+    } else {
+      window_->setSize(w, h);
+    }
+  });
 
   // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
   platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
@@ -166,13 +182,18 @@ void DesktopGame::step(double dt) {
   runClock_ += dt;
 }
 
-void DesktopGame::draw(int width, int height) {
+void DesktopGame::build() {
   builder_->setHighlight(menuFocus_->highlighted());
   builder_->build(*engine_, *frame_);
   if (soundCues_) {
     SoundEffects::PlayBursts(builder_->startedBursts(), engine_->module<platform::AudioSystem>().backend());
   }
-  renderer_->render(*frame_, width, height);
+}
+
+void DesktopGame::draw() {
+  const PixelRect area = portrait_.rect();
+  renderer_->render(*frame_, portrait_.drawableWidth(), portrait_.drawableHeight(), area.x, area.y,
+                    area.width, area.height);
 }
 
 int DesktopGame::play() {
@@ -181,22 +202,29 @@ int DesktopGame::play() {
   while (!engine_->quitRequested()) {
     if (!pollEvents()) break;
     const auto now = Clock::now();
-    const double dt = std::chrono::duration<double>(now - last).count();
+    // The game's speeds were tuned at 60 frames a second: whatever the display's rate, step that many.
+    const int due = clock_.advance(std::chrono::duration<double>(now - last).count());
     last = now;
-    step(dt);
+    for (int i = 0; i < due && !engine_->quitRequested(); ++i) step(kFixedStep);
     if (engine_->quitRequested()) break;
-    if (minimized_) {
-      // Nothing shows and a swap may not wait for the screen: keep the game ticking without spinning.
-      SDL_Delay(20);
-      continue;
+    bool presented = false;
+    if (!minimized_ && (due > 0 || redraw_)) {
+      build();
+      // A menu or a paused run shows the same picture frame after frame: draw it once.
+      if (redraw_ || !(*frame_ == *shown_)) {
+        draw();
+        window_->swap();
+        std::swap(frame_, shown_);
+        redraw_ = false;
+        presented = true;
+      }
     }
-    const desktop::PixelSize size = window_->drawableSize();
-    draw(size.width, size.height);
-    window_->swap();
-    // Where the swap does not wait for the screen (no vsync, a virtual display), a frame takes at least
-    // this long, so the game does not spin every core drawing frames nobody can see.
-    const auto spare = std::chrono::duration<double>(kShortestFrame) - (Clock::now() - now);
-    if (spare.count() > 0.0) std::this_thread::sleep_for(spare);
+    // Nothing new was shown (or the last swap did not wait for the screen: no vsync, a virtual display,
+    // which shows as nothing due now): wait for the next game frame instead of spinning.
+    if (!presented) {
+      const double wait = clock_.untilNextFrame() - std::chrono::duration<double>(Clock::now() - now).count();
+      if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
   }
   if (settings_) settings_->saveIfChanged();
   return 0;
@@ -206,12 +234,14 @@ int DesktopGame::screenshot() {
   const double until = *options_.screenshotAt;
   const auto frames = static_cast<long long>(std::ceil(until / kFixedStep - 1e-9));
   for (long long i = 0; i < frames && !engine_->quitRequested(); ++i) step(kFixedStep);
-  const int w = engine_->settings().screenWidth;
-  const int h = engine_->settings().screenHeight;
+  // The picture is the whole surface, bars included, as a window of that size shows it.
+  const int w = portrait_.drawableWidth();
+  const int h = portrait_.drawableHeight();
   try {
     render::OffscreenTarget target(w, h);
     target.bind();
-    draw(w, h);
+    build();
+    draw();
     render::Image::readFramebuffer(w, h).writePng(options_.screenshotFile);
     render::OffscreenTarget::bindWindow();
   } catch (const std::exception& e) {
@@ -247,8 +277,8 @@ int DesktopGame::bench() {
     const auto stepStart = Clock::now();
     step(kFixedStep);
     gameSeconds += secondsSince(stepStart);
-    const desktop::PixelSize size = window_->drawableSize();
-    draw(size.width, size.height);
+    build();
+    draw();
     window_->swap();
     drawCalls += renderer_->stats().drawCalls;
     busiest = std::max(busiest, renderer_->stats().instances);
@@ -281,7 +311,7 @@ int DesktopGame::bench() {
 bool DesktopGame::pollEvents() {
   desktop::WindowEvent event;
   while (window_->pollEvent(event)) {
-    const FrontEndAction action = input_->handle(event, engine_->settings().screenHeight);
+    const FrontEndAction action = input_->handle(event, portrait_);
     if (action == FrontEndAction::Quit) return false;
     if (event.type == desktop::WindowEventType::MouseDown ||
         event.type == desktop::WindowEventType::FingerDown) {
@@ -294,6 +324,7 @@ bool DesktopGame::pollEvents() {
     if (event.type == desktop::WindowEventType::Restored ||
         event.type == desktop::WindowEventType::FocusGained) {
       minimized_ = false;
+      redraw_ = true;
     }
     act(action, event);
   }
@@ -326,6 +357,12 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
     case FrontEndAction::Resized:
       resize(event.width, event.height);
       break;
+    case FrontEndAction::Redraw:
+      redraw_ = true;
+      break;
+    case FrontEndAction::ToggleFps:
+      fpsOverlay_->toggle();
+      break;
   }
 }
 
@@ -342,9 +379,11 @@ void DesktopGame::togglePause() {
 
 void DesktopGame::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
-  engine_->settings().screenWidth = width;
-  engine_->settings().screenHeight = height;
+  portrait_.resize(width, height);
+  // Every scene lays itself out for the engine's screen size: the frame's, so always a phone's shape.
+  engine_->settings().screenWidth = portrait_.width();
+  engine_->settings().screenHeight = portrait_.height();
+  redraw_ = true;
 }
 
 void DesktopGame::reportProblems() {

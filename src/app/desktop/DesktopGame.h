@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/FixedStepClock.h"
+#include "app/common/PortraitFrame.h"
 #include "app/desktop/DesktopOptions.h"
 
 namespace desktop {
@@ -24,6 +26,7 @@ class Autoplay;
 class DesktopInput;
 class DesktopSettings;
 class FocusPause;
+class FpsOverlay;
 class MenuFocus;
 class GameControls;
 class ScriptedInput;
@@ -34,13 +37,13 @@ enum class FrontEndAction : std::uint8_t;
 /// The game in a window: the engine with the game's scenes, the SDL window and the renderer, the
 /// window's input, OpenAL sound, and the three ways to run: played (in real time, by a person or the
 /// built-in player), a screenshot (run to a time at a fixed step, save that frame, exit) and a benchmark
-/// (draw N frames as fast as possible, print the rate).
+/// (draw N frames as fast as possible, print the rate). The game is drawn in a portrait frame centred in
+/// the window (PortraitFrame), whose size is the engine's screen size, and its frames always advance
+/// at a fixed 60 a second (FixedStepClock); a picture that did not change is not drawn again.
 class DesktopGame {
  public:
-  /// The run clock's fixed step for screenshots and benchmarks.
-  static constexpr double kFixedStep = 1.0 / 60.0;
-  /// A played frame lasts at least this long (120 frames a second at most); benchmarks are not held back.
-  static constexpr double kShortestFrame = 1.0 / 120.0;
+  /// The game's frame: every way to run steps the game by this much.
+  static constexpr double kFixedStep = FixedStepClock::kStep;
 
   /// `executableDir` is where the packaged resources are looked for.
   DesktopGame(DesktopOptions options, std::string executableDir);
@@ -59,12 +62,15 @@ class DesktopGame {
   int bench();
   /// Input for the next frame (script, built-in player), then the engine's frame of `dt` seconds.
   void step(double dt);
-  /// Builds the frame from the engine, plays its sound cues and draws it at the window's drawable size.
-  void draw(int width, int height);
+  /// Builds the frame from the engine and plays its sound cues.
+  void build();
+  /// Draws the built frame in the portrait frame of the bound surface, bars around it.
+  void draw();
   /// Handles the window's events; false once the player closed the window.
   bool pollEvents();
   void act(FrontEndAction action, const desktop::WindowEvent& event);
   void togglePause();
+  /// The surface the game is drawn on (the window's drawable, or a screenshot's picture) has a new size.
   void resize(int width, int height);
   void reportProblems();
 
@@ -77,17 +83,24 @@ class DesktopGame {
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::SceneFrameBuilder> builder_;
   std::unique_ptr<render::Frame> frame_;
+  /// The picture last drawn, to tell whether the next one differs.
+  std::unique_ptr<render::Frame> shown_;
   std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<DesktopInput> input_;
   std::unique_ptr<DesktopSettings> settings_;
   std::unique_ptr<SoundSwitches> soundSwitches_;
   std::unique_ptr<FocusPause> focusPause_;
+  std::unique_ptr<FpsOverlay> fpsOverlay_;
   std::unique_ptr<MenuFocus> menuFocus_;
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<Autoplay> autoplay_;
   std::vector<std::string> problems_;
+  PortraitFrame portrait_;
+  FixedStepClock clock_;
   double runClock_ = 0.0;
+  /// Something outside the game changed what the window shows (a resize, an uncovered window).
+  bool redraw_ = true;
   bool soundCues_ = true;
   bool minimized_ = false;
 };

@@ -16,12 +16,12 @@ std::string DesktopInfo::VersionText() {
 
 const std::vector<FlagHelp>& DesktopInfo::Flags() {
   static const std::vector<FlagHelp> flags = {
-      {"--size", "WxH", "window size in pixels (default 540x960, portrait)"},
+      {"--size", "WxH", "window size in pixels (default: upright, fitting the screen)"},
       {"--fullscreen", "", "start in fullscreen (F11 or Alt+Enter switches while playing)"},
       {"--prefs", "FILE", "keep progress in FILE instead of the usual place"},
       {"--seed", "N", "seed the game's random generator, to repeat a run"},
       {"--no-sound", "", "start muted (M switches sound back on)"},
-      {"--show-fps", "", "show the frame-rate overlay"},
+      {"--show-fps", "", "show the frame-rate overlay (F3 shows or hides it)"},
       {"--autoplay", "", "demo mode: the built-in player plays"},
       {"--screenshot-at", "SECONDS FILE.png", "run to that game time, save that frame as a PNG and exit"},
       {"--bench-frames", "N", "draw N frames as fast as possible, print frames per second and exit"},
@@ -57,6 +57,7 @@ std::string DesktopInfo::HelpText(const std::string& prefsPath, const std::strin
       "  M                   sound on or off\n"
       "  - and +             volume down and up\n"
       "  F11, Alt+Enter      fullscreen on or off\n"
+      "  F3                  frame-rate overlay on or off\n"
       "\nFiles:\n"
       "  progress  " +
       prefsPath +

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/common/PortraitFrame.h"
 #include "app/desktop/SdlWindow.h"
 #include "platform/math/Math.h"
 
@@ -26,12 +27,18 @@ enum class FrontEndAction : std::uint8_t {
   FocusLost,
   /// The drawable size changed (WindowEvent::width/height).
   Resized,
+  /// The window's content must be drawn again though nothing in the game changed.
+  Redraw,
+  /// F3: the frame-rate overlay on or off.
+  ToggleFps,
 };
 
 /// Feeds the window's events to the engine's input as the game expects them: the left mouse button is
 /// one finger, touch fingers are fingers (several at once), arrows and WASD are the axes "Horizontal"
-/// and "Vertical", every key is a key by its name ("space" fires). Screen positions are turned from the
-/// window's top-left origin to the engine's bottom-left one.
+/// and "Vertical", every key is a key by its name ("space" fires). Pointer positions are mapped into the
+/// portrait frame and turned from its top-left origin to the engine's bottom-left one; a press on a bar
+/// beside the frame touches nothing, and a pointer held down that slides onto a bar stays at the frame's
+/// edge.
 class DesktopInput {
  public:
   /// Pointer ids of the mouse and of the first finger; far from the ones scripted controls use.
@@ -40,8 +47,8 @@ class DesktopInput {
 
   explicit DesktopInput(platform::InputState& input) : input_(input) {}
 
-  /// Applies one event for a window `drawableHeight` pixels tall and says what else it asks for.
-  FrontEndAction handle(const desktop::WindowEvent& event, int drawableHeight);
+  /// Applies one event in a window that shows the game in `frame` and says what else it asks for.
+  FrontEndAction handle(const desktop::WindowEvent& event, const PortraitFrame& frame);
   /// Lets go of every key, the mouse and every finger this front end holds (not scripted ones).
   void releaseAll();
 

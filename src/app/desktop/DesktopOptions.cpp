@@ -53,6 +53,7 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     };
     if (flag == "--size") {
       toSize(value(), o.width, o.height);
+      o.sized = true;
     } else if (flag == "--fullscreen") {
       o.fullscreen = true;
     } else if (flag == "--prefs") {

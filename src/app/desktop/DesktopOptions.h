@@ -10,6 +10,8 @@
 struct DesktopOptions {
   int width = 540;
   int height = 960;
+  /// --size was given: the window takes that size instead of fitting the display.
+  bool sized = false;
   bool fullscreen = false;
   std::optional<std::string> prefsFile;
   std::uint64_t seed = 0;

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
+
 #include <stdexcept>
+#include "app/desktop/WindowFit.h"
 
 namespace desktop {
 namespace {
@@ -25,8 +28,23 @@ SDL_Window* createWindow(const WindowConfig& config) {
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  return SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                          config.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = config.width;
+  int height = config.height;
+  SDL_Rect usable;
+  if (config.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const WindowPlace place = WindowFit::DefaultPlace(usable.x, usable.y, usable.w, usable.h);
+    x = place.x;
+    y = place.y;
+    width = place.width;
+    height = place.height;
+  }
+  SDL_Window* window = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags);
+  if (window != nullptr && (config.minimumWidth > 0 || config.minimumHeight > 0)) {
+    SDL_SetWindowMinimumSize(window, std::max(1, config.minimumWidth), std::max(1, config.minimumHeight));
+  }
+  return window;
 }
 
 }  // namespace
@@ -80,6 +98,10 @@ bool SdlWindow::setVsync(bool on) {
 
 void SdlWindow::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::setSize(int width, int height) {
+  if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
 bool SdlWindow::fullscreen() const {
@@ -175,6 +197,9 @@ bool SdlWindow::translate(const void* sdlEvent, WindowEvent& out) const {
           out.type = WindowEventType::Resized;
           out.width = drawable.width;
           out.height = drawable.height;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.type = WindowEventType::Exposed;
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           out.type = WindowEventType::FocusLost;

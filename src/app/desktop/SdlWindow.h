@@ -16,11 +16,19 @@ struct WindowConfig {
   /// A hidden window still has a working GL context (draw into an offscreen target there).
   bool hidden = false;
   bool vsync = true;
+  /// Ignore width and height: size and place the window to fit the usable area of the display it opens
+  /// on (WindowFit).
+  bool fitToDisplay = false;
+  /// The smallest size the player can drag the window to.
+  int minimumWidth = 0;
+  int minimumHeight = 0;
 };
 
 enum class WindowEventType : std::uint8_t {
   Quit,
   Resized,
+  /// The window's content was damaged (uncovered) and must be drawn again.
+  Exposed,
   FocusLost,
   FocusGained,
   Minimized,
@@ -74,6 +82,8 @@ class SdlWindow {
   /// Returns false when the driver refused to change the swap interval.
   bool setVsync(bool on);
   void setFullscreen(bool on);
+  /// Asks for a new size in window coordinates (a Resized event follows when it changes).
+  void setSize(int width, int height);
   [[nodiscard]] bool fullscreen() const;
   void show();
   void makeCurrent();
