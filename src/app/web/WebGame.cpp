@@ -94,7 +94,7 @@ bool WebGame::start() {
     cannon_console_log(("unknown scene '" + options_.scene + "'; starting on the title").c_str());
     options_.scene = "PantallaIni";
   }
-  if (options_.showFps) FpsOverlay::ShowInEveryScene(*engine_);
+  fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, options_.showFps);
 
   if (!createContext()) {
     cannon_fatal("This browser has no WebGL2, which the game needs to draw.");

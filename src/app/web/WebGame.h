@@ -23,6 +23,7 @@ struct Frame;
 class Autoplay;
 class BrowserPrefsStore;
 class FocusPause;
+class FpsOverlay;
 class GameControls;
 class MenuFocus;
 class SpriteLibrary;
@@ -95,6 +96,7 @@ class WebGame {
   std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<FocusPause> focusPause_;
+  std::unique_ptr<FpsOverlay> fpsOverlay_;
   std::unique_ptr<MenuFocus> menuFocus_;
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<Autoplay> autoplay_;
