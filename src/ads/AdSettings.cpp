@@ -23,18 +23,24 @@ std::optional<AdSettings> AdSettings::Load() {
   // A syntax error is logged by the parser, with line and column.
   const std::optional<nlohmann::json> j = platform::TextFile::ParseJson(*text, kFile);
   if (!j) return std::nullopt;
-  if (!j->is_object()) {
-    platform::Debug::Log(std::string(kFile) + ": expected an object of identifiers; no ads are shown");
+  std::string error;
+  std::optional<AdSettings> s = FromJson(*j, error);
+  if (!s) platform::Debug::Log(std::string(kFile) + ": " + error + "; no ads are shown");
+  return s;
+}
+
+std::optional<AdSettings> AdSettings::FromJson(const nlohmann::json& j, std::string& error) {
+  if (!j.is_object()) {
+    error = "expected an object of identifiers";
     return std::nullopt;
   }
   AdSettings s;
   const std::pair<const char*, std::string*> fields[] = {
       {"appId", &s.appId}, {"bannerUnitId", &s.bannerUnitId}, {"interstitialUnitId", &s.interstitialUnitId}};
   for (const auto& [key, out] : fields) {
-    std::optional<std::string> value = identifier(*j, key);
+    std::optional<std::string> value = identifier(j, key);
     if (!value) {
-      platform::Debug::Log(std::string(kFile) + ": \"" + key +
-                           "\" must be a non-empty string; no ads are shown");
+      error = std::string("\"") + key + "\" must be a non-empty string";
       return std::nullopt;
     }
     *out = std::move(*value);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/StatsTableCheck.h"
 #include "platform/log/Debug.h"
 #include "platform/resources/Resources.h"
 
@@ -30,6 +31,11 @@ std::optional<BaseDatosCharacter> BaseDatosHandler::Load() {
   }
   auto json = platform::TextFile::ParseJson(text, source);
   if (!json) return std::nullopt;
+  // A value that does not fit its field (1e20 for a whole number) must not reach the conversion.
+  if (auto problem = StatsTableCheck::CheckTypes(*json)) {
+    Debug::Log(source + ": " + *problem);
+    return std::nullopt;
+  }
   try {
     return json->get<BaseDatosCharacter>();
   } catch (const nlohmann::json::exception& e) {

@@ -48,7 +48,16 @@ TEST(InputScript, BadLinesNameTheirLine) {
       {"1 screen 0 100", "s:1: screen size must be whole pixels"},
       {"1 quit now", "s:1: expected: SECONDS quit"},
       {"1", "s:1: expected SECONDS ACTION [ARGS]"},
+      // raw words are cut and cleaned, so a message stays one readable line
+      {"1 dance\x01\x02\xff", "s:1: unknown action 'dance???'"},
   };
+  const std::string longWord(500, 'z');
+  try {
+    (void)InputScript::Parse("1 " + longWord, "s");
+    ADD_FAILURE() << "accepted a long word";
+  } catch (const InputScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), "s:1: unknown action '" + std::string(40, 'z') + "...'");
+  }
   for (const auto& [text, message] : cases) {
     try {
       (void)InputScript::Parse(text, "s");

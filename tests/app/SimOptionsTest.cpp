@@ -43,7 +43,10 @@ TEST(SimOptions, BadFlagsAndValuesAreOneLineErrors) {
                                                      {"--screen", "0x10"},
                                                      {"--seed", "x"},
                                                      {"--scene", ""},
-                                                     {"--seconds", "1", "--frames", "2"}};
+                                                     {"--seconds", "1", "--frames", "2"},
+                                                     // the value was forgotten: the next flag is not it
+                                                     {"--prefs", "--autoplay"},
+                                                     {"--input", "--seconds", "5"}};
   for (const auto& args : bad) {
     try {
       (void)ParseSimOptions(args);

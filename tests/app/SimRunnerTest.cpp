@@ -10,6 +10,9 @@ TEST(SimRunner, UnknownSceneOrUnreadableInputStopsBeforeRunningWithExitCodeTwo) 
   const std::vector<std::vector<std::string>> cases = {
       {"--scene", "Nowhere", "--frames", "1", "--quiet"},
       {"--input", "/nonexistent/script.txt", "--frames", "1", "--quiet"},
+      {"--input", "/tmp", "--frames", "1", "--quiet"},       // a folder is no script
+      {"--input", "/dev/zero", "--frames", "1", "--quiet"},  // and a device never ends
+      {"--resources", "/nonexistent/resources", "--frames", "1", "--quiet"},
   };
   for (const auto& args : cases) {
     std::ostringstream err;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/log/TextExcerpt.h"
+
 namespace {
 
 std::vector<std::string> splitWords(const std::string& line) {
@@ -30,6 +32,11 @@ bool parseInt(const std::string& text, int& out) {
   return true;
 }
 
+// A word of the script as a message shows it: cut and with unprintable bytes replaced.
+std::string Quoted(const std::string& word) {
+  return "'" + platform::TextExcerpt::Of(word, 40) + "'";
+}
+
 }  // namespace
 
 std::vector<InputEvent> InputScript::Parse(const std::string& text, const std::string& source) {
@@ -48,7 +55,7 @@ std::vector<InputEvent> InputScript::Parse(const std::string& text, const std::s
     if (words.size() < 2) fail("expected SECONDS ACTION [ARGS]");
     InputEvent e;
     e.line = lineNo;
-    if (!parseNumber(words[0], e.time) || e.time < 0) fail("'" + words[0] + "' is not a time in seconds");
+    if (!parseNumber(words[0], e.time) || e.time < 0) fail(Quoted(words[0]) + " is not a time in seconds");
     const std::string& action = words[1];
     const size_t args = words.size() - 2;
     const auto needArgs = [&](size_t n, const char* usage) {
@@ -57,7 +64,7 @@ std::vector<InputEvent> InputScript::Parse(const std::string& text, const std::s
     const auto number = [&](size_t i, float lo, float hi) {
       double v = 0;
       if (!parseNumber(words[i], v) || v < lo || v > hi) {
-        fail("'" + words[i] + "' is not a number from " + std::to_string(static_cast<int>(lo)) + " to " +
+        fail(Quoted(words[i]) + " is not a number from " + std::to_string(static_cast<int>(lo)) + " to " +
              std::to_string(static_cast<int>(hi)));
       }
       return static_cast<float>(v);
@@ -70,14 +77,14 @@ std::vector<InputEvent> InputScript::Parse(const std::string& text, const std::s
       e.name = words[2];
     } else if (action == "key") {
       needArgs(2, "key space down|up");
-      if (words[2] != "space") fail("unknown key '" + words[2] + "' (only space)");
-      if (words[3] != "down" && words[3] != "up") fail("expected down or up, got '" + words[3] + "'");
+      if (words[2] != "space") fail("unknown key " + Quoted(words[2]) + " (only space)");
+      if (words[3] != "down" && words[3] != "up") fail("expected down or up, got " + Quoted(words[3]));
       e.action = InputEvent::Action::Key;
       e.name = words[2];
       e.down = words[3] == "down";
     } else if (action == "axis") {
       needArgs(2, "axis Horizontal|Vertical VALUE");
-      if (words[2] != "Horizontal" && words[2] != "Vertical") fail("unknown axis '" + words[2] + "'");
+      if (words[2] != "Horizontal" && words[2] != "Vertical") fail("unknown axis " + Quoted(words[2]));
       e.action = InputEvent::Action::Axis;
       e.name = words[2];
       e.x = number(3, -1, 1);
@@ -92,7 +99,7 @@ std::vector<InputEvent> InputScript::Parse(const std::string& text, const std::s
       }
     } else if (action == "finger") {
       needArgs(1, "finger down|up");
-      if (words[2] != "down" && words[2] != "up") fail("expected down or up, got '" + words[2] + "'");
+      if (words[2] != "down" && words[2] != "up") fail("expected down or up, got " + Quoted(words[2]));
       e.action = InputEvent::Action::Finger;
       e.down = words[2] == "down";
     } else if (action == "screen") {
@@ -104,7 +111,7 @@ std::vector<InputEvent> InputScript::Parse(const std::string& text, const std::s
       needArgs(0, "quit");
       e.action = InputEvent::Action::Quit;
     } else {
-      fail("unknown action '" + action + "'");
+      fail("unknown action " + Quoted(action));
     }
     events.push_back(std::move(e));
   }

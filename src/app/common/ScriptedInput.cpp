@@ -5,13 +5,24 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/log/TextExcerpt.h"
+#include "platform/resources/SafeFile.h"
 
 std::vector<InputEvent> ScriptedInput::Load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read input file " + file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return InputScript::Parse(text.str(), file);
+  // A folder, a device or a fifo is no script, and /dev/zero would never end: plain files only, capped.
+  const platform::SafeFile::ReadResult read = platform::SafeFile::Read(file, kMostScriptBytes);
+  const std::string shown = platform::TextExcerpt::Of(file);
+  switch (read.status) {
+    case platform::SafeFile::ReadStatus::Read:
+      return InputScript::Parse(read.text, file);
+    case platform::SafeFile::ReadStatus::Missing:
+      throw std::runtime_error("cannot read input file " + shown + ": no such file");
+    case platform::SafeFile::ReadStatus::TooLarge:
+      throw std::runtime_error("input file " + shown + " is larger than " +
+                               std::to_string(kMostScriptBytes >> 20) + " MB");
+    default:
+      throw std::runtime_error("cannot read input file " + shown + ": not a readable plain file");
+  }
 }
 
 void ScriptedInput::apply(double runSeconds, GameControls& controls, platform::Engine& engine,

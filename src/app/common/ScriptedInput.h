@@ -21,6 +21,8 @@ class ScriptedInput {
   /// Reads and parses the file; throws InputScriptError (or std::runtime_error naming the file) on bad
   /// input, with a one-line message.
   [[nodiscard]] static std::vector<InputEvent> Load(const std::string& file);
+  /// Scripts stop here: an hour of dense input is a few megabytes.
+  static constexpr std::size_t kMostScriptBytes = 64u << 20;
 
   ScriptedInput(std::vector<InputEvent> events, ScreenHandler onScreen)
       : events_(std::move(events)), onScreen_(std::move(onScreen)) {}

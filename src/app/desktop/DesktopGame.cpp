@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
+#include "app/common/PackagedDataCheck.h"
 #include "app/common/ResourceLocator.h"
 #include "app/common/ScriptedInput.h"
 #include "app/desktop/DesktopInput.h"
@@ -108,6 +110,16 @@ int DesktopGame::setUp() {
   engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(
       options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath())));
   engine_->prefs().setRules(PrefKeys::Rules());
+  if (auto problem = PackagedDataCheck::Run()) {
+    fail(*problem);
+    // Started from a menu, nobody reads standard error: say it in a window too (never in the modes
+    // that run unattended).
+    if (!options_.screenshotAt && !options_.benchFrames) {
+      const std::string text = "The game's data is damaged and it cannot start:\n" + *problem;
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Cannon Run", text.c_str(), nullptr);
+    }
+    return 1;
+  }
   platform::Random::InitState(options_.seeded ? options_.seed : freshSeed());
   RegisterGameScenes(*engine_);
   if (!engine_->hasScene(options_.scene)) {
@@ -232,7 +244,8 @@ int DesktopGame::play() {
 
 int DesktopGame::screenshot() {
   const double until = *options_.screenshotAt;
-  const auto frames = static_cast<long long>(std::ceil(until / kFixedStep - 1e-9));
+  // At least one frame: the first one loads the scene, and a picture of no scene is just black.
+  const auto frames = std::max(1LL, static_cast<long long>(std::ceil(until / kFixedStep - 1e-9)));
   for (long long i = 0; i < frames && !engine_->quitRequested(); ++i) step(kFixedStep);
   // The picture is the whole surface, bars included, as a window of that size shows it.
   const int w = portrait_.drawableWidth();

@@ -9,6 +9,7 @@
 #include "app/desktop/DesktopInfo.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSettings.h"
+#include "platform/log/TextExcerpt.h"
 #include "platform/prefs/FilePrefsStore.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
   try {
     options = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const DesktopUsageError& e) {
-    std::fprintf(stderr, "cannon: %s\n", e.what());
+    // A usage error quotes what was typed: cut and cleaned so a binary argument stays one line.
+    std::fprintf(stderr, "cannon: %s\n", platform::TextExcerpt::Of(e.what(), 240).c_str());
     return 2;
   }
   if (options.help) {

@@ -37,6 +37,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     const std::string& flag = args[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
+      // "--prefs --autoplay" forgot the file: never take the next option as the value.
+      if (args[i + 1].rfind("--", 0) == 0) throw UsageError(flag + " needs a value before " + args[i + 1]);
       return args[++i];
     };
     if (flag == "--scene") {

@@ -1,6 +1,7 @@
 #include "app/sim/SimRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
+#include "app/common/PackagedDataCheck.h"
 #include "app/common/ResourceLocator.h"
 #include "app/common/ScriptedInput.h"
 #include "app/sim/SimSummary.h"
@@ -16,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
+#include "platform/log/TextExcerpt.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/random/Random.h"
 #include "scenes/GameScenes.h"
@@ -55,6 +58,10 @@ SimRunner::SimRunner(SimOptions options, std::string executableDir)
     : options_(std::move(options)), executableDir_(std::move(executableDir)) {}
 
 int SimRunner::run(std::ostream& err) {
+  if (options_.resourcesDir && !std::filesystem::is_directory(*options_.resourcesDir)) {
+    err << "cannon-sim: --resources: '" << TextExcerpt::Of(*options_.resourcesDir) << "' is not a folder\n";
+    return 2;
+  }
   std::vector<InputEvent> script;
   if (options_.inputFile) {
     try {
@@ -92,6 +99,10 @@ int SimRunner::run(std::ostream& err) {
     Engine engine(settings);
     if (options_.prefsFile) engine.setPrefsStore(std::make_unique<FilePrefsStore>(*options_.prefsFile));
     engine.prefs().setRules(PrefKeys::Rules());
+    if (auto problem = PackagedDataCheck::Run()) {
+      err << "cannon-sim: " << *problem << "\n";
+      return 2;
+    }
     Random::InitState(options_.seed);
     RegisterGameScenes(engine);
     if (!engine.hasScene(options_.scene)) {

@@ -5,6 +5,7 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimRunner.h"
+#include "platform/log/TextExcerpt.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
   try {
     options = ParseSimOptions(args);
   } catch (const UsageError& e) {
-    std::cerr << "cannon-sim: " << e.what() << "\n";
+    // A usage error quotes what was typed: cut and cleaned so a binary argument stays one line.
+    std::cerr << "cannon-sim: " << platform::TextExcerpt::Of(e.what(), 240) << "\n";
     return 2;
   }
   if (options.help) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
+#include "platform/resources/SafeFile.h"
 
 namespace platform {
 
@@ -21,24 +22,31 @@ bool isSafeName(const std::string& name) {
   return true;
 }
 
-std::optional<std::string> readIfFile(const fs::path& p) {
+// Packaged text files are small; the cap keeps a misplaced device or huge file from flooding memory.
+constexpr std::size_t kMostResourceBytes = 16u << 20;
+
+bool isFile(const fs::path& p) {
   std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  return fs::is_regular_file(p, ec);
 }
 }  // namespace
 
-std::optional<std::string> Resources::LoadText(const std::string& name) {
+std::optional<std::string> Resources::FindPath(const std::string& name) {
   if (!isSafeName(name)) return std::nullopt;
   const fs::path dir(Engine::current().settings().resourcesDir);
   for (const char* ext : {"", ".json", ".txt"}) {
-    if (auto text = readIfFile(dir / (name + ext))) return text;
+    const fs::path p = dir / (name + ext);
+    if (isFile(p)) return p.string();
   }
   return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name) {
+  const std::optional<std::string> path = FindPath(name);
+  if (!path) return std::nullopt;
+  SafeFile::ReadResult file = SafeFile::Read(*path, kMostResourceBytes);
+  if (file.status != SafeFile::ReadStatus::Read) return std::nullopt;
+  return std::move(file.text);
 }
 
 std::string Application::dataPath() {
@@ -61,6 +69,14 @@ std::string TextFile::ReadAllText(const std::string& path) {
 }
 
 std::optional<nlohmann::json> TextFile::ParseJson(const std::string& text, const std::string& source) {
+  std::string error;
+  std::optional<nlohmann::json> doc = TryParseJson(text, source, error);
+  if (!doc) Debug::Log(error);
+  return doc;
+}
+
+std::optional<nlohmann::json> TextFile::TryParseJson(const std::string& text, const std::string& source,
+                                                     std::string& error) {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
@@ -77,13 +93,12 @@ std::optional<nlohmann::json> TextFile::ParseJson(const std::string& text, const
     }
     std::string message = e.what();
     if (auto pos = message.find("syntax error"); pos != std::string::npos) message = message.substr(pos);
-    Debug::Log(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
-    return std::nullopt;
+    error = source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
   } catch (const nlohmann::json::exception& e) {
     // Not a syntax error but still no usable document (a number too large for a double ...).
-    Debug::Log(source + ": " + e.what());
-    return std::nullopt;
+    error = source + ": " + e.what();
   }
+  return std::nullopt;
 }
 
 int Screen::width() {

@@ -13,6 +13,8 @@ class Resources {
   /// The packaged resource `name` (tried as given, then with ".json" and ".txt"); none if absent or if the
   /// name tries to leave the resources folder.
   [[nodiscard]] static std::optional<std::string> LoadText(const std::string& name);
+  /// The file LoadText(name) would read, or none.
+  [[nodiscard]] static std::optional<std::string> FindPath(const std::string& name);
 };
 
 /// Where the game runs from and where its data lives.
@@ -32,6 +34,11 @@ class TextFile {
   /// Parses JSON; on a syntax error logs "<source>:<line>:<column>: <message>" and returns none.
   [[nodiscard]] static std::optional<nlohmann::json> ParseJson(const std::string& text,
                                                                const std::string& source);
+  /// The same without logging: on any JSON error (syntax, a number beyond a double ...) returns none with
+  /// `error` set to that line.
+  [[nodiscard]] static std::optional<nlohmann::json> TryParseJson(const std::string& text,
+                                                                  const std::string& source,
+                                                                  std::string& error);
 };
 
 /// The screen's size in pixels, as the front end reports it.
