@@ -1,11 +1,13 @@
 #include "render/MeshPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include "render/GlApi.h"
 #include "render/MeshBuilder.h"
@@ -23,44 +25,63 @@ layout(location = 3) in vec4 a_world1;
 layout(location = 4) in vec4 a_world2;
 layout(location = 5) in vec4 a_world3;
 layout(location = 6) in vec4 a_color;
+layout(location = 7) in vec3 a_normal0;
+layout(location = 8) in vec3 a_normal1;
+layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-out vec3 v_normal;
+uniform vec3 u_eye;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_groundAmbient;
+uniform vec3 u_rimColor;
+uniform vec3 u_fog;
 out vec4 v_color;
-out float v_distance;
+out float v_fog;
 void main() {
   mat4 world = mat4(a_world0, a_world1, a_world2, a_world3);
-  // The inverse transpose keeps normals perpendicular under non-uniform scale.
-  v_normal = transpose(inverse(mat3(world))) * a_normal;
-  v_color = a_color;
-  vec4 viewPosition = u_view * (world * vec4(a_position, 1.0));
-  v_distance = length(viewPosition.xyz);
+  vec4 worldPosition = world * vec4(a_position, 1.0);
+  // The models are faceted and small on screen, so lighting per vertex looks the same as per pixel and
+  // leaves the rasteriser a fragment shader that only blends in the fog.
+  vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
+  float diffuse = max(dot(n, -u_lightDirection), 0.0);
+  // Sky light from above, a darker bounce from the ground below.
+  vec3 ambient = mix(u_groundAmbient, u_ambient, n.y * 0.5 + 0.5);
+  vec3 toEye = normalize(u_eye - worldPosition.xyz);
+  float rim = 1.0 - max(dot(n, toEye), 0.0);
+  vec3 lit = a_color.rgb * (ambient + u_lightColor * diffuse) + u_rimColor * (rim * rim * rim);
+  v_color = vec4(lit, a_color.a);
+  vec4 viewPosition = u_view * worldPosition;
+  // View depth is linear across a triangle, so the fog ramp interpolates exactly even on long tiles.
+  v_fog = u_fog.z * (-viewPosition.z - u_fog.x) * u_fog.y;
   gl_Position = u_projection * viewPosition;
 }
 )";
 
 constexpr const char* kFragmentShader = R"(#version 300 es
-precision highp float;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
+precision mediump float;
 uniform vec3 u_fogColor;
-uniform vec3 u_fog;
-in vec3 v_normal;
 in vec4 v_color;
-in float v_distance;
+in float v_fog;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_lightDirection), 0.0);
-  vec3 lit = v_color.rgb * (u_ambient + u_lightColor * diffuse);
-  float fog = u_fog.z * clamp((v_distance - u_fog.x) * u_fog.y, 0.0, 1.0);
-  o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+  o_color = vec4(mix(v_color.rgb, u_fogColor, clamp(v_fog, 0.0, 1.0)), v_color.a);
 }
 )";
 
 constexpr GLuint kFirstWorldAttribute = 2;
 constexpr GLuint kColorAttribute = 6;
+constexpr GLuint kFirstNormalAttribute = 7;
+constexpr GLuint kLastAttribute = 9;
+
+// The inverse transpose keeps normals perpendicular under non-uniform scale; a flattened (singular)
+// matrix keeps its own columns rather than blowing up.
+glm::mat3 normalMatrix(const glm::mat4& world) {
+  const glm::mat3 m(world);
+  if (std::abs(glm::determinant(m)) < 1e-12f) return m;
+  return glm::transpose(glm::inverse(m));
+}
 
 int bucketIndex(Shape shape, bool blended, bool mirrored) {
   return static_cast<int>(shape) * 4 + (blended ? 2 : 0) + (mirrored ? 1 : 0);
@@ -76,7 +97,10 @@ MeshPass::MeshPass()
       uLightColor_(program_.uniform("u_lightColor")),
       uAmbient_(program_.uniform("u_ambient")),
       uFogColor_(program_.uniform("u_fogColor")),
-      uFog_(program_.uniform("u_fog")) {
+      uFog_(program_.uniform("u_fog")),
+      uEye_(program_.uniform("u_eye")),
+      uGroundAmbient_(program_.uniform("u_groundAmbient")),
+      uRimColor_(program_.uniform("u_rimColor")) {
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s) {
     const MeshData data = MeshBuilder::build(static_cast<Shape>(s));
@@ -99,7 +123,7 @@ MeshPass::MeshPass()
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
                  GL_STATIC_DRAW);
-    for (GLuint a = kFirstWorldAttribute; a <= kColorAttribute; ++a) {
+    for (GLuint a = kFirstWorldAttribute; a <= kLastAttribute; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -135,7 +159,7 @@ void MeshPass::collect(const MeshInstance& instance, std::uint32_t mask) {
   // A mirroring matrix turns the winding round, so those draw with the other front face.
   const bool mirrored = glm::determinant(glm::mat3(instance.world)) < 0.0f;
   buckets_[static_cast<std::size_t>(bucketIndex(instance.shape, blended, mirrored))].push_back(
-      {instance.world, UiMesher::packColor(instance.color)});
+      {instance.world, UiMesher::packColor(instance.color), normalMatrix(instance.world)});
 }
 
 void MeshPass::upload() {
@@ -171,6 +195,9 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
   glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
   glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
   glUniform3fv(uFogColor_, 1, glm::value_ptr(light.fogColor));
+  glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(light.groundAmbient));
+  glUniform3fv(uRimColor_, 1, glm::value_ptr(light.rimColor));
+  glUniform3fv(uEye_, 1, glm::value_ptr(camera.position));
   const float fogSpan = std::max(light.fogEnd - light.fogStart, 1e-3f);
   glUniform3f(uFog_, light.fogStart, 1.0f / fogSpan, light.fog ? 1.0f : 0.0f);
 
@@ -206,6 +233,11 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
         }
         glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuInstance),
                               reinterpret_cast<const void*>(base + offsetof(GpuInstance, color)));
+        for (GLuint c = 0; c < 3; ++c) {
+          glVertexAttribPointer(
+              kFirstNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+              reinterpret_cast<const void*>(base + offsetof(GpuInstance, normal) + c * sizeof(glm::vec3)));
+        }
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         stats.drawCalls += 1;
         stats.instances += count;

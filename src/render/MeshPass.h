@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/gtc/type_precision.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "render/Frame.h"
@@ -33,6 +34,7 @@ class MeshPass {
   struct GpuInstance {
     glm::mat4 world;
     glm::u8vec4 color;
+    glm::mat3 normal;
   };
   struct GpuMesh {
     unsigned vao = 0;
@@ -53,6 +55,9 @@ class MeshPass {
   int uAmbient_;
   int uFogColor_;
   int uFog_;
+  int uEye_;
+  int uGroundAmbient_;
+  int uRimColor_;
   std::array<GpuMesh, kShapeCount> meshes_{};
   unsigned instanceBuffer_ = 0;
   std::size_t instanceCapacity_ = 0;

@@ -40,23 +40,24 @@ void UiMesher::build(const UiList& list) {
   }
 }
 
-void UiMesher::useTexture(TextureId texture) {
-  if (batches_.empty() || batches_.back().texture != texture) {
-    batches_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+void UiMesher::useTexture(TextureId texture, bool solid) {
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().solid != solid) {
+    batches_.push_back({texture, static_cast<int>(vertices_.size()), 0, solid});
   }
 }
 
-void UiMesher::addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uv, glm::u8vec4 color) {
-  useTexture(0);
+void UiMesher::addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uv, glm::u8vec4 color,
+                           bool solid) {
+  useTexture(0, solid);
   vertices_.push_back({a, uv, color});
   vertices_.push_back({b, uv, color});
   vertices_.push_back({c, uv, color});
   batches_.back().count += 3;
 }
 
-void UiMesher::addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId texture) {
+void UiMesher::addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId texture, bool solid) {
   if (color.a == 0 || box.z <= 0.0f || box.w <= 0.0f) return;
-  useTexture(texture);
+  useTexture(texture, solid);
   const float x0 = box.x;
   const float y0 = box.y;
   const float x1 = box.x + box.z;
@@ -73,7 +74,7 @@ void UiMesher::addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId
 
 void UiMesher::addSolidQuad(glm::vec4 box, glm::u8vec4 color) {
   const glm::vec2 white = font_.whiteUv();
-  addQuad(box, {white.x, white.y, white.x, white.y}, color, 0);
+  addQuad(box, {white.x, white.y, white.x, white.y}, color, 0, box.z * box.w >= kSolidRunArea);
 }
 
 void UiMesher::addRect(const UiRect& rect) {
@@ -136,18 +137,19 @@ void UiMesher::addSector(glm::vec2 center, glm::vec2 radius, float inner, float 
   const int steps =
       std::max(1, static_cast<int>(std::ceil(std::abs(span) / kTwoPi * kCircleSegments - 1e-4f)));
   const glm::vec2 uv = font_.whiteUv();
+  const bool solid = 4.0f * radius.x * radius.y >= kSolidRunArea;
   for (int i = 0; i < steps; ++i) {
     const float a0 = from + span * static_cast<float>(i) / static_cast<float>(steps);
     const float a1 = from + span * static_cast<float>(i + 1) / static_cast<float>(steps);
     const glm::vec2 o0 = onEllipse(center, radius, a0);
     const glm::vec2 o1 = onEllipse(center, radius, a1);
     if (inner <= 0.0f) {
-      addTriangle(center, o0, o1, uv, color);
+      addTriangle(center, o0, o1, uv, color, solid);
     } else {
       const glm::vec2 i0 = onEllipse(center, radius * inner, a0);
       const glm::vec2 i1 = onEllipse(center, radius * inner, a1);
-      addTriangle(i0, o0, o1, uv, color);
-      addTriangle(i0, o1, i1, uv, color);
+      addTriangle(i0, o0, o1, uv, color, solid);
+      addTriangle(i0, o1, i1, uv, color, solid);
     }
   }
 }

@@ -17,11 +17,14 @@ struct UiVertex {
   glm::u8vec4 color{255};
 };
 
-/// A run of triangles that share one texture; texture 0 is the font atlas (text and solid quads).
+/// A run of triangles that share one texture; texture 0 is the font atlas (text and small solid quads).
+/// Solid runs hold only large plain shapes, which need no texture at all, so they draw with a shader that
+/// samples nothing.
 struct UiBatch {
   TextureId texture = 0;
   int first = 0;
   int count = 0;
+  bool solid = false;
 };
 
 /// Turns a UiList into one triangle list plus the texture runs to draw it with, in list order.
@@ -29,6 +32,9 @@ struct UiBatch {
 class UiMesher {
  public:
   static constexpr int kCircleSegments = 64;
+  /// Plain shapes of at least this many pixels go into solid runs; smaller ones stay in the atlas run
+  /// beside the text, so a row of labels and chips still takes one draw.
+  static constexpr float kSolidRunArea = 64.0f * 64.0f;
 
   explicit UiMesher(FontAtlas& font) : font_(font) {}
 
@@ -45,10 +51,10 @@ class UiMesher {
   void addCircle(const UiCircle& circle);
   /// An elliptic sector (or ring piece) between two angles measured clockwise from the top, in radians.
   void addSector(glm::vec2 center, glm::vec2 radius, float inner, float from, float to, glm::u8vec4 color);
-  void addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId texture);
+  void addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId texture, bool solid = false);
   void addSolidQuad(glm::vec4 box, glm::u8vec4 color);
-  void addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uv, glm::u8vec4 color);
-  void useTexture(TextureId texture);
+  void addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uv, glm::u8vec4 color, bool solid);
+  void useTexture(TextureId texture, bool solid = false);
   [[nodiscard]] float lineWidth(std::string_view line, int pixelSize);
 
   FontAtlas& font_;

@@ -38,6 +38,17 @@ void main() {
 }
 )";
 
+// Plain quads cover most of the UI's pixels; a software rasteriser pays dearly for a texture fetch there.
+constexpr const char* kSolidFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = v_color;
+}
+)";
+
 }  // namespace
 
 UiPass::UiPass(FontAtlas& font)
@@ -46,7 +57,9 @@ UiPass::UiPass(FontAtlas& font)
       program_("ui", kVertexShader, kFragmentShader),
       uScreen_(program_.uniform("u_screen")),
       uCoverage_(program_.uniform("u_coverage")),
-      uTexture_(program_.uniform("u_texture")) {
+      uTexture_(program_.uniform("u_texture")),
+      solidProgram_("ui-solid", kVertexShader, kSolidFragmentShader),
+      uSolidScreen_(solidProgram_.uniform("u_screen")) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -117,6 +130,8 @@ void UiPass::draw(const UiList& list, int width, int height, const std::vector<u
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 
+  solidProgram_.use();
+  glUniform2f(uSolidScreen_, static_cast<float>(width), static_cast<float>(height));
   program_.use();
   glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(uTexture_, 0);
@@ -127,8 +142,22 @@ void UiPass::draw(const UiList& list, int width, int height, const std::vector<u
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(vao_);
+  bool solidInUse = false;
   for (const UiBatch& batch : mesher_.batches()) {
     if (batch.count == 0) continue;
+    if (batch.solid != solidInUse) {
+      solidInUse = batch.solid;
+      if (solidInUse) {
+        solidProgram_.use();
+      } else {
+        program_.use();
+      }
+    }
+    if (batch.solid) {
+      glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+      stats.drawCalls += 1;
+      continue;
+    }
     unsigned texture = atlas_;
     bool coverage = true;
     if (batch.texture != 0) {

@@ -32,6 +32,8 @@ class UiPass {
   int uScreen_;
   int uCoverage_;
   int uTexture_;
+  ShaderProgram solidProgram_;
+  int uSolidScreen_;
   unsigned vao_ = 0;
   unsigned buffer_ = 0;
   std::size_t capacity_ = 0;

@@ -109,6 +109,7 @@ TEST_F(RendererTest, OutsideFacesAreTheOnesDrawnAndLit) {
   // we would see the inside of the far face, which faces away from the light.
   Frame frame = flatFrame();
   frame.lighting.ambient = {0.1f, 0.1f, 0.1f};
+  frame.lighting.groundAmbient = frame.lighting.ambient;
   frame.lighting.color = {1, 1, 1};
   frame.lighting.direction = {0, 0, 1};
   frame.meshes.push_back(boxAt({-1, 0, 6}, {1, 1, 1}, {1, 1, 1}));
@@ -124,6 +125,29 @@ TEST_F(RendererTest, OutsideFacesAreTheOnesDrawnAndLit) {
   const Image unlit = draw(frame, 300, 200);
   EXPECT_LT(unlit.pixel(leftX, 100).r, 40);
   EXPECT_LT(unlit.pixel(rightX, 100).r, 40);
+}
+
+TEST_F(RendererTest, FacesUpTakeTheSkyLightAndFacesDownTheGroundLight) {
+  // A camera above looking down sees a box's top; one below sees its bottom. The box is turned, then
+  // squashed, which shears it: its faces stay almost level, but a normal carried by the world matrix
+  // itself (not its inverse transpose) would lean far over and take much less of the sky light.
+  Frame frame = flatFrame();
+  frame.lighting.ambient = {0.9f, 0.9f, 0.9f};
+  frame.lighting.groundAmbient = {0.2f, 0.2f, 0.2f};
+  frame.lighting.color = {0, 0, 0};
+  render::MeshInstance slab = boxAt({0, 0, 0}, {3, 0.3f, 3}, {1, 1, 1});
+  slab.world = glm::scale(glm::mat4(1.0f), glm::vec3(4, 0.3f, 3)) *
+               glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 0, 1));
+  frame.meshes.push_back(slab);
+  frame.cameras[0].position = {0, 8, 0};
+  frame.cameras[0].rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  const Image above = draw(frame, 200, 200);
+  // The sheared top's normal is (-sin 30 / 4, cos 30 / 0.3, 0) normalised: y = 0.999.
+  EXPECT_NEAR(above.pixel(100, 100).r, 255 * (0.2 + 0.7 * (0.5 + 0.4995)), 6);
+  frame.cameras[0].position = {0, -8, 0};
+  frame.cameras[0].rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  const Image below = draw(frame, 200, 200);
+  EXPECT_NEAR(below.pixel(100, 100).r, 255 * (0.2 + 0.7 * (0.5 - 0.4995)), 6);
 }
 
 TEST_F(RendererTest, PerspectiveAndOrthographicScalesMatchTheirParameters) {

@@ -15,6 +15,8 @@ inline render::Frame flatFrame(glm::vec3 background = {0.0f, 0.0f, 0.0f}) {
   camera.fovY = 60.0f;
   frame.cameras.push_back(camera);
   frame.lighting.ambient = {1.0f, 1.0f, 1.0f};
+  frame.lighting.groundAmbient = {1.0f, 1.0f, 1.0f};
+  frame.lighting.rimColor = {0.0f, 0.0f, 0.0f};
   frame.lighting.color = {0.0f, 0.0f, 0.0f};
   frame.lighting.fog = false;
   return frame;

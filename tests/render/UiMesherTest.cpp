@@ -160,6 +160,31 @@ TEST_F(UiMesherTest, SolidQuadsAndTextShareOneBatchUntilATextureComes) {
   EXPECT_EQ(total, static_cast<int>(mesher.vertices().size()));
 }
 
+TEST_F(UiMesherTest, LargePlainShapesGetSolidRunsAndKeepTheListOrder) {
+  render::UiRect panel;
+  panel.rect = {0, 0, 300, 200};
+  list.add(panel);
+  render::UiText text;
+  text.text = "Hola";
+  text.rect = {0, 0, 100, 30};
+  list.add(text);
+  render::UiRect chip;
+  chip.rect = {0, 0, 10, 10};
+  list.add(chip);
+  render::UiCircle stick;
+  stick.center = {100, 100};
+  stick.radius = 80;
+  list.add(stick);
+  mesher.build(list);
+  const auto& batches = mesher.batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_TRUE(batches[0].solid);
+  EXPECT_EQ(batches[0].count, 6);
+  EXPECT_FALSE(batches[1].solid) << "the small chip stays in the text's run";
+  EXPECT_TRUE(batches[2].solid);
+  EXPECT_EQ(batches[2].first + batches[2].count, static_cast<int>(mesher.vertices().size()));
+}
+
 TEST_F(UiMesherTest, TextIsAlignedInsideItsRect) {
   const glm::vec4 rect{100, 50, 300, 40};
   render::UiText text;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The software-GL frame budget: the autoplay benchmark against glxgears at the same size, taken in turn
+# in one run so both see the same machine. Prints each round's pair and the median ratio.
+#   bench/gl-budget.sh [GAME] [ROUNDS]      (SIZE=1080x1920 FRAMES=1500 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/cannon}
+rounds=${2:-3}
+size=${SIZE:-1080x1920}
+frames=${FRAMES:-1500}
+[ -x "$game" ] || { echo "gl-budget: no game at $game (build it first)" >&2; exit 1; }
+if ! command -v glxgears >/dev/null; then
+  # glxgears is only the yardstick here, so it is installed by this script and nowhere else.
+  if [ "$(id -u)" -eq 0 ]; then apt-get install -y mesa-utils >/dev/null; else sudo apt-get install -y mesa-utils >/dev/null; fi
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  display=":$((90 + RANDOM % 800))"
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=$display
+  sleep 1
+fi
+export LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0
+
+gears() {  # fps of the last full 5-second report in 16 s
+  timeout 16 glxgears -geometry "$size" 2>/dev/null | awk '/FPS/ {fps = $(NF-1)} END {print fps}' || true
+}
+cannon() {
+  "$game" --prefs "$scratch/bench.json" --no-sound --autoplay --seed 7 --bench-frames "$frames" --size "$size" |
+    sed -n 's/.*: \([0-9.]*\) frames per second.*/\1/p'
+}
+
+ratios=()
+for ((i = 1; i <= rounds; ++i)); do
+  g=$(gears)
+  c=$(cannon)
+  r=$(awk -v c="$c" -v g="$g" 'BEGIN {printf "%.3f", c / g}')
+  ratios+=("$r")
+  echo "gl-budget: round $i: cannon $c fps, glxgears $g fps, ratio $r"
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+echo "gl-budget: median ratio $median at $size"
