@@ -8,8 +8,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "run/Score1.h"
+#include "scenes/ConfirmDialog.h"
+#include "scenes/ControlsHint.h"
+#include "scenes/DialogButton.h"
+#include "scenes/LowPulse.h"
 #include "scenes/Palette.h"
 #include "scenes/ScreenAnchor.h"
+#include "scenes/TextCopy.h"
 #include "scenes/UiBuilders.h"
 
 using namespace platform;
@@ -40,6 +45,22 @@ GameObject& controls(GameObject& canvas) {
   return area.gameObject();
 }
 
+// Where the controls are, for a first run: notes beside the stick, FUEGO and the pause button. Built
+// hidden; the front end shows it once. Nothing in it takes a press.
+void controlsHint(GameObject& canvas) {
+  GameObject& hint = UiBuilders::Group(canvas, "PistaControles", UiRect::Fill());
+  hint.AddComponent<ControlsHint>();
+  const auto note = [&](const char* name, const UiRect& rect, const char* text) {
+    Image& back = UiBuilders::Panel(hint, name, rect, palette::kHint);
+    UiBuilders::Label(back.gameObject(), std::string(name) + "Texto", UiRect::Fill(8.0f), text, 40)
+        .raycastTarget = false;
+  };
+  note("PistaPalanca", UiRect::At({0.0f, 0.0f}, {40.0f, 520.0f}, {520.0f, 110.0f}), "↓ ARRASTRA PARA MOVER");
+  note("PistaFuego", UiRect::At({1.0f, 0.0f}, {-40.0f, 620.0f}, {440.0f, 110.0f}), "MANTÉN FUEGO ↓");
+  note("PistaPausa", UiRect::At({1.0f, 1.0f}, {-230.0f, -170.0f}, {330.0f, 110.0f}), "PAUSA →");
+  hint.SetActive(false);
+}
+
 }  // namespace
 
 void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& cannon) {
@@ -67,6 +88,10 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
 
   cannon.healthBar = UiBuilders::Bar(
       canvas, "HealthBar", UiRect::At({0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 56.0f}), palette::kBarHealth);
+  // Running low throbs: the bar at a third, the ammunition at a handful of shots.
+  auto& healthPulse = cannon.healthBar->gameObject().AddComponent<LowPulse>();
+  healthPulse.cannon = cannon;
+  healthPulse.graphic = *cannon.healthBar;
 
   // Fire button bottom right, its reload shade over it, ammunition and fire-level timers above it.
   GameObject& fire = UiBuilders::Button(
@@ -78,8 +103,13 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   reload.fillMethod = Image::FillMethod::Radial360;
   reload.fillOrigin = 2;
   cannon.TimeShootButton = reload;
-  UiBuilders::Label(canvas, "NumBalas", UiRect::At({1.0f, 0.0f}, {-70.0f, 450.0f}, {320.0f, 90.0f}), "0", 72,
-                    TextAnchor::MiddleCenter);
+  Text& ammo =
+      UiBuilders::Label(canvas, "NumBalas", UiRect::At({1.0f, 0.0f}, {-70.0f, 450.0f}, {320.0f, 90.0f}), "0",
+                        72, TextAnchor::MiddleCenter);
+  auto& ammoPulse = ammo.gameObject().AddComponent<LowPulse>();
+  ammoPulse.watch = LowPulse::Watch::Ammo;
+  ammoPulse.cannon = cannon;
+  ammoPulse.graphic = ammo;
   Image& levelBack =
       UiBuilders::Panel(canvas, "BulletImageBackground",
                         UiRect::At({1.0f, 0.0f}, {-70.0f, 560.0f}, {320.0f, 36.0f}), palette::kBarBack);
@@ -104,21 +134,53 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
                     UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), "PAUSA", 110);
   menuButton(pause.gameObject(), "Continuar", UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}),
              "CONTINUAR", stick);
-  menuButton(pause.gameObject(), "Comenzar", UiRect::At({0.5f, 0.5f}, {0.0f, -40.0f}, {640.0f, 160.0f}),
-             "REINICIAR", stick);
+  // Restarting throws the run away: the button only asks, and the real "Comenzar" sits in the question.
+  // The question is built open so that "Comenzar" starts with both menus up, as every menu button does.
+  GameObject& ask =
+      UiBuilders::Button(pause.gameObject(), "Reiniciar",
+                         UiRect::At({0.5f, 0.5f}, {0.0f, -40.0f}, {640.0f, 160.0f}), "REINICIAR", 64);
   menuButton(pause.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -260.0f}, {640.0f, 160.0f}),
              "SALIR", stick);
+  Image& dialogPanel =
+      UiBuilders::Panel(pause.gameObject(), "ConfirmarReiniciar", UiRect::Fill(), palette::kDialog, true);
+  auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
+  ask.AddComponent<DialogButton>().dialog = dialog;
+  UiBuilders::Label(dialogPanel.gameObject(), "PreguntaReiniciar",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 330.0f}, {960.0f, 130.0f}), "¿REINICIAR?", 96);
+  UiBuilders::Label(dialogPanel.gameObject(), "AvisoReiniciar",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 200.0f}, {960.0f, 110.0f}),
+                    "La partida en curso se pierde", 44);
+  menuButton(dialogPanel.gameObject(), "Comenzar", UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}),
+             "SÍ, REINICIAR", stick);
+  GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoReiniciar",
+                                      UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}), "NO", 64);
+  auto& cancel = no.AddComponent<DialogButton>();
+  cancel.dialog = dialog;
+  cancel.opens = false;
 
   Image& over = UiBuilders::Panel(menus, "MenuGameOver", UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(over.gameObject(), "TituloGameOver",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 460.0f}, {900.0f, 150.0f}), "FIN DE LA PARTIDA", 90);
+  // The run's screws and, beside them, its points; under both, the record line the front end fills.
   UiBuilders::Label(over.gameObject(), "TornillosTitulo",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 70.0f}), "TORNILLOS", 50);
+                    UiRect::At({0.5f, 0.5f}, {-250.0f, 300.0f}, {460.0f, 70.0f}), "TORNILLOS", 50);
   Text& final = UiBuilders::Label(over.gameObject(), "PuntuacionFinal",
-                                  UiRect::At({0.5f, 0.5f}, {0.0f, 190.0f}, {600.0f, 140.0f}), "0", 120);
+                                  UiRect::At({0.5f, 0.5f}, {-250.0f, 190.0f}, {460.0f, 140.0f}), "0", 120);
   auto& finalScore = final.gameObject().AddComponent<Score1>();
   finalScore.coinText = coins;
   finalScore.puntText = final;
+  UiBuilders::Label(over.gameObject(), "PuntosFinalTitulo",
+                    UiRect::At({0.5f, 0.5f}, {250.0f, 300.0f}, {460.0f, 70.0f}), "PUNTOS", 50);
+  Text& finalPoints =
+      UiBuilders::Label(over.gameObject(), "PuntosFinal",
+                        UiRect::At({0.5f, 0.5f}, {250.0f, 190.0f}, {460.0f, 140.0f}), "0", 120);
+  auto& copy = finalPoints.gameObject().AddComponent<TextCopy>();
+  copy.source = points;
+  copy.target = finalPoints;
+  UiBuilders::Label(over.gameObject(), "Record", UiRect::At({0.5f, 0.5f}, {0.0f, 72.0f}, {960.0f, 80.0f}), "",
+                    52, TextAnchor::MiddleCenter, palette::kBarUpgrade)
+      .gameObject()
+      .SetActive(false);
   menuButton(over.gameObject(), "Jugar", UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}), "JUGAR",
              stick);
   menuButton(over.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}), "SALIR",
@@ -126,5 +188,6 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
 
   menuButton(canvas, "Camara", UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}), "CAM", stick,
              44);
+  controlsHint(canvas);
   menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}), "II", stick, 56);
 }

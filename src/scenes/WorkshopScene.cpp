@@ -11,11 +11,15 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorControllerBuilder.h"
 #include "platform/core/Engine.h"
+#include "scenes/ConfirmDialog.h"
+#include "scenes/DialogButton.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/Palette.h"
+#include "scenes/PriceShake.h"
 #include "scenes/ScreenAnchor.h"
 #include "scenes/UiBuilders.h"
+#include "scenes/UpgradeRowInfo.h"
 
 using namespace platform;
 
@@ -36,20 +40,21 @@ struct Row {
   const char* button;
   const char* bar;
   const char* title;
+  const char* key;
 };
 // The buttons' names pick the upgrade; the ammunition one is "UpgradeVel".
 constexpr Row kRows[] = {
-    {"UpgradeVel", "AmmoBar", "MUNICION"},
-    {"UpgradeDam", "DamBar", "DANO"},
-    {"UpgradeHealth", "HealthBar", "BLINDAJE"},
-    {"UpgradeTime", "TimeBar", "RECARGA"},
+    {"UpgradeVel", "AmmoBar", "MUNICION", "ammo"},
+    {"UpgradeDam", "DamBar", "DANO", "damage"},
+    {"UpgradeHealth", "HealthBar", "BLINDAJE", "health"},
+    {"UpgradeTime", "TimeBar", "RECARGA", "time"},
 };
 
 }  // namespace
 
 void WorkshopScene::Build(Engine& engine) {
   MenuSceneParts::Camera(engine);
-  engine.CreateObject("DataBaseHandler").AddComponent<BaseDatosHandler>();
+  auto& table = engine.CreateObject("DataBaseHandler").AddComponent<BaseDatosHandler>();
 
   GameObject& canvas = UiBuilders::Canvas(engine, "Canvas");
   MenuSceneParts::Backgrounds(canvas, palette::kWorkshop, palette::kWorkshopTall);
@@ -72,9 +77,22 @@ void WorkshopScene::Build(Engine& engine) {
     GameObject& row = UiBuilders::Group(canvas, std::string("Fila") + kRows[i].bar,
                                         UiRect::At({0.5f, 1.0f}, {0.0f, y}, {980.0f, 200.0f}));
     UiBuilders::Label(row, std::string("Nombre") + kRows[i].bar,
-                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {560.0f, 80.0f}), kRows[i].title, 56,
+                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {380.0f, 70.0f}), kRows[i].title, 52,
                       TextAnchor::MiddleLeft);
-    bars[i] = &UiBuilders::Bar(row, kRows[i].bar, UiRect::At({0.0f, 0.0f}, {0.0f, 30.0f}, {560.0f, 70.0f}),
+    // The level out of nine and, under it, what the next step gives.
+    auto& info = row.AddComponent<UpgradeRowInfo>();
+    // Words only: presses on them reach nothing.
+    info.key = kRows[i].key;
+    info.table = table;
+    info.levelText = UiBuilders::Label(row, std::string("Nivel") + kRows[i].bar,
+                                       UiRect::At({0.0f, 1.0f}, {390.0f, 0.0f}, {170.0f, 70.0f}), "0/9", 44,
+                                       TextAnchor::MiddleRight, palette::kBarUpgrade);
+    info.levelText->raycastTarget = false;
+    info.nextText = UiBuilders::Label(row, std::string("Siguiente") + kRows[i].bar,
+                                      UiRect::At({0.0f, 1.0f}, {0.0f, -72.0f}, {560.0f, 46.0f}), "", 30,
+                                      TextAnchor::MiddleLeft);
+    info.nextText->raycastTarget = false;
+    bars[i] = &UiBuilders::Bar(row, kRows[i].bar, UiRect::At({0.0f, 0.0f}, {0.0f, 16.0f}, {560.0f, 56.0f}),
                                palette::kBarUpgrade, 0.1f);
     rows[i] = &row;
   }
@@ -99,14 +117,37 @@ void WorkshopScene::Build(Engine& engine) {
   for (int i = 0; i < 4; ++i) {
     UpgradeButon& u = upgradeButton(*rows[i], kRows[i].button,
                                     UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}), "");
-    // The caption is the price of the next step, or "Max".
+    // The caption is the price of the next step, or "Max"; it shakes when a press buys nothing.
     u.CostText = u.gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
+    u.gameObject().AddComponent<PriceShake>().button = u;
   }
-  upgradeButton(canvas, "Borrar", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}), "BORRAR TODO");
 
   UiBuilders::Button(canvas, "Volver", UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}), "VOLVER",
                      60)
       .AddComponent<MenuButton>();
+
+  // Erasing everything cannot be undone: the button only asks, and the real "Borrar" sits in the question.
+  GameObject& ask = UiBuilders::Button(
+      canvas, "BorrarTodo", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}), "BORRAR TODO", 60);
+  Image& dialogPanel = UiBuilders::Panel(canvas, "ConfirmarBorrar", UiRect::Fill(), palette::kDialog, true);
+  auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
+  ask.AddComponent<DialogButton>().dialog = dialog;
+  UiBuilders::Label(dialogPanel.gameObject(), "PreguntaBorrar",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 300.0f}, {960.0f, 130.0f}), "¿BORRAR TODO?", 96);
+  UiBuilders::Label(dialogPanel.gameObject(), "AvisoBorrar",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 170.0f}, {960.0f, 110.0f}),
+                    "Se pierden los tornillos y todas las mejoras", 40);
+  GameObject& yes = upgradeButton(dialogPanel.gameObject(), "Borrar",
+                                  UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}), "SÍ, BORRAR")
+                        .gameObject();
+  auto& closeAfter = yes.AddComponent<DialogButton>();
+  closeAfter.dialog = dialog;
+  closeAfter.opens = false;
+  GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoBorrar",
+                                      UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}), "NO", 64);
+  auto& cancel = no.AddComponent<DialogButton>();
+  cancel.dialog = dialog;
+  cancel.opens = false;
 
   // The workshop's banner sits at the ad network's custom spot, below the buttons.
   engine.CreateObject("AdController").AddComponent<GoogleAdmobImplement>().addName = "banner";

@@ -107,6 +107,31 @@ TEST_F(KeyboardGame, InARunTheKeysBelongToTheGameUntilThePauseMenuShows) {
   EXPECT_FALSE(engine().Find("Menu"));
 }
 
+TEST_F(KeyboardGame, TheKeysAnswerTheRestartQuestionAndReachNothingBehindIt) {
+  key("return");  // "Jugar"
+  frames(30);
+  ASSERT_EQ(engine().activeScene().name, "Scene1");
+  const auto centre = engine().module<UiSystem>().screenCenterOf(*engine().Find("Pausa"));
+  engine().input().pointerDown(3, *centre);
+  engine().input().pointerUp(3, *centre);
+  frames(2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Continuar", "Reiniciar", "Salir"}));
+  key("down");
+  key("down");
+  ASSERT_EQ(highlighted(), "Reiniciar");
+  key("return");
+  frames(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Comenzar", "NoReiniciar"})) << "only the question's answers";
+  EXPECT_EQ(highlighted(), "") << "the highlight left with the button it was on";
+  key("down");
+  key("down");
+  ASSERT_EQ(highlighted(), "NoReiniciar");
+  key("return");
+  frames(1);
+  EXPECT_FALSE(engine().Find("ConfirmarReiniciar"));
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
+}
+
 TEST_F(KeyboardGame, TheHighlightedButtonIsOutlinedInTheFrame) {
   render::SceneFrameBuilder builder;
   render::Frame frame;

@@ -72,8 +72,10 @@ TEST_F(SceneFixture, GameSceneHoldsEveryObjectTheRunLooksUp) {
   GameObject& menus = object("MenuCanvas");
   EXPECT_GE(component<Canvas>(menus).sortingOrder, Canvas::kOverGuiOrder) << "the menus cover the overlay";
   GameObject& pause = child(menus, "Menu");
-  for (const char* b : {"Continuar", "Salir", "Comenzar"})
-    EXPECT_TRUE(child(pause, b).GetComponent<MenuButton>());
+  for (const char* b : {"Continuar", "Salir"}) EXPECT_TRUE(child(pause, b).GetComponent<MenuButton>());
+  // "Comenzar" restarts only from the question that "Reiniciar" opens.
+  EXPECT_TRUE(child(child(pause, "ConfirmarReiniciar"), "Comenzar").GetComponent<MenuButton>());
+  EXPECT_FALSE(child(pause, "Reiniciar").GetComponent<MenuButton>());
   GameObject& over = child(menus, "MenuGameOver");
   for (const char* b : {"Jugar", "Salir"}) EXPECT_TRUE(child(over, b).GetComponent<MenuButton>());
   EXPECT_TRUE(child(over, "PuntuacionFinal").GetComponent<Score1>());

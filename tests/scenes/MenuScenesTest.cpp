@@ -57,8 +57,12 @@ TEST_F(SceneFixture, TitleHasItsThreeButtonsMusicAndACameraThatPicksTheBackgroun
 TEST_F(SceneFixture, WorkshopWiresFiveButtonsToTheBarsPricesAndBalance) {
   load("Taller");
   ASSERT_TRUE(object("DataBaseHandler").GetComponent<BaseDatosHandler>()->bd) << "the stats table loaded";
+  // "Borrar" waits behind its question, which closed itself after the first frame.
+  EXPECT_FALSE(engine().Find("ConfirmarBorrar"));
+  GameObject& question = child(object("Canvas"), "ConfirmarBorrar");
   for (const char* name : {"UpgradeVel", "UpgradeDam", "UpgradeHealth", "UpgradeTime", "Borrar"}) {
-    UpgradeButon& u = component<UpgradeButon>(object(name));
+    GameObject& button = std::string(name) == "Borrar" ? child(question, name) : object(name);
+    UpgradeButon& u = component<UpgradeButon>(button);
     EXPECT_TRUE(u.UpgradeAmmoBar && u.UpgradeDamBar && u.UpgradeHealthBar && u.UpgradeTimeBar) << name;
     EXPECT_TRUE(u.upgrade && u.SplashParticle && u.ScrewImage) << name;
   }
@@ -83,7 +87,7 @@ TEST_F(SceneFixture, WorkshopWiresFiveButtonsToTheBarsPricesAndBalance) {
   EXPECT_EQ(ads.banners().front().x, 40);
   EXPECT_EQ(ads.banners().front().y, 650);
   const Rect banner = ads.visibleBanners().front().screenRect;
-  for (const char* name : {"UpgradeVel", "UpgradeDam", "UpgradeHealth", "UpgradeTime", "Borrar", "Volver"}) {
+  for (const char* name : {"UpgradeVel", "UpgradeDam", "UpgradeHealth", "UpgradeTime", "BorrarTodo", "Volver"}) {
     const Rect r = component<RectTransform>(object(name)).screenRect();
     const bool overlap =
         r.x < banner.xMax() && banner.x < r.xMax() && r.y < banner.yMax() && banner.y < r.yMax();

@@ -13,6 +13,7 @@
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
+#include "app/common/GameSounds.h"
 #include "app/common/InputScript.h"
 #include "app/common/PackagedDataCheck.h"
 #include "app/common/ResourceLocator.h"
@@ -72,6 +73,7 @@ DesktopGame::~DesktopGame() {
   script_.reset();
   autoplay_.reset();
   controls_.reset();
+  sounds_.reset();
   engine_.reset();
   if (logSink_) platform::Debug::RemoveSink(logSink_.get());
 }
@@ -169,11 +171,11 @@ int DesktopGame::setUp() {
   // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
   platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
   const bool interactive = !options_.screenshotAt && !options_.benchFrames;
-  soundCues_ = interactive;
   if (interactive) {
     settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
     audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
     soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
+    sounds_ = std::make_unique<GameSounds>(*engine_);
   }
 
   if (!options_.screenshotAt) {
@@ -197,9 +199,7 @@ void DesktopGame::step(double dt) {
 void DesktopGame::build() {
   builder_->setHighlight(menuFocus_->highlighted());
   builder_->build(*engine_, *frame_);
-  if (soundCues_) {
-    SoundEffects::PlayBursts(builder_->startedBursts(), engine_->module<platform::AudioSystem>().backend());
-  }
+  if (sounds_) sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
 }
 
 void DesktopGame::draw() {
@@ -220,6 +220,8 @@ int DesktopGame::play() {
     for (int i = 0; i < due && !engine_->quitRequested(); ++i) step(kFixedStep);
     if (engine_->quitRequested()) break;
     bool presented = false;
+    // Minimised, nothing is built, but the frames' moments are still heard.
+    if (minimized_ && due > 0 && sounds_) sounds_->afterFrame();
     if (!minimized_ && (due > 0 || redraw_)) {
       build();
       // A menu or a paused run shows the same picture frame after frame: draw it once.
@@ -383,6 +385,11 @@ void DesktopGame::togglePause() {
   if (engine_->activeScene().name != kRunScene) return;
   // Escape goes on when the pause menu shows and pauses otherwise, as the "Pausa" button does; after
   // game over it does nothing.
+  // With the restart question up, Escape answers no.
+  if (engine_->Find("ConfirmarReiniciar")) {
+    controls_->tap("NoReiniciar");
+    return;
+  }
   if (engine_->Find("Menu")) {
     controls_->tap("Continuar");
     return;

@@ -29,6 +29,7 @@ class FocusPause;
 class FpsOverlay;
 class MenuFocus;
 class GameControls;
+class GameSounds;
 class ScriptedInput;
 class SoundSwitches;
 class SpriteLibrary;
@@ -89,6 +90,7 @@ class DesktopGame {
   std::unique_ptr<DesktopInput> input_;
   std::unique_ptr<DesktopSettings> settings_;
   std::unique_ptr<SoundSwitches> soundSwitches_;
+  std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<FocusPause> focusPause_;
   std::unique_ptr<FpsOverlay> fpsOverlay_;
   std::unique_ptr<MenuFocus> menuFocus_;
@@ -101,6 +103,5 @@ class DesktopGame {
   double runClock_ = 0.0;
   /// Something outside the game changed what the window shows (a resize, an uncovered window).
   bool redraw_ = true;
-  bool soundCues_ = true;
   bool minimized_ = false;
 };

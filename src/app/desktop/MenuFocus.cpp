@@ -9,6 +9,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/DialogButton.h"
 
 using platform::GameObject;
 using platform::Vector2;
@@ -38,6 +39,7 @@ std::vector<GameObject*> MenuFocus::buttons() const {
   std::vector<platform::Component*> candidates;
   for (auto* b : engine_.FindObjectsOfType<MenuButton>()) candidates.push_back(b);
   for (auto* b : engine_.FindObjectsOfType<UpgradeButon>()) candidates.push_back(b);
+  for (auto* b : engine_.FindObjectsOfType<DialogButton>()) candidates.push_back(b);
   for (platform::Component* c : candidates) {
     GameObject& o = c->gameObject();
     if (keyboardOwnsIt(o) || std::find(out.begin(), out.end(), &o) != out.end()) continue;

@@ -1,0 +1,9 @@
+#include "scenes/DialogButton.h"
+
+void DialogButton::OnPointerUp(platform::PointerEvent& /*event*/) {
+  if (opens) {
+    dialog->Open();
+  } else {
+    dialog->Close();
+  }
+}

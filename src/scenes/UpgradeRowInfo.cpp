@@ -1,0 +1,69 @@
+#include "scenes/UpgradeRowInfo.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/BaseDatosHandler.h"
+#include "data/Character.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// Seconds as a player reads them here: two decimals with a comma.
+std::string seconds(float s) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%.2f s", static_cast<double>(s));
+  std::string text = out;
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
+std::string percent(float share) {
+  return std::to_string(std::lround(share * 100.0f)) + "%";
+}
+
+std::string whole(float v) {
+  return std::to_string(std::lround(v));
+}
+
+template <class T>
+bool hasStep(const std::vector<T>& values, int level) {
+  return level >= 0 && static_cast<std::size_t>(level) + 1 < values.size();
+}
+
+}  // namespace
+
+std::string UpgradeRowInfo::LevelText(int level) {
+  return std::to_string(level) + "/" + std::to_string(kTopLevel);
+}
+
+std::string UpgradeRowInfo::NextStepText(const std::string& key, const Character& canon, int level) {
+  if (level >= kTopLevel) return "AL MÁXIMO";
+  const auto at = [level](const auto& values) { return values[static_cast<std::size_t>(level)]; };
+  const auto next = [level](const auto& values) { return values[static_cast<std::size_t>(level) + 1]; };
+  const std::string arrow = " → ";
+  if (key == "ammo" && hasStep(canon.acAmmo, level)) {
+    return "BALAS " + std::to_string(at(canon.acAmmo)) + arrow + std::to_string(next(canon.acAmmo));
+  }
+  if (key == "damage" && hasStep(canon.acDamage, level)) {
+    return "GOLPE " + whole(at(canon.acDamage)) + arrow + whole(next(canon.acDamage));
+  }
+  if (key == "health" && hasStep(canon.acHealth, level)) {
+    // The record holds the share of each blow the cannon takes.
+    return "DAÑO RECIBIDO " + percent(at(canon.acHealth)) + arrow + percent(next(canon.acHealth));
+  }
+  if (key == "time" && hasStep(canon.acTime, level)) {
+    return "ESPERA " + seconds(at(canon.acTime)) + arrow + seconds(next(canon.acTime));
+  }
+  return "";
+}
+
+void UpgradeRowInfo::Update() {
+  const int level = platform::Prefs::GetInt(key, 0);
+  levelText->text = LevelText(level);
+  const CharacterRef canon = table->FindByName("canon");
+  nextText->text = canon ? NextStepText(key, *canon, level) : "";
+}
