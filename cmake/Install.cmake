@@ -19,7 +19,7 @@ endforeach()
 install(DIRECTORY ${CANNON_RESOURCES_DIR}/ DESTINATION ${CANNON_INSTALL_RESOURCESDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.desktop DESTINATION share/applications)
 install(DIRECTORY ${CANNON_ICON_DIR}/ DESTINATION share/icons/hicolor)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/cannon.6 DESTINATION share/man/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/cannon.6 ${CMAKE_SOURCE_DIR}/docs/cannon-sim.6 DESTINATION share/man/man6)
 
 if(CANNON_TESTS)
   add_test(NAME InstallCheck.MovedInstallFindsItsResources

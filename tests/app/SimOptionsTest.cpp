@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,15 @@ TEST(SimOptions, BadFlagsAndValuesAreOneLineErrors) {
                                                      {"--seconds", "1", "--frames", "2"},
                                                      // the value was forgotten: the next flag is not it
                                                      {"--prefs", "--autoplay"},
-                                                     {"--input", "--seconds", "5"}};
+                                                     {"--input", "--seconds", "5"},
+                                                     {"--upgrades", "damage=10"},
+                                                     {"--upgrades", "damage=-1"},
+                                                     {"--upgrades", "speed=3"},
+                                                     {"--upgrades", "damage"},
+                                                     {"--upgrades", "damage=2,"},
+                                                     {"--upgrades", "ammo=1", "--prefs", "p.json"},
+                                                     {"--runs", "0"},
+                                                     {"--runs", "2", "--input", "i.txt"}};
   for (const auto& args : bad) {
     try {
       (void)ParseSimOptions(args);
@@ -55,4 +64,19 @@ TEST(SimOptions, BadFlagsAndValuesAreOneLineErrors) {
       EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
     }
   }
+}
+
+TEST(SimOptions, UpgradesRunsAndVersion) {
+  const SimOptions u = ParseSimOptions({"--upgrades", "damage=3,health=0,time=9,ammo=2"});
+  EXPECT_EQ(u.upgrades, (std::map<std::string, int>{{"ammo", 2}, {"damage", 3}, {"health", 0}, {"time", 9}}));
+  EXPECT_EQ(ParseSimOptions({"--upgrades", "ammo=5"}).upgrades, (std::map<std::string, int>{{"ammo", 5}}));
+
+  const SimOptions r = ParseSimOptions({"--runs", "4"});
+  EXPECT_EQ(*r.runs, 4);
+  EXPECT_TRUE(r.autoplay) << "the built-in player plays the runs";
+  EXPECT_EQ(r.frameCount(), 1800 * 60) << "half an hour a run unless told";
+  EXPECT_EQ(ParseSimOptions({"--runs", "4", "--seconds", "10"}).frameCount(), 600);
+
+  EXPECT_TRUE(ParseSimOptions({"--version"}).version);
+  EXPECT_EQ(SimVersion().rfind("cannon-sim (Cannon Run) ", 0), 0u);
 }

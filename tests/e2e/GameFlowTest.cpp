@@ -27,7 +27,7 @@ TEST_F(GameSession, TitleRunBossDefeatTitleWorkshopPurchaseAndBack) {
   autoplay = true;
   ASSERT_TRUE(until([&] { return count("Boss") == 1; }, 240.0f)) << "no boss within four minutes of play";
   EXPECT_EQ(director().nivelActual(), 2);
-  if (player->runs().size() == 1) {
+  if (recorder->runs().size() == 1) {
     EXPECT_EQ(logged("Sube de nivel"), 2) << "one line per level-up";
   }
   EXPECT_FALSE(director().eliminado);
@@ -52,7 +52,7 @@ TEST_F(GameSession, TitleRunBossDefeatTitleWorkshopPurchaseAndBack) {
   EXPECT_EQ(text("PuntuacionFinal"), text("CoinPunt"));
   // Earlier runs' coins, and this run's as its label shows them now.
   int collected = std::stoi(text("CoinPunt"));
-  for (size_t i = 0; i + 1 < player->runs().size(); ++i) collected += player->runs()[i].coins;
+  for (size_t i = 0; i + 1 < recorder->runs().size(); ++i) collected += recorder->runs()[i].coins;
   EXPECT_EQ(pref("coins"), kEarlierCoins + collected) << "every coin went to the store as it was picked up";
 
   tap("Salir");

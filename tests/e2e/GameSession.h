@@ -10,6 +10,7 @@
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
+#include "app/common/RunRecorder.h"
 #include "cannon/CanonMovement.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/backend/HeadlessDriver.h"
@@ -31,6 +32,7 @@ struct GameSession : ::testing::Test {
   std::unique_ptr<HeadlessDriver> driver;
   std::unique_ptr<GameControls> controls;
   std::unique_ptr<Autoplay> player;
+  RunRecorder* recorder = nullptr;
   bool autoplay = false;
 
   Engine& engine() { return driver->engine(); }
@@ -47,6 +49,8 @@ struct GameSession : ::testing::Test {
     Random::InitState(seed);
     if (before) before(engine());
     RegisterGameScenes(engine());
+    recorder = &engine().module<RunRecorder>();
+    recorder->setSeed(seed);
     controls = std::make_unique<GameControls>(engine());
     player = std::make_unique<Autoplay>(engine(), *controls);
     engine().LoadScene(kFirstGameScene);

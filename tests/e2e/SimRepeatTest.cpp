@@ -87,19 +87,24 @@ TEST_F(SimRun, AutoplayRepeatsAndSummarisesItsRuns) {
   EXPECT_EQ(s["frames"], 2700);
   ASSERT_TRUE(s["level"].is_number());
   EXPECT_GE(s["level"].get<int>(), 1) << "45 seconds of play pass a level-up";
-  ASSERT_TRUE(s["points"].is_string());
+  ASSERT_TRUE(s["points"].is_number());
+  ASSERT_TRUE(s["coins"].is_number());
   ASSERT_TRUE(s["cannon"].is_object());
   ASSERT_FALSE(s["runs"].empty());
   int coins = 0;
   for (const auto& r : s["runs"]) {
-    for (const char* k : {"level", "points", "coins", "seconds", "bosses"}) EXPECT_TRUE(r.contains(k)) << k;
+    for (const char* k : {"seed", "end", "level", "points", "coins", "seconds", "bossesSeen", "bossesBeaten",
+                          "shots", "hits", "kills"}) {
+      EXPECT_TRUE(r.contains(k)) << k;
+    }
     coins += r["coins"].get<int>();
   }
   EXPECT_EQ(s["prefs"].value("coins", 0), coins) << "every coin of every run is in the store";
   const nlohmann::json& last = s["runs"].back();
   if (s["cannon"]["alive"].get<bool>()) {
-    EXPECT_EQ(std::to_string(last["points"].get<int>()), s["points"].get<std::string>());
-    EXPECT_EQ(std::to_string(last["coins"].get<int>()), s["coins"].get<std::string>());
+    EXPECT_EQ(last["end"], "timeUp");
+    EXPECT_EQ(last["points"], s["points"]);
+    EXPECT_EQ(last["coins"], s["coins"]);
   }
   std::istringstream lines(first.first);
   for (std::string line; std::getline(lines, line);) {

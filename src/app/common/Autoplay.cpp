@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "run/Score1.h"
 
 using namespace platform;
 
@@ -63,7 +62,6 @@ void Autoplay::beforeFrame() {
     lane_ = 0.0f;
     if (controls_.joystickHeld()) controls_.joystickRelease();
   }
-  trackRun(scene.name);
   if (scene.name == "Scene1") {
     Ref<GameObject> cannon = engine_.Find("CanonPro");
     const bool menuUp = engine_.Find("Menu") || engine_.Find("MenuGameOver");
@@ -94,50 +92,6 @@ void Autoplay::menus(const std::string& scene) {
   }
   // A tap on an advertisement card closes the card instead; the next tap then reaches the button.
   if (control && controls_.tap(control)) lastTap_ = real;
-}
-
-void Autoplay::trackRun(const std::string& scene) {
-  if (scene != "Scene1") {
-    inRun_ = false;
-    return;
-  }
-  if (!inRun_ || runScene_ != sceneHandle_) {
-    inRun_ = true;
-    runScene_ = sceneHandle_;
-    runOver_ = false;
-    runStart_ = now();
-    bossesSeen_.clear();
-    runs_.emplace_back();
-  }
-  Run& run = runs_.back();
-  if (Ref<GameObject> data = engine_.Find("DataBaseHandler")) {
-    if (Ref<Score1> director = data->GetComponent<Score1>())
-      run.level = std::max(run.level, director->nivelActual());
-  }
-  run.points = labelNumber("Puntuacion");
-  run.coins = labelNumber("CoinPunt");
-  for (GameObject* o : engine_.objects()) {
-    if (o->name == "BossParent(Clone)") bossesSeen_.insert(key(*o));
-  }
-  run.bosses = static_cast<int>(bossesSeen_.size());
-  if (!runOver_) {
-    run.seconds = now() - runStart_;
-    Ref<GameObject> cannon = engine_.Find("CanonPro");
-    if (!cannon || cannon->removalPending()) runOver_ = true;
-  }
-}
-
-nlohmann::json Autoplay::runsJson() const {
-  nlohmann::json out = nlohmann::json::array();
-  for (const Run& r : runs_) {
-    // Seconds to the tenth, as a person would read a clock.
-    out.push_back({{"level", r.level},
-                   {"points", r.points},
-                   {"coins", r.coins},
-                   {"seconds", std::round(r.seconds * 10.0) / 10.0},
-                   {"bosses", r.bosses}});
-  }
-  return out;
 }
 
 int Autoplay::labelNumber(const std::string& name) const {

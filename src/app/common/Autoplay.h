@@ -1,11 +1,8 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/common/GameControls.h"
 #include "platform/core/ObjectId.h"
@@ -19,29 +16,13 @@ class GameObject;
 /// A built-in player. It looks at what is on the screen (the objects on the track, the labels and bars)
 /// and acts only through GameControls, as a person would: taps "Jugar" at the title and after a game over,
 /// steers the on-screen joystick to dodge shots and enemies and to pick things up, and taps the fire button
-/// when a target is lined up and the reload shade has cleared. It also keeps a record of the runs it plays.
+/// when a target is lined up and the reload shade has cleared. RunRecorder keeps the record of its runs.
 class Autoplay {
  public:
-  /// One run: from the game scene's load to its end (a new run, another scene, or the end of the session).
-  struct Run {
-    int level = 0;
-    int points = 0;
-    int coins = 0;
-    /// Game time from the start of the run to the defeat (or to now, while it lasts).
-    double seconds = 0.0;
-    /// Bosses that arrived during the run.
-    int bosses = 0;
-  };
-
   Autoplay(platform::Engine& engine, GameControls& controls);
 
   /// Looks and acts; call once before each frame, after GameControls::beginFrame.
   void beforeFrame();
-
-  /// Every run so far, the current one last.
-  [[nodiscard]] const std::vector<Run>& runs() const noexcept { return runs_; }
-  /// The runs as the headless summary lists them.
-  [[nodiscard]] nlohmann::json runsJson() const;
 
  private:
   /// Something on the track, as seen this frame.
@@ -55,7 +36,6 @@ class Autoplay {
   };
 
   void menus(const std::string& scene);
-  void trackRun(const std::string& scene);
   void play(platform::GameObject& cannon);
   void look(const platform::GameObject& cannon);
   [[nodiscard]] float chooseLane(const platform::Vector3& cannon, float ammo, float health) const;
@@ -80,11 +60,4 @@ class Autoplay {
   int sceneHandle_ = 0;
   double sceneSince_ = 0.0;
   double lastTap_ = -1e9;
-
-  std::vector<Run> runs_;
-  bool inRun_ = false;
-  int runScene_ = 0;
-  bool runOver_ = false;
-  double runStart_ = 0.0;
-  std::set<std::pair<std::uint32_t, std::uint32_t>> bossesSeen_;
 };

@@ -1,5 +1,6 @@
 #include "app/sim/SimOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -23,11 +24,36 @@ long long toWhole(const std::string& flag, const std::string& value, double lo, 
   return static_cast<long long>(v);
 }
 
+// "damage=3,ammo=9": the four workshop upgrades by their preference keys, each 0 to 9.
+std::map<std::string, int> toUpgrades(const std::string& value) {
+  std::map<std::string, int> out;
+  size_t at = 0;
+  while (at <= value.size()) {
+    const size_t comma = std::min(value.find(',', at), value.size());
+    const std::string item = value.substr(at, comma - at);
+    const size_t eq = item.find('=');
+    const std::string key = item.substr(0, eq);
+    if (eq == std::string::npos || (key != "damage" && key != "health" && key != "time" && key != "ammo")) {
+      throw UsageError("--upgrades: expected damage=N,health=N,time=N,ammo=N, got '" + item + "'");
+    }
+    const std::string level = item.substr(eq + 1);
+    char* end = nullptr;
+    const long v = std::strtol(level.c_str(), &end, 10);
+    if (level.empty() || *end != '\0' || v < 0 || v > 9) {
+      throw UsageError("--upgrades: " + key + " needs a level from 0 to 9, got '" + level + "'");
+    }
+    out[key] = static_cast<int>(v);
+    at = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 long long SimOptions::frameCount() const {
   if (frames) return *frames;
-  return static_cast<long long>(std::ceil(seconds * fps - 1e-9));
+  const double s = runs && !lengthGiven ? 1800.0 : seconds;
+  return static_cast<long long>(std::ceil(s * fps - 1e-9));
 }
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
@@ -47,8 +73,10 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     } else if (flag == "--seconds") {
       o.seconds = toNumber(flag, value(), 0, 1e7);
       sawSeconds = true;
+      o.lengthGiven = true;
     } else if (flag == "--frames") {
       o.frames = toWhole(flag, value(), 0, 1e12);
+      o.lengthGiven = true;
     } else if (flag == "--fps") {
       o.fps = toNumber(flag, value(), 1, 10000);
     } else if (flag == "--seed") {
@@ -75,13 +103,23 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
       o.quiet = true;
     } else if (flag == "--summary") {
       o.summaryFile = value();
+    } else if (flag == "--upgrades") {
+      o.upgrades = toUpgrades(value());
+    } else if (flag == "--runs") {
+      o.runs = static_cast<int>(toWhole(flag, value(), 1, 1e6));
     } else if (flag == "-h" || flag == "--help") {
       o.help = true;
+    } else if (flag == "--version") {
+      o.version = true;
     } else {
       throw UsageError("unknown option '" + flag + "' (try --help)");
     }
   }
   if (sawSeconds && o.frames) throw UsageError("--seconds and --frames cannot be used together");
+  // The progress file stays as it was: upgrades for a try live in memory only.
+  if (!o.upgrades.empty() && o.prefsFile) throw UsageError("--upgrades cannot be used with --prefs");
+  if (o.runs && o.inputFile) throw UsageError("--runs plays with the built-in player, not with --input");
+  if (o.runs) o.autoplay = true;
   return o;
 }
 
@@ -98,7 +136,24 @@ std::string SimUsage() {
          "  --data-path DIR     the game's data path\n"
          "  --input FILE        scripted input, one 'SECONDS ACTION ARGS' a line\n"
          "  --autoplay          a built-in player plays the game\n"
-         "  --log FILE          debug log to FILE (default standard output)\n"
+         "  --runs N            the built-in player plays N runs, seeds N, N+1 ... (each up to 30 minutes\n"
+         "                      unless --seconds or --frames say otherwise); the summary gives the\n"
+         "                      distribution of level reached and run length\n"
+         "  --upgrades LIST     workshop levels to start with, e.g. damage=3,health=0,time=9,ammo=2\n"
+         "                      (in memory only; not with --prefs)\n"
+         "  --log FILE          debug log to FILE (default: none)\n"
          "  --quiet             no debug log\n"
-         "  --summary FILE      JSON summary to FILE (default standard error)\n";
+         "  --summary FILE      JSON summary to FILE (default standard output)\n"
+         "  -h, --help          this help\n"
+         "  --version           the version\n"
+         "Warnings go to standard error. Exit status: 0 done, 1 the summary could not be written,\n"
+         "2 a bad command line, input script, scene name or log file.\n";
+}
+
+#ifndef CANNON_VERSION
+#error "CANNON_VERSION must be defined by the build (the project version)"
+#endif
+
+std::string SimVersion() {
+  return std::string("cannon-sim (Cannon Run) ") + CANNON_VERSION + "\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,9 +24,16 @@ struct SimOptions {
   std::optional<std::string> logFile;
   bool quiet = false;
   std::optional<std::string> summaryFile;
+  /// --upgrades: workshop levels (0 to 9) by preference key, set in the in-memory store before the start.
+  std::map<std::string, int> upgrades;
+  /// --runs N: N sessions of the built-in player, one run each, seeds `seed` to `seed` + N − 1.
+  std::optional<int> runs;
+  /// Whether --seconds or --frames was given (with --runs each session otherwise has a long cap).
+  bool lengthGiven = false;
   bool help = false;
+  bool version = false;
 
-  /// Frames to run: --frames, else seconds × fps rounded up.
+  /// Frames to run: --frames, else seconds × fps rounded up; with --runs and neither, half an hour a run.
   [[nodiscard]] long long frameCount() const;
 };
 
@@ -40,3 +48,6 @@ class UsageError : public std::runtime_error {
 
 /// The help text.
 [[nodiscard]] std::string SimUsage();
+
+/// The `--version` line.
+[[nodiscard]] std::string SimVersion();

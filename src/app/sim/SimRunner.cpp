@@ -1,5 +1,9 @@
 #include "app/sim/SimRunner.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +61,113 @@ struct SinkRegistration {
 SimRunner::SimRunner(SimOptions options, std::string executableDir)
     : options_(std::move(options)), executableDir_(std::move(executableDir)) {}
 
-int SimRunner::run(std::ostream& err) {
+int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<InputEvent>& script,
+                           std::ostream& err, Session& session) {
+  EngineSettings settings;
+  settings.resourcesDir = options_.resourcesDir.value_or(ResourceLocator::FindResourcesDir(executableDir_));
+  settings.dataPath = options_.dataPath.value_or(executableDir_);
+  settings.screenWidth = options_.screenWidth;
+  settings.screenHeight = options_.screenHeight;
+
+  Engine engine(settings);
+  if (options_.prefsFile) engine.setPrefsStore(std::make_unique<FilePrefsStore>(*options_.prefsFile));
+  engine.prefs().setRules(PrefKeys::Rules());
+  if (auto problem = PackagedDataCheck::Run()) {
+    err << "cannon-sim: " << *problem << "\n";
+    return 2;
+  }
+  for (const auto& [key, level] : options_.upgrades) engine.prefs().setInt(key, level);
+  Random::InitState(seed);
+  RegisterGameScenes(engine);
+  if (!engine.hasScene(options_.scene)) {
+    err << "cannon-sim: unknown scene '" << options_.scene << "' (PantallaIni, Scene1 or Taller)\n";
+    return 2;
+  }
+  RunRecorder& recorder = engine.module<RunRecorder>();
+  recorder.setSeed(seed);
+  engine.LoadScene(options_.scene);
+
+  GameControls controls(engine);
+  std::unique_ptr<Autoplay> player;
+  if (options_.autoplay) player = std::make_unique<Autoplay>(engine, controls);
+  ScriptedInput input(script, [&engine](int width, int height) {
+    engine.settings().screenWidth = width;
+    engine.settings().screenHeight = height;
+  });
+  std::vector<std::string> problems;
+  const long long frames = options_.frameCount();
+  const float frameTime = static_cast<float>(1.0 / options_.fps);
+  const auto runOver = [&] {
+    return oneRun && !recorder.runs().empty() && recorder.runs().front().end != RunRecorder::End::Playing;
+  };
+  long long ran = 0;
+  for (; ran < frames && !engine.quitRequested() && !runOver(); ++ran) {
+    const double now = static_cast<double>(ran) / options_.fps;
+    controls.beginFrame();
+    input.apply(now, controls, engine, problems);
+    for (const std::string& problem : problems) err << "cannon-sim: " << problem << "\n";
+    problems.clear();
+    if (player) player->beforeFrame();
+    if (engine.quitRequested()) break;
+    engine.Frame(frameTime);
+  }
+  recorder.finish();
+  session.runs = recorder.runs();
+  session.frames = ran;
+  session.summary = BuildSimSummary(engine, ran, engine.quitRequested(), recorder.json());
+  return 0;
+}
+
+namespace {
+
+// Nearest-rank percentile of sorted values.
+double percentile(const std::vector<double>& sorted, double p) {
+  const auto rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+  return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+double tenths(double v) {
+  return std::round(v * 10.0) / 10.0;
+}
+
+}  // namespace
+
+nlohmann::json SimRunner::runsSummary(const std::vector<Session>& sessions) const {
+  nlohmann::json runs = nlohmann::json::array();
+  nlohmann::json levels = nlohmann::json::object();
+  for (int level = 0; level <= 9; ++level) levels[std::to_string(level)] = 0;
+  nlohmann::json ends = {{"defeat", 0}, {"quit", 0}, {"timeUp", 0}};
+  std::vector<double> seconds;
+  long long frames = 0;
+  for (const Session& s : sessions) {
+    frames += s.frames;
+    // A session that never reached the game scene has no run to count.
+    if (s.runs.empty()) continue;
+    const RunRecorder::Run& r = s.runs.front();
+    runs.push_back(RunRecorder::ToJson(r));
+    levels[std::to_string(r.level)] = levels.value(std::to_string(r.level), 0) + 1;
+    ends[RunRecorder::EndName(r.end)] = ends.value(RunRecorder::EndName(r.end), 0) + 1;
+    seconds.push_back(r.seconds);
+  }
+  nlohmann::json length = nullptr;
+  if (!seconds.empty()) {
+    std::sort(seconds.begin(), seconds.end());
+    double sum = 0.0;
+    for (double v : seconds) sum += v;
+    length = {{"min", tenths(seconds.front())},
+              {"p25", tenths(percentile(seconds, 25))},
+              {"median", tenths(percentile(seconds, 50))},
+              {"p75", tenths(percentile(seconds, 75))},
+              {"max", tenths(seconds.back())},
+              {"mean", tenths(sum / static_cast<double>(seconds.size()))}};
+  }
+  return {{"seed", options_.seed},
+          {"frames", frames},
+          {"runs", runs},
+          {"distribution", {{"level", levels}, {"seconds", length}, {"end", ends}}}};
+}
+
+int SimRunner::run(std::ostream& err, std::ostream& out) {
   if (options_.resourcesDir && !std::filesystem::is_directory(*options_.resourcesDir)) {
     err << "cannon-sim: --resources: '" << TextExcerpt::Of(*options_.resourcesDir) << "' is not a folder\n";
     return 2;
@@ -74,78 +184,52 @@ int SimRunner::run(std::ostream& err) {
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
   std::unique_ptr<LogSink> sink;
-  if (!options_.quiet) {
-    if (options_.logFile) {
-      logFile.reset(std::fopen(options_.logFile->c_str(), "wb"));
-      if (!logFile) {
-        err << "cannon-sim: cannot write log file " << *options_.logFile << "\n";
-        return 2;
-      }
-      sink = std::make_unique<FileLogSink>(logFile.get());
-    } else {
-      sink = std::make_unique<StdoutLogSink>();
+  if (!options_.quiet && options_.logFile) {
+    logFile.reset(std::fopen(options_.logFile->c_str(), "wb"));
+    if (!logFile) {
+      err << "cannon-sim: cannot write log file " << *options_.logFile << "\n";
+      return 2;
     }
+    sink = std::make_unique<FileLogSink>(logFile.get());
   }
 
-  EngineSettings settings;
-  settings.resourcesDir = options_.resourcesDir.value_or(ResourceLocator::FindResourcesDir(executableDir_));
-  settings.dataPath = options_.dataPath.value_or(executableDir_);
-  settings.screenWidth = options_.screenWidth;
-  settings.screenHeight = options_.screenHeight;
-
-  int exitCode = 0;
+  nlohmann::json summary;
   {
     SinkRegistration registration(sink.get());
-    Engine engine(settings);
-    if (options_.prefsFile) engine.setPrefsStore(std::make_unique<FilePrefsStore>(*options_.prefsFile));
-    engine.prefs().setRules(PrefKeys::Rules());
-    if (auto problem = PackagedDataCheck::Run()) {
-      err << "cannon-sim: " << *problem << "\n";
-      return 2;
-    }
-    Random::InitState(options_.seed);
-    RegisterGameScenes(engine);
-    if (!engine.hasScene(options_.scene)) {
-      err << "cannon-sim: unknown scene '" << options_.scene << "' (PantallaIni, Scene1 or Taller)\n";
-      return 2;
-    }
-    engine.LoadScene(options_.scene);
-
-    GameControls controls(engine);
-    std::unique_ptr<Autoplay> player;
-    if (options_.autoplay) player = std::make_unique<Autoplay>(engine, controls);
-    ScriptedInput input(std::move(script), [&engine](int width, int height) {
-      engine.settings().screenWidth = width;
-      engine.settings().screenHeight = height;
-    });
-    std::vector<std::string> problems;
-    const long long frames = options_.frameCount();
-    const float frameTime = static_cast<float>(1.0 / options_.fps);
-    long long ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
-      const double now = static_cast<double>(ran) / options_.fps;
-      controls.beginFrame();
-      input.apply(now, controls, engine, problems);
-      for (const std::string& problem : problems) err << "cannon-sim: " << problem << "\n";
-      problems.clear();
-      if (player) player->beforeFrame();
-      if (engine.quitRequested()) break;
-      engine.Frame(frameTime);
-    }
-    const nlohmann::json summary = BuildSimSummary(engine, ran, engine.quitRequested(),
-                                                   player ? player->runsJson() : nlohmann::json::array());
-    const std::string text = summary.dump(2) + "\n";
-    if (options_.summaryFile) {
-      std::ofstream out(*options_.summaryFile, std::ios::binary);
-      out << text;
-      if (!out) {
-        err << "cannon-sim: cannot write summary file " << *options_.summaryFile << "\n";
-        exitCode = 2;
+    if (options_.runs) {
+      // Progress only for a person watching: scripts read standard error for warnings alone.
+      const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO);
+      std::vector<Session> sessions(static_cast<size_t>(*options_.runs));
+      for (size_t k = 0; k < sessions.size(); ++k) {
+        const int code = playSession(options_.seed + k, true, script, err, sessions[k]);
+        if (code != 0) return code;
+        if (progress && !sessions[k].runs.empty()) {
+          const RunRecorder::Run& r = sessions[k].runs.front();
+          err << "cannon-sim: run " << k + 1 << " of " << sessions.size() << ": level " << r.level << ", "
+              << tenths(r.seconds) << " s, " << RunRecorder::EndName(r.end) << "\n";
+        }
       }
+      summary = runsSummary(sessions);
     } else {
-      err << text;
+      Session session;
+      const int code = playSession(options_.seed, false, script, err, session);
+      if (code != 0) return code;
+      summary = std::move(session.summary);
     }
   }
-  std::fflush(stdout);
+
+  const std::string text = summary.dump(2) + "\n";
+  int exitCode = 0;
+  if (options_.summaryFile) {
+    std::ofstream file(*options_.summaryFile, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+      err << "cannon-sim: cannot write summary file " << *options_.summaryFile << "\n";
+      exitCode = 1;
+    }
+  } else {
+    out << text << std::flush;
+  }
   return exitCode;
 }

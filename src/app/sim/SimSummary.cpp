@@ -1,5 +1,6 @@
 #include "app/sim/SimSummary.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "cannon/CanonMovement.h"
@@ -20,12 +21,16 @@ double number(float value) {
   return std::stod(platform::FormatFloat(value));
 }
 
-nlohmann::json label(const Engine& engine, const std::string& name) {
+// A counter label as a number; null when the scene has no such label or it shows something else.
+nlohmann::json counter(const Engine& engine, const std::string& name) {
   const Ref<GameObject> object = engine.Find(name);
   if (!object) return nullptr;
   const Ref<platform::Text> text = object->GetComponent<platform::Text>();
-  if (!text) return nullptr;
-  return text->text;
+  if (!text || text->text.empty()) return nullptr;
+  char* end = nullptr;
+  const long long v = std::strtoll(text->text.c_str(), &end, 10);
+  if (*end != '\0') return nullptr;
+  return v;
 }
 
 }  // namespace
@@ -41,8 +46,8 @@ nlohmann::json BuildSimSummary(Engine& engine, long long frames, bool quit, cons
   Ref<Score1> director;
   if (const Ref<GameObject> data = engine.Find("DataBaseHandler")) director = data->GetComponent<Score1>();
   s["level"] = director ? nlohmann::json(director->nivelActual()) : nlohmann::json(nullptr);
-  s["points"] = label(engine, "Puntuacion");
-  s["coins"] = label(engine, "CoinPunt");
+  s["points"] = counter(engine, "Puntuacion");
+  s["coins"] = counter(engine, "CoinPunt");
 
   nlohmann::json cannon = nullptr;
   if (director) {
