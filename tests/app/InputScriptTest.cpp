@@ -49,7 +49,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
       {"1 quit now", "s:1: expected: SECONDS quit"},
       {"1", "s:1: expected SECONDS ACTION [ARGS]"},
       // raw words are cut and cleaned, so a message stays one readable line
-      {"1 dance\x01\x02\xff", "s:1: unknown action 'dance???'"},
+      {"1 dance\x01\x02\xff", "s:1: unknown action 'dance??\?'"},
   };
   const std::string longWord(500, 'z');
   try {
