@@ -16,6 +16,7 @@
 #include "app/common/GameSounds.h"
 #include "app/common/InputScript.h"
 #include "app/common/PackagedDataCheck.h"
+#include "app/common/RecordsKeeper.h"
 #include "app/common/ResourceLocator.h"
 #include "app/common/ScriptedInput.h"
 #include "app/desktop/DesktopInput.h"
@@ -25,6 +26,7 @@
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/MenuFocus.h"
 #include "app/desktop/OpenAlAudioBackend.h"
+#include "app/desktop/RecordsFile.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundEffects.h"
 #include "app/desktop/SoundSwitches.h"
@@ -74,6 +76,7 @@ DesktopGame::~DesktopGame() {
   autoplay_.reset();
   controls_.reset();
   sounds_.reset();
+  records_.reset();
   engine_.reset();
   if (logSink_) platform::Debug::RemoveSink(logSink_.get());
 }
@@ -109,8 +112,8 @@ int DesktopGame::setUp() {
   settings.screenWidth = portrait_.width();
   settings.screenHeight = portrait_.height();
   engine_ = std::make_unique<Engine>(settings);
-  engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(
-      options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath())));
+  const std::string prefsPath = options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
+  engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(prefsPath));
   engine_->prefs().setRules(PrefKeys::Rules());
   if (auto problem = PackagedDataCheck::Run()) {
     fail(*problem);
@@ -176,6 +179,10 @@ int DesktopGame::setUp() {
     audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
     soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
     sounds_ = std::make_unique<GameSounds>(*engine_);
+    // Records and the first-run hint belong to play too: screenshots and benchmarks leave them alone.
+    recordsFile_ = std::make_unique<RecordsFile>(RecordsFile::PathBeside(prefsPath));
+    records_ = std::make_unique<RecordsKeeper>(*engine_, recordsFile_->records(),
+                                               [this](const RunRecords& r) { recordsFile_->save(r); });
   }
 
   if (!options_.screenshotAt) {
@@ -193,6 +200,7 @@ void DesktopGame::step(double dt) {
   reportProblems();
   if (autoplay_) autoplay_->beforeFrame();
   engine_->Frame(static_cast<float>(dt));
+  if (records_) records_->afterFrame();
   runClock_ += dt;
 }
 

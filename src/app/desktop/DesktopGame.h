@@ -30,6 +30,8 @@ class FpsOverlay;
 class MenuFocus;
 class GameControls;
 class GameSounds;
+class RecordsFile;
+class RecordsKeeper;
 class ScriptedInput;
 class SoundSwitches;
 class SpriteLibrary;
@@ -91,6 +93,8 @@ class DesktopGame {
   std::unique_ptr<DesktopSettings> settings_;
   std::unique_ptr<SoundSwitches> soundSwitches_;
   std::unique_ptr<GameSounds> sounds_;
+  std::unique_ptr<RecordsFile> recordsFile_;
+  std::unique_ptr<RecordsKeeper> records_;
   std::unique_ptr<FocusPause> focusPause_;
   std::unique_ptr<FpsOverlay> fpsOverlay_;
   std::unique_ptr<MenuFocus> menuFocus_;

@@ -1,0 +1,75 @@
+#include "app/common/RecordsKeeper.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "cannon/CanonMovement.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "run/Score1.h"
+
+using platform::GameObject;
+using platform::Ref;
+
+namespace {
+
+constexpr const char* kRunScene = "Scene1";
+
+// A label's number; what it shows before its first event (or anything else) reads as 0.
+int labelNumber(const platform::Engine& engine, const char* name) {
+  const Ref<GameObject> o = engine.Find(name);
+  if (!o) return 0;
+  const Ref<platform::Text> t = o->GetComponent<platform::Text>();
+  return t ? std::atoi(t->text.c_str()) : 0;
+}
+
+}  // namespace
+
+RecordsKeeper::RecordsKeeper(platform::Engine& engine, RunRecords records, Save save)
+    : engine_(engine), records_(records), save_(std::move(save)) {}
+
+std::string RecordsKeeper::RecordLine(const RunRecords& before, int points, int level) {
+  if (points > before.bestPoints) return "¡NUEVO RÉCORD!";
+  if (level > before.bestLevel) return "¡NUEVO RÉCORD DE NIVEL!";
+  return "RÉCORD: " + std::to_string(before.bestPoints) + " PUNTOS, NIVEL " +
+         std::to_string(before.bestLevel);
+}
+
+void RecordsKeeper::afterFrame() {
+  const platform::Scene& scene = engine_.activeScene();
+  if (scene.handle != sceneHandle_) {
+    sceneHandle_ = scene.handle;
+    inRun_ = scene.name == kRunScene;
+    if (inRun_) startRun();
+  }
+  if (!inRun_) return;
+  // The run is over once the cannon has gone; the game goes on behind the game-over screen, so a shot
+  // still in flight may add points: the records follow until the scene changes.
+  if (engine_.FindObjectOfType<CanonMovement>()) return;
+  int level = 0;
+  if (const Ref<GameObject> data = engine_.Find("DataBaseHandler")) {
+    if (const Ref<Score1> director = data->GetComponent<Score1>()) level = director->nivelActual();
+  }
+  runOver(labelNumber(engine_, "Puntuacion"), level);
+}
+
+void RecordsKeeper::startRun() {
+  atRunStart_ = records_;
+  if (records_.hintShown) return;
+  const Ref<GameObject> canvas = engine_.Find("Canvas");
+  platform::Transform* hint = canvas ? canvas->transform().Find("PistaControles") : nullptr;
+  if (!hint) return;
+  hint->gameObject().SetActive(true);
+  records_.hintShown = true;
+  save_(records_);
+}
+
+void RecordsKeeper::runOver(int points, int level) {
+  if (records_.offer(points, level)) save_(records_);
+  const Ref<GameObject> over = engine_.Find("MenuGameOver");
+  platform::Transform* line = over ? over->transform().Find("Record") : nullptr;
+  if (!line) return;
+  line->gameObject().SetActive(true);
+  if (const Ref<platform::Text> t = line->gameObject().GetComponent<platform::Text>())
+    t->text = RecordLine(atRunStart_, points, level);
+}

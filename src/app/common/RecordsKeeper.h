@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/common/RunRecords.h"
+
+namespace platform {
+class Engine;
+}
+
+/// Keeps the player's records up to date from what the game shows, and puts them on screen: on the first
+/// run ever it shows the controls hint; from the game over on it takes the run's points and level, and
+/// the game-over screen's record line says "¡NUEVO RÉCORD!" or the record to beat. It reads labels and
+/// the run director, and only shows or fills the scene's own hint and record line.
+class RecordsKeeper {
+ public:
+  /// Called with the records whenever they changed, to keep them.
+  using Save = std::function<void(const RunRecords&)>;
+
+  RecordsKeeper(platform::Engine& engine, RunRecords records, Save save);
+
+  /// Call after each engine frame.
+  void afterFrame();
+
+  [[nodiscard]] const RunRecords& records() const noexcept { return records_; }
+
+  /// The game-over line for a run of `points` at `level` against the records before that run.
+  [[nodiscard]] static std::string RecordLine(const RunRecords& before, int points, int level);
+
+ private:
+  void startRun();
+  void runOver(int points, int level);
+
+  platform::Engine& engine_;
+  RunRecords records_;
+  Save save_;
+  int sceneHandle_ = -1;
+  bool inRun_ = false;
+  RunRecords atRunStart_;
+};

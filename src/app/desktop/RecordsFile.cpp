@@ -1,0 +1,50 @@
+#include "app/desktop/RecordsFile.h"
+
+#include "platform/log/Debug.h"
+#include "platform/resources/SafeFile.h"
+
+using platform::Debug;
+using platform::SafeFile;
+
+RecordsFile::RecordsFile(std::string path) : path_(std::move(path)) {
+  const SafeFile::ReadResult file = SafeFile::Read(path_);
+  if (file.status == SafeFile::ReadStatus::Missing) return;
+  if (file.status != SafeFile::ReadStatus::Read) {
+    writable_ = false;
+    Debug::Log("records: cannot read " + path_ + "; records will not be kept this time");
+    return;
+  }
+  std::string error;
+  if (auto parsed = RunRecords::Parse(file.text, error)) {
+    records_ = *parsed;
+    return;
+  }
+  std::string why;
+  const auto aside = SafeFile::SetAside(path_, why);
+  if (!aside) {
+    writable_ = false;
+    Debug::Log("records: " + path_ + " is corrupt (" + error + ") and could not be set aside (" + why +
+               "); records will not be kept this time");
+    return;
+  }
+  Debug::Log("records: " + path_ + " is corrupt (" + error + "); set aside as " + *aside +
+             ", starting without records");
+}
+
+std::string RecordsFile::PathBeside(const std::string& prefsPath) {
+  const std::string::size_type slash = prefsPath.find_last_of('/');
+  const std::string::size_type dot = prefsPath.find_last_of('.');
+  // Only an extension of the file's own name goes ("a.b/prefs" keeps its dotted folder).
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExtension ? prefsPath.substr(0, dot) : prefsPath) + ".records.json";
+}
+
+bool RecordsFile::save(const RunRecords& records) {
+  records_ = records;
+  if (!writable_) return false;
+  if (auto failure = SafeFile::WriteReplacing(path_, records.ToJson())) {
+    Debug::Log("records: " + *failure);
+    return false;
+  }
+  return true;
+}

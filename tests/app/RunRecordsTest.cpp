@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/common/RecordsKeeper.h"
+#include "app/common/RunRecords.h"
+
+TEST(RunRecords, ReadsItsOwnFileAndRefusesAnythingElse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int points;
+    int level;
+    bool hint;
+  };
+  const Case cases[] = {
+      {R"({"bestPoints": 120, "bestLevel": 5, "controlsHintShown": true})", true, 120, 5, true},
+      {R"({})", true, 0, 0, false},
+      {R"({"bestPoints": 40, "somethingNew": [1, 2]})", true, 40, 0, false},
+      {R"({"bestPoints": -5})", false, 0, 0, false},
+      {R"({"bestPoints": 2.5})", false, 0, 0, false},
+      {R"({"bestLevel": "9"})", false, 0, 0, false},
+      {R"({"bestPoints": 99999999999})", false, 0, 0, false},
+      {R"({"controlsHintShown": 1})", false, 0, 0, false},
+      {R"([1, 2])", false, 0, 0, false},
+      {R"({"bestPoints": 10,)", false, 0, 0, false},
+      {"", false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto r = RunRecords::Parse(c.text, error);
+    EXPECT_EQ(r.has_value(), c.ok) << c.text;
+    if (r) {
+      EXPECT_EQ(r->bestPoints, c.points) << c.text;
+      EXPECT_EQ(r->bestLevel, c.level) << c.text;
+      EXPECT_EQ(r->hintShown, c.hint) << c.text;
+      EXPECT_TRUE(error.empty());
+    } else {
+      EXPECT_FALSE(error.empty()) << c.text;
+    }
+  }
+}
+
+TEST(RunRecords, KeepTheBestOfEachAndRoundTrip) {
+  RunRecords r;
+  EXPECT_TRUE(r.offer(50, 2));
+  EXPECT_FALSE(r.offer(40, 1)) << "a worse run changes nothing";
+  EXPECT_TRUE(r.offer(30, 4)) << "a higher level alone is a record";
+  EXPECT_EQ(r.bestPoints, 50);
+  EXPECT_EQ(r.bestLevel, 4);
+  r.hintShown = true;
+  std::string error;
+  EXPECT_EQ(RunRecords::Parse(r.ToJson(), error), r);
+}
+
+TEST(RecordsKeeper, TheRecordLineSaysNewBestOrTheRecordToBeat) {
+  RunRecords before;
+  before.bestPoints = 100;
+  before.bestLevel = 5;
+  EXPECT_EQ(RecordsKeeper::RecordLine(before, 105, 3), "¡NUEVO RÉCORD!");
+  EXPECT_EQ(RecordsKeeper::RecordLine(before, 100, 6), "¡NUEVO RÉCORD DE NIVEL!");
+  EXPECT_EQ(RecordsKeeper::RecordLine(before, 100, 5), "RÉCORD: 100 PUNTOS, NIVEL 5");
+  EXPECT_EQ(RecordsKeeper::RecordLine(RunRecords{}, 0, 0), "RÉCORD: 0 PUNTOS, NIVEL 0");
+}
