@@ -151,3 +151,34 @@ TEST_F(KeyboardGame, TheHighlightedButtonIsOutlinedInTheFrame) {
   builder.build(engine(), frame);
   EXPECT_EQ(outlineRects(), 4);
 }
+
+TEST_F(KeyboardGame, EveryTimeThePauseMenuOpensTheHighlightStartsOnContinuar) {
+  key("return");  // "Jugar"
+  frames(30);
+  ASSERT_EQ(engine().activeScene().name, "Scene1");
+  const auto tapAt = [&](const char* name) {
+    const auto centre = engine().module<UiSystem>().screenCenterOf(*engine().Find(name));
+    ASSERT_TRUE(centre) << name;
+    engine().input().pointerDown(3, *centre);
+    engine().input().pointerUp(3, *centre);
+    frames(2);
+  };
+  tapAt("Pausa");
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(highlighted(), "Continuar") << "the keyboard has been in use since the title";
+  key("down");
+  EXPECT_EQ(highlighted(), "Comenzar") << "the highlight is left on REINICIAR";
+  tapAt("Continuar");  // as Escape goes on
+  ASSERT_EQ(Time::timeScale(), 1.0f);
+  frames(10);
+
+  tapAt("Pausa");  // as Escape or a lost focus pauses
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(highlighted(), "Continuar") << "a menu that opens starts on its first safe choice";
+  const float runTime = Time::time();
+  key("return");
+  frames(2);
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "Return went on with the run";
+  EXPECT_EQ(engine().activeScene().name, "Scene1");
+  EXPECT_GE(Time::time(), runTime) << "the run was not restarted";
+}

@@ -22,6 +22,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "render/SceneFrameBuilder.h"
 
 using namespace platform;
@@ -458,4 +459,56 @@ TEST_F(BuilderFixture, AdsAndOverlayLabelsDrawOverTheUi) {
   bool countdown = false;
   for (const std::string& t : textsOf(shown)) countdown = countdown || t.find("(5)") != std::string::npos;
   EXPECT_TRUE(countdown) << "the card says how long until it closes by itself";
+}
+
+TEST_F(BuilderFixture, ACanvasSortedOverTheOverlayCoversItsLabelsAndEveryCanvasBelow) {
+  load([](Engine& e) {
+    GameObject& hud = addCanvas(e);
+    auto& button = hud.CreateChild("Button");
+    button.AddComponent<RectTransform>().set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto& face = button.AddComponent<Image>();
+    face.color = {1, 0, 0, 1};
+    face.raycastTarget = true;
+    button.AddComponent<PressTaker>();
+    // A bar on a canvas of its own above the HUD, as a boss's is.
+    GameObject& bar = addCanvas(e);
+    bar.name = "BarCanvas";
+    bar.GetComponent<Canvas>()->sortingOrder = 1;
+    auto& barFace = bar.CreateChild("Bar");
+    barFace.AddComponent<RectTransform>().set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {400, 40});
+    barFace.AddComponent<Image>().color = {0, 1, 0, 1};
+    e.CreateObject("Fps").AddComponent<FpsLabel>();
+    // The modal layer, sorted over everything.
+    GameObject& modal = addCanvas(e);
+    modal.name = "ModalCanvas";
+    modal.GetComponent<Canvas>()->sortingOrder = Canvas::kOverGuiOrder;
+    auto& dim = modal.CreateChild("Dim");
+    dim.AddComponent<RectTransform>().stretch();
+    auto& dimImage = dim.AddComponent<Image>();
+    dimImage.color = {0, 0, 0, 0.5f};
+    dimImage.raycastTarget = true;
+  });
+  driver.step(2);
+  // The dimmed layer is drawn last, after the overlay label, and the press under it reaches nothing.
+  const auto order = [&] {
+    std::vector<std::string> out;
+    for (const auto& c : build().ui.commands()) {
+      if (const auto* r = std::get_if<render::UiRect>(&c)) {
+        out.push_back(r->color.a < 1.0f ? "dim" : r->color.r > 0.5f ? "button" : "bar");
+      } else if (std::get_if<render::UiList::TextItem>(&c)) {
+        out.push_back("label");
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"button", "bar", "label", "label", "dim"}));
+  UiSystem& ui = driver.engine().module<UiSystem>();
+  EXPECT_EQ(ui.targetAt({kWidth * 0.5f, kHeight * 0.5f}), &find("Dim"))
+      << "the button beneath takes no press";
+
+  // Without the layer, the labels are on top again and the button takes its press.
+  find("Dim").SetActive(false);
+  driver.step();
+  EXPECT_EQ(order(), (std::vector<std::string>{"button", "bar", "label", "label"}));
+  EXPECT_EQ(ui.targetAt({kWidth * 0.5f, kHeight * 0.5f}), &find("Button"));
 }

@@ -21,12 +21,42 @@ bool keyboardOwnsIt(const GameObject& o) {
   return o.name == "Pausa" || o.name == "Camara";
 }
 
+// Buttons that end or restart what the player is doing: never where a menu's highlight starts, so a
+// Return pressed out of habit cannot throw a run away.
+bool leavesOrRestarts(const GameObject& o) {
+  return o.name == "Salir" || o.name == "Comenzar";
+}
+
 }  // namespace
 
 void MenuFocus::beginFrame() {
-  if (!pressing_) return;
-  engine_.input().pointerUp(kPointer, pressedAt_);
-  pressing_ = false;
+  if (pressing_) {
+    engine_.input().pointerUp(kPointer, pressedAt_);
+    pressing_ = false;
+  }
+  followMenu();
+}
+
+std::vector<platform::ObjectId> MenuFocus::activeButtons() const {
+  std::vector<platform::ObjectId> ids;
+  for (const auto* b : engine_.FindObjectsOfType<MenuButton>()) ids.push_back(b->gameObject().id());
+  for (const auto* b : engine_.FindObjectsOfType<UpgradeButon>()) ids.push_back(b->gameObject().id());
+  return ids;
+}
+
+void MenuFocus::followMenu() {
+  std::vector<platform::ObjectId> now = activeButtons();
+  if (now == menu_) return;
+  menu_ = std::move(now);
+  focus_ = {};
+  const std::vector<GameObject*> all = buttons();
+  const auto safe =
+      std::find_if(all.begin(), all.end(), [](const GameObject* o) { return !leavesOrRestarts(*o); });
+  if (safe != all.end()) {
+    focus_ = (*safe)->id();
+  } else if (!all.empty()) {
+    focus_ = all.front()->id();
+  }
 }
 
 bool MenuFocus::menuMode() const {
@@ -70,12 +100,14 @@ bool MenuFocus::keyDown(const std::string& key) {
   const bool forward = key == "down" || key == "right" || key == "tab";
   const bool press = key == "return" || key == "space";
   if ((!back && !forward && !press) || !menuMode()) return false;
+  // A menu may have opened since the last frame (Escape and Return in one go).
+  followMenu();
   const std::vector<GameObject*> all = buttons();
   if (all.empty()) return false;
   GameObject* current = engine_.resolve(focus_);
   auto at = std::find(all.begin(), all.end(), current);
   if (!shown_ || at == all.end()) {
-    // The first menu key only shows where the highlight is, on the first button of a new menu.
+    // The first menu key only shows where the highlight is: the menu's first safe button.
     if (at == all.end()) at = all.begin();
     shown_ = true;
     focus_ = (*at)->id();

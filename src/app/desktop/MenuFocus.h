@@ -14,7 +14,9 @@ class GameObject;
 /// Lets the keyboard alone work the menus. While no on-screen joystick is up (the title, the workshop,
 /// the pause and game-over menus) the arrow keys and Tab move a highlight over the menu buttons in
 /// reading order, and Return or space presses the highlighted one as a tap at its centre would. The
-/// highlight shows from the first menu key and hides when the mouse or a finger is used.
+/// highlight shows from the first menu key and hides when the mouse or a finger is used. Each time a
+/// menu opens (a scene's, the pause or the game-over menu) the highlight starts on its first safe
+/// button: the first in reading order that neither leaves nor restarts the run (CONTINUAR, JUGAR).
 class MenuFocus {
  public:
   /// The pointer id of keyboard presses; clear of the mouse, the fingers and scripted controls.
@@ -22,7 +24,8 @@ class MenuFocus {
 
   explicit MenuFocus(platform::Engine& engine) : engine_(engine) {}
 
-  /// Call once before each frame: lifts the press made in the previous frame.
+  /// Call once before each frame: lifts the press made in the previous frame and notices a menu that
+  /// opened or closed.
   void beginFrame();
   /// Handles a key pressed down; true when it was a menu key and was used here.
   bool keyDown(const std::string& key);
@@ -37,7 +40,13 @@ class MenuFocus {
   [[nodiscard]] bool menuMode() const;
 
  private:
+  /// When the buttons up have changed, the highlight goes to the new menu's first safe button.
+  void followMenu();
+  /// Every active menu button, to tell when a menu opens or closes.
+  [[nodiscard]] std::vector<platform::ObjectId> activeButtons() const;
+
   platform::Engine& engine_;
+  std::vector<platform::ObjectId> menu_;
   platform::ObjectId focus_;
   bool shown_ = false;
   bool pressing_ = false;
