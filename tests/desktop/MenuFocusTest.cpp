@@ -124,8 +124,7 @@ TEST_F(KeyboardGame, TheKeysAnswerTheRestartQuestionAndReachNothingBehindIt) {
   EXPECT_EQ(names(), (std::vector<std::string>{"Comenzar", "NoReiniciar"})) << "only the question's answers";
   EXPECT_EQ(highlighted(), "") << "the highlight left with the button it was on";
   key("down");
-  key("down");
-  ASSERT_EQ(highlighted(), "NoReiniciar");
+  ASSERT_EQ(highlighted(), "NoReiniciar") << "the question's highlight starts on its safe answer";
   key("return");
   frames(1);
   EXPECT_FALSE(engine().Find("ConfirmarReiniciar"));
@@ -165,20 +164,26 @@ TEST_F(KeyboardGame, EveryTimeThePauseMenuOpensTheHighlightStartsOnContinuar) {
   };
   tapAt("Pausa");
   ASSERT_EQ(Time::timeScale(), 0.0f);
-  EXPECT_EQ(highlighted(), "Continuar") << "the keyboard has been in use since the title";
   key("down");
-  EXPECT_EQ(highlighted(), "Comenzar") << "the highlight is left on REINICIAR";
+  EXPECT_EQ(highlighted(), "Continuar");
+  key("down");
+  EXPECT_EQ(highlighted(), "Reiniciar") << "the highlight is left on REINICIAR";
   tapAt("Continuar");  // as Escape goes on
   ASSERT_EQ(Time::timeScale(), 1.0f);
   frames(10);
 
   tapAt("Pausa");  // as Escape or a lost focus pauses
   ASSERT_EQ(Time::timeScale(), 0.0f);
-  EXPECT_EQ(highlighted(), "Continuar") << "a menu that opens starts on its first safe choice";
+  EXPECT_EQ(highlighted(), "") << "a new menu waits for the first key";
   const float runTime = Time::time();
   key("return");
   frames(2);
-  EXPECT_EQ(Time::timeScale(), 1.0f) << "Return went on with the run";
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "Return pressed CONTINUAR, the menu's first safe choice";
+  EXPECT_FALSE(engine().Find("ConfirmarReiniciar"));
   EXPECT_EQ(engine().activeScene().name, "Scene1");
   EXPECT_GE(Time::time(), runTime) << "the run was not restarted";
+
+  tapAt("Pausa");
+  key("down");
+  EXPECT_EQ(highlighted(), "Continuar") << "and again the next time";
 }

@@ -21,10 +21,10 @@ bool keyboardOwnsIt(const GameObject& o) {
   return o.name == "Pausa" || o.name == "Camara";
 }
 
-// Buttons that end or restart what the player is doing: never where a menu's highlight starts, so a
-// Return pressed out of habit cannot throw a run away.
+// Buttons that end, restart or erase what the player has: never where a menu's highlight starts, so a
+// Return pressed out of habit cannot throw a run or a saved game away.
 bool leavesOrRestarts(const GameObject& o) {
-  return o.name == "Salir" || o.name == "Comenzar";
+  return o.name == "Salir" || o.name == "Comenzar" || o.name == "Borrar";
 }
 
 }  // namespace
@@ -41,6 +41,7 @@ std::vector<platform::ObjectId> MenuFocus::activeButtons() const {
   std::vector<platform::ObjectId> ids;
   for (const auto* b : engine_.FindObjectsOfType<MenuButton>()) ids.push_back(b->gameObject().id());
   for (const auto* b : engine_.FindObjectsOfType<UpgradeButon>()) ids.push_back(b->gameObject().id());
+  for (const auto* b : engine_.FindObjectsOfType<DialogButton>()) ids.push_back(b->gameObject().id());
   return ids;
 }
 
@@ -48,6 +49,8 @@ void MenuFocus::followMenu() {
   std::vector<platform::ObjectId> now = activeButtons();
   if (now == menu_) return;
   menu_ = std::move(now);
+  // A new menu: the highlight waits for the first menu key, on the menu's first safe button.
+  shown_ = false;
   focus_ = {};
   const std::vector<GameObject*> all = buttons();
   const auto safe =

@@ -15,8 +15,9 @@ class GameObject;
 /// the pause and game-over menus) the arrow keys and Tab move a highlight over the menu buttons in
 /// reading order, and Return or space presses the highlighted one as a tap at its centre would. The
 /// highlight shows from the first menu key and hides when the mouse or a finger is used. Each time a
-/// menu opens (a scene's, the pause or the game-over menu) the highlight starts on its first safe
-/// button: the first in reading order that neither leaves nor restarts the run (CONTINUAR, JUGAR).
+/// menu opens (a scene's, the pause or the game-over menu, a question) the highlight hides and starts
+/// again on the menu's first safe button: the first in reading order that neither leaves, restarts nor
+/// erases (CONTINUAR, JUGAR, NO), so Return pressed at once never throws anything away.
 class MenuFocus {
  public:
   /// The pointer id of keyboard presses; clear of the mouse, the fingers and scripted controls.
