@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # Also builds the optimised build in build/ (so that build/cannon-sim and build/cannon exist) and a clang
-# build in build-clang/, so that every compiler and optimisation level we ship stays warning-free.
+# build in build-clang/, so that every compiler and optimisation level we ship stays warning-free, and
+# the web build in build-web/, checked under node and in headless chromium (tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -17,3 +18,6 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# The web build; the headless game under node against the native one; the page in a real browser.
+CANNON_WERROR=ON tools/web.sh --build-only
+node --test tests/web/

@@ -27,6 +27,10 @@ float clampVolume(float v) {
   return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser's OpenAL is Web Audio: no drivers to quieten.
+void quietenDrivers() {}
+#else
 // ALSA prints its configuration complaints straight to standard error when there is no sound card;
 // our own one log line says the same, so its printer is turned off (when ALSA is there at all).
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -40,6 +44,7 @@ void quietenDrivers() {
     // Left loaded: OpenAL opens the same library and must see the quiet handler.
   }
 }
+#endif
 
 }  // namespace
 

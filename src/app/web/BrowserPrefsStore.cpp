@@ -75,11 +75,13 @@ void BrowserPrefsStore::load() {
 }
 
 bool BrowserPrefsStore::save() {
-  if (!persistent_) return false;
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) doc[key] = value;
-  if (BrowserStorage::Set(key_, doc.dump())) return true;
-  lostStorage();
+  if (persistent_) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) doc[key] = value;
+    if (BrowserStorage::Set(key_, doc.dump())) return true;
+    lostStorage();
+  }
+  reportProblem("the browser keeps no storage for this page");
   return false;
 }
 

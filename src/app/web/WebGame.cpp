@@ -12,6 +12,7 @@
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
+#include "app/common/GameSounds.h"
 #include "app/desktop/FocusPause.h"
 #include "app/desktop/FpsOverlay.h"
 #include "app/desktop/MenuFocus.h"
@@ -71,6 +72,7 @@ WebGame::~WebGame() {
   renderer_.reset();
   autoplay_.reset();
   controls_.reset();
+  sounds_.reset();
   sound_.reset();
   engine_.reset();
   if (context_) emscripten_webgl_destroy_context(context_);
@@ -117,6 +119,7 @@ bool WebGame::start() {
   if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
   platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
   sound_ = std::make_unique<WebSoundSettings>(audio);
+  sounds_ = std::make_unique<GameSounds>(*engine_);
   if (options_.noSound) audio.setMuted(true);
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
@@ -231,9 +234,7 @@ void WebGame::step() {
 void WebGame::draw() {
   builder_->setHighlight(menuFocus_->highlighted());
   builder_->build(*engine_, *frame_);
-  if (soundUnlocked_) {
-    SoundEffects::PlayBursts(builder_->startedBursts(), engine_->module<platform::AudioSystem>().backend());
-  }
+  sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
   renderer_->render(*frame_, portrait_.width(), portrait_.height());
   needsDraw_ = false;
   ++drawn_;
@@ -409,8 +410,7 @@ EM_BOOL WebGame::onContextRestored(int, const void*, void* self) {
 }
 
 std::string WebGame::stateJson() {
-  nlohmann::json runs = autoplay_ ? autoplay_->runsJson() : nlohmann::json::array();
-  nlohmann::json s = BuildSimSummary(*engine_, frames_, engine_->quitRequested(), runs);
+  nlohmann::json s = BuildSimSummary(*engine_, frames_, engine_->quitRequested(), nlohmann::json::array());
   s["drawn"] = drawn_;
   s["paused"] = static_cast<bool>(engine_->Find("Menu"));
   s["hidden"] = hidden_;

@@ -25,6 +25,7 @@ class BrowserPrefsStore;
 class FocusPause;
 class FpsOverlay;
 class GameControls;
+class GameSounds;
 class MenuFocus;
 class SpriteLibrary;
 class WebInput;
@@ -101,6 +102,7 @@ class WebGame {
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<Autoplay> autoplay_;
   std::unique_ptr<WebSoundSettings> sound_;
+  std::unique_ptr<GameSounds> sounds_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FixedStepClock clock_;
   PortraitFrame portrait_;

@@ -1,0 +1,257 @@
+// The web build in a real browser: Debian's chromium (headless, WebGL2 on SwiftShader) driven through
+// playwright-core, against the local server over build-web/. Pictures of the phone layout go to
+// docs/screenshots/web-*.png.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { openBrowser, phone, root, startServer, waitForGame, waitForState } from './harness.mjs';
+
+const shots = path.join(root, 'docs/screenshots');
+let server;
+let browser;
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  server = await startServer();
+  browser = await openBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+/// A page in a fresh context (its own storage), with every console error and page error collected.
+async function open(options = {}, query = '') {
+  const context = await browser.newContext({ ...phone, ...options.context });
+  if (options.init) await context.addInitScript(options.init);
+  const page = await context.newPage();
+  const errors = [];
+  const lines = [];
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(server.url + query);
+  await waitForGame(page);
+  return { context, page, errors, lines };
+}
+
+const state = (page) => page.evaluate(() => window.cannonPage.state());
+/// Where the active UI control `name` is on the page (CSS pixels), once it shows (menus may slide in).
+async function control(page, name, timeout = 5000) {
+  try {
+    const spot = await page.waitForFunction((n) => window.cannonPage.control(n), name, { timeout });
+    return spot.jsonValue();
+  } catch {
+    return null;
+  }
+}
+
+async function tapControl(page, name) {
+  const spot = await control(page, name);
+  assert.ok(spot, `${name} is on screen`);
+  await page.touchscreen.tap(spot.x, spot.y);
+}
+
+async function startRun(page) {
+  await tapControl(page, 'Jugar');
+  return waitForState(page, 's.scene === "Scene1" && s.cannon !== null && s.time > 0.5');
+}
+
+/// Game time advances: waits for `seconds` more of it.
+async function playFor(page, seconds) {
+  const start = (await state(page)).time;
+  return waitForState(page, `s.time >= ${start + seconds}`, 30000);
+}
+
+test('the page loads without a console error and shows the title on a phone', async () => {
+  const { context, page, errors } = await open();
+  const s = await state(page);
+  assert.equal(s.scene, 'PantallaIni');
+  assert.ok(s.drawn > 0);
+  // Sized to the safe area times the pixel ratio (capped), and nothing to scroll.
+  const layout = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height,
+      scroll: document.documentElement.scrollHeight - innerHeight,
+      loading: getComputedStyle(document.getElementById('loading')).display };
+  });
+  assert.equal(layout.scroll, 0);
+  assert.equal(layout.loading, 'none', 'the loading screen went');
+  assert.equal(Math.round(layout.cssW), 390);
+  assert.ok(layout.w > 390 * 2 && layout.w <= 390 * 3, `backing ${layout.w} is crisp and capped`);
+  assert.deepEqual(s.screen, [layout.w, layout.h], 'the engine draws for the canvas');
+  for (const name of ['Jugar', 'Taller', 'Salir']) assert.ok(await control(page, name), name);
+  await page.screenshot({ path: path.join(shots, 'web-title.png') });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a tap on JUGAR starts a run; steering with one finger while another taps FUEGO moves the cannon and spends ammunition', async () => {
+  const { context, page, errors } = await open();
+  const run = await startRun(page);
+  await page.waitForTimeout(300);
+  const before = await state(page);
+  const stick = await control(page, 'Joystick');
+  const fire = await control(page, 'FireButton');
+  assert.ok(stick && fire);
+  const cdp = await context.newCDPSession(page);
+  const point = (x, y, id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
+  const held = point(stick.x - 50, stick.y, 1);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(stick.x, stick.y, 1)] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [held] });
+  for (let i = 0; i < 3; ++i) {
+    await page.waitForTimeout(250);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [held, point(fire.x, fire.y, 2)] });
+    await page.waitForTimeout(80);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [held] });
+  }
+  await playFor(page, 0.5);
+  const during = await state(page);
+  await page.screenshot({ path: path.join(shots, 'web-run.png') });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.equal(during.scene, 'Scene1');
+  assert.ok(during.cannon.ammo < before.cannon.ammo, `ammunition ${before.cannon.ammo} -> ${during.cannon.ammo}`);
+  const moved = Math.hypot(during.cannonPosition[0] - before.cannonPosition[0],
+    during.cannonPosition[2] - before.cannonPosition[2] - (during.time - before.time) * 0);
+  assert.ok(Math.abs(during.cannonPosition[0] - before.cannonPosition[0]) > 0.5,
+    `the cannon steered sideways (${before.cannonPosition[0]} -> ${during.cannonPosition[0]}, ${moved})`);
+  assert.ok(run.time > 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('hiding the page pauses the run and stops its clock, and it stays paused when shown again', async () => {
+  const { context, page, errors } = await open();
+  await startRun(page);
+  await playFor(page, 0.3);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await state(page);
+  assert.equal(hidden.hidden, true);
+  assert.equal(hidden.paused, true, 'the pause menu is up');
+  await page.waitForTimeout(600);
+  const later = await state(page);
+  assert.equal(later.time, hidden.time, 'no game time passes while hidden');
+  assert.equal(later.frames, hidden.frames, 'no frames while hidden');
+  await setHidden(false);
+  await page.waitForTimeout(600);
+  const shown = await state(page);
+  assert.equal(shown.paused, true, 'it never resumes by itself');
+  assert.equal(shown.timeScale, 0);
+  assert.equal(shown.time, hidden.time);
+  assert.ok(shown.drawn > later.drawn, 'drawing again');
+  await page.screenshot({ path: path.join(shots, 'web-paused.png') });
+  await tapControl(page, 'Continuar');
+  await playFor(page, 0.3);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('screws earned are still there after a reload, and so is the sound choice', async () => {
+  const { context, page, errors } = await open({}, '?autoplay&seed=7');
+  const earned = await waitForState(page, '(s.prefs.coins || 0) > 0', 90000);
+  await page.click('#mute');
+  assert.equal((await state(page)).muted, true);
+  await page.goto(server.url);
+  const after = await waitForGame(page);
+  assert.ok(after.prefs.coins >= earned.prefs.coins, `coins ${earned.prefs.coins} -> ${after.prefs.coins}`);
+  assert.equal(after.muted, true, 'still muted');
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('cannon-run.prefs')));
+  assert.equal(stored.coins, after.prefs.coins);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a lost and restored WebGL context keeps the run going', async () => {
+  const { context, page, errors, lines } = await open();
+  await startRun(page);
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  const lost = await waitForState(page, 's.contextLost === true');
+  assert.equal(lost.rendering, false);
+  await playFor(page, 0.3);
+  const stalled = await state(page);
+  await page.waitForTimeout(200);
+  assert.equal((await state(page)).drawn, stalled.drawn, 'nothing is drawn while the context is lost');
+  await page.evaluate(() => window.loseContext.restoreContext());
+  const back = await waitForState(page, `s.rendering === true && s.drawn > ${stalled.drawn + 5}`);
+  assert.equal(back.scene, 'Scene1');
+  assert.ok(back.cannon.alive);
+  assert.ok(back.time > lost.time, 'the run went on');
+  assert.ok(lines.some((l) => l.includes('GPU context is back')));
+  await page.screenshot({ path: path.join(shots, 'web-restored.png') });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('storage that throws still lets the game be played, and the player is told once', async () => {
+  const init = () => {
+    Object.defineProperty(window, 'localStorage', {
+      configurable: true,
+      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+    });
+  };
+  const { context, page, errors } = await open({ init });
+  const s = await state(page);
+  assert.equal(s.storage, false);
+  const notice = await page.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? null : n.textContent;
+  });
+  assert.match(notice, /not saved/);
+  await startRun(page);
+  await playFor(page, 0.5);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a stored value that does not parse is set aside and play starts from nothing', async () => {
+  const init = () => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('cannon-run.prefs', '{"coins": 12, "damage": ');
+    }
+  };
+  const { context, page, errors, lines } = await open({ init });
+  const s = await state(page);
+  assert.deepEqual(s.prefs, {});
+  assert.equal(lines.filter((l) => l.startsWith('prefs: stored progress is corrupt')).length, 1);
+  const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('cannon-run.prefs.corrupt-'))
+    .map((k) => localStorage.getItem(k)));
+  assert.deepEqual(aside, ['{"coins": 12, "damage": ']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a landscape viewport keeps the portrait frame centred and every button on screen', async () => {
+  const viewport = { width: 844, height: 390 };
+  const { context, page, errors } = await open({ context: { viewport } });
+  const inside = async (names) => {
+    for (const name of names) {
+      const spot = await control(page, name);
+      assert.ok(spot, `${name} shows`);
+      assert.ok(spot.x > 0 && spot.x < viewport.width && spot.y > 0 && spot.y < viewport.height,
+        `${name} at ${spot.x},${spot.y} is on screen`);
+    }
+  };
+  await inside(['Jugar', 'Taller', 'Salir']);
+  const r = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  assert.ok(Math.abs(r.left + r.width / 2 - viewport.width / 2) < 1, 'centred');
+  assert.ok(r.width < r.height, 'still portrait');
+  await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
+  await startRun(page);
+  await inside(['FireButton', 'Joystick', 'Pausa', 'Camara']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
