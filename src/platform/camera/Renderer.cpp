@@ -6,37 +6,11 @@
 
 #include "platform/camera/VisibilitySystem.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Affine.h"
 
 namespace platform {
 
 namespace {
-
-// Bounds are computed every frame for every renderer, so they use 3×3 + translation products instead of
-// full 4×4 matrices.
-struct Affine {
-  glm::mat3 linear{1.0f};
-  Vector3 translation{0.0f};
-};
-
-Affine trs(const Vector3& t, const Quaternion& q, const Vector3& s) {
-  glm::mat3 m = q == kIdentity ? glm::mat3(1.0f) : glm::mat3_cast(q);
-  m[0] *= s.x;
-  m[1] *= s.y;
-  m[2] *= s.z;
-  return {m, t};
-}
-
-Affine operator*(const Affine& a, const Affine& b) {
-  return {a.linear * b.linear, a.linear * b.translation + a.translation};
-}
-
-Affine worldOf(const Transform& t) {
-  Affine m = trs(t.localPosition(), t.localRotation(), t.localScale());
-  for (const Transform* p = t.parent(); p; p = p->parent()) {
-    m = trs(p->localPosition(), p->localRotation(), p->localScale()) * m;
-  }
-  return m;
-}
 
 /// The box around a unit shape (half-size `half` about the origin) under m.
 Bounds boxUnder(const Affine& m, const Vector3& half) {
@@ -57,14 +31,15 @@ Bounds ellipsoidUnder(const Affine& m) {
 Bounds boundsUnder(const Renderer& r, const Affine& toSpace) {
   if (r.effect != EffectKind::None) {
     const float diameter = 2.0f * std::fabs(r.effectRadius);
-    return ellipsoidUnder(toSpace * trs(r.meshOffset, kIdentity, Vector3(diameter)));
+    return ellipsoidUnder(toSpace * Affine::Trs(r.meshOffset, kIdentity, Vector3(diameter)));
   }
   // Most renderers draw their shape exactly where their object is.
   const bool plain =
       r.meshOffset == Vector3(0.0f) && r.meshScale == Vector3(1.0f) && r.meshRotation == kIdentity;
-  const Affine m =
-      plain ? toSpace
-            : toSpace * trs(r.meshOffset, glm::normalize(SanitizeRotation(r.meshRotation)), r.meshScale);
+  const Affine m = plain
+                       ? toSpace
+                       : toSpace * Affine::Trs(r.meshOffset, glm::normalize(SanitizeRotation(r.meshRotation)),
+                                               r.meshScale);
   switch (r.shape) {
     case PrimitiveShape::Sphere:
       return ellipsoidUnder(m);
@@ -97,7 +72,7 @@ Bounds Renderer::localBounds() const {
 }
 
 Bounds Renderer::bounds() const {
-  return boundsUnder(*this, worldOf(transform()));
+  return boundsUnder(*this, transform().worldAffine());
 }
 
 void Renderer::Awake() {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Ref.h"
+#include "platform/core/TypeKey.h"
 
 namespace platform {
 
@@ -60,6 +62,28 @@ class Component {
   /// `name` (and run it).
   virtual bool receive(const std::string& /*name*/, const Notification& /*n*/) { return false; }
 
+  /// This component as a T, or nullptr. A look-up by exact class is a compare; any other class's answer
+  /// is asked of RTTI once per pair of classes and remembered.
+  template <class T>
+  [[nodiscard]] T* as() noexcept {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (exactType_ == &detail::kTypeKey<std::remove_cv_t<T>>) return static_cast<T*>(this);
+      if (exactType_) {
+        for (const auto& [type, is] : detail::kIsA<T>) {
+          if (type == exactType_) return is ? static_cast<T*>(this) : nullptr;
+        }
+        T* t = dynamic_cast<T*>(this);
+        detail::kIsA<T>.emplace_back(exactType_, t != nullptr);
+        return t;
+      }
+    }
+    return dynamic_cast<T*>(this);
+  }
+  template <class T>
+  [[nodiscard]] const T* as() const noexcept {
+    return const_cast<Component*>(this)->as<T>();
+  }
+
   [[nodiscard]] bool awoken() const noexcept { return awoken_; }
   [[nodiscard]] bool started() const noexcept { return started_; }
 
@@ -73,7 +97,8 @@ class Component {
   friend class GameObject;
 
   GameObject* owner_ = nullptr;
-  std::uint64_t order_ = 0;  // creation order of the owner, then of the component on it
+  const void* exactType_ = nullptr;  // detail::kTypeKey of the class it was made as
+  std::uint64_t order_ = 0;          // creation order of the owner, then of the component on it
   bool awoken_ = false;
   bool started_ = false;
   bool removed_ = false;
@@ -84,6 +109,13 @@ class Component {
 #include "platform/core/GameObject.h"
 
 namespace platform {
+
+namespace detail {
+template <class T>
+T* castComponent(Component* c) noexcept {
+  return c->as<T>();
+}
+}  // namespace detail
 
 template <class T>
 Ref<T> Component::GetComponent() const {

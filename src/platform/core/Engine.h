@@ -77,7 +77,7 @@ class Engine {
   [[nodiscard]] Ref<T> FindObjectOfType() const {
     for (Component* c : components_) {
       if (c->removed_) continue;
-      if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return Ref<T>(t);
+      if (auto* t = c->as<T>(); t && c->gameObject().activeInHierarchy()) return Ref<T>(t);
     }
     return {};
   }
@@ -86,7 +86,7 @@ class Engine {
     std::vector<T*> out;
     for (Component* c : components_) {
       if (c->removed_) continue;
-      if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+      if (auto* t = c->as<T>(); t && c->gameObject().activeInHierarchy()) out.push_back(t);
     }
     return out;
   }

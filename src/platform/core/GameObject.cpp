@@ -9,16 +9,18 @@ GameObject::GameObject(Engine& engine, ObjectId id, std::string objectName, std:
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const noexcept {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject().active_) return false;
-  }
-  return true;
+void GameObject::refreshActiveInHierarchy() noexcept {
+  const Transform* parent = transform_.parent();
+  const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // then nothing below changes either
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  refreshActiveInHierarchy();
   if (active) engine_.onActivated(*this);
 }
 
@@ -28,6 +30,10 @@ GameObject& GameObject::CreateChild(std::string childName) {
 
 Ref<GameObject> GameObject::Find(const std::string& name) {
   return Engine::current().Find(name);
+}
+
+void GameObject::setExactType(Component& c, const void* type) noexcept {
+  c.exactType_ = type;
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {

@@ -9,6 +9,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeKey.h"
 
 namespace platform {
 
@@ -34,8 +35,8 @@ class GameObject {
   [[nodiscard]] std::uint64_t sequence() const noexcept { return sequence_; }
 
   [[nodiscard]] bool activeSelf() const noexcept { return active_; }
-  /// Itself and every parent active.
-  [[nodiscard]] bool activeInHierarchy() const noexcept;
+  /// Itself and every parent active (kept up to date by SetActive and re-parenting).
+  [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
   void SetActive(bool active);
   [[nodiscard]] bool CompareTag(const std::string& t) const noexcept { return tag == t; }
   /// Removal was requested this frame; the object still works until the frame ends.
@@ -48,6 +49,7 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    setExactType(ref, &detail::kTypeKey<T>);
     attach(std::move(owned));
     return ref;
   }
@@ -55,7 +57,7 @@ class GameObject {
   template <class T>
   [[nodiscard]] Ref<T> GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
+      if (auto* t = detail::castComponent<T>(c.get())) return Ref<T>(t);
     }
     return {};
   }
@@ -64,7 +66,7 @@ class GameObject {
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::castComponent<T>(c.get())) out.push_back(t);
     }
     return out;
   }
@@ -100,7 +102,11 @@ class GameObject {
 
  private:
   friend class Engine;
+  friend class Transform;
   void attach(std::unique_ptr<Component> component);
+  static void setExactType(Component& c, const void* type) noexcept;
+  /// Works out activeInHierarchy again for this object and those below it whose answer changes.
+  void refreshActiveInHierarchy() noexcept;
 
   Engine& engine_;
   ObjectId id_;
@@ -109,6 +115,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   PrefabRef prefab_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool removalPending_ = false;
   bool keepOnLoad_ = false;
   bool freeing_ = false;  // collected into the removal batch being freed

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,28 +9,84 @@
 
 namespace platform {
 
+void Transform::linkChain() const noexcept {
+  for (const Transform* t = this; t && !t->linked_; t = t->parent_) t->linked_ = true;
+}
+
+void Transform::markMoved() noexcept {
+  ++version_;
+  valid_ = 0;
+  linked_ = false;
+  // Below a marked transform everything is marked already (see linkChain), so the walk stops there.
+  for (Transform* child : children_) {
+    if (child->linked_) child->markMoved();
+  }
+}
+
+void Transform::localChanged() noexcept {
+  localAffineValid_ = false;
+  markMoved();
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::setLocalPosition(const Vector3& p) noexcept {
+  if (sameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  localChanged();
+}
+
+void Transform::assignRotation(const Quaternion& q) noexcept {
+  if (sameBits(q, localRotation_)) return;
+  localRotation_ = q;
+  localChanged();
+}
+
+void Transform::setLocalScale(const Vector3& s) noexcept {
+  if (sameBits(s, localScale_)) return;
+  localScale_ = s;
+  localChanged();
+}
+
 Vector3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  if (!(valid_ & kPosition)) {
+    linkChain();
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    valid_ |= kPosition;
+  }
+  return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
+  if (!(valid_ & kRotation)) {
+    linkChain();
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    valid_ |= kRotation;
+  }
+  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  return parent_->lossyScale() * localScale_;
+  if (!(valid_ & kScale)) {
+    linkChain();
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    valid_ |= kScale;
+  }
+  return worldScale_;
 }
 
 void Transform::setPosition(const Vector3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  setLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quaternion& world) {
   const Quaternion w = glm::normalize(SanitizeRotation(world));
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * w : w;
+  assignRotation(parent_ ? glm::inverse(parent_->rotation()) * w : w);
 }
 
 Vector3 Transform::right() const {
@@ -43,9 +100,34 @@ Vector3 Transform::forward() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (!(valid_ & kMatrix)) {
+    linkChain();
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    valid_ |= kMatrix;
+  }
+  return worldMatrix_;
+}
+
+const Affine& Transform::localAffine() const {
+  if (!localAffineValid_) {
+    localAffine_ = Affine::Trs(localPosition_, localRotation_, localScale_);
+    localAffineValid_ = true;
+  }
+  return localAffine_;
+}
+
+Affine Transform::worldAffine() const {
+  if (!(valid_ & kAffine)) {
+    linkChain();
+    // Composed from this object upward, as the bounds of shapes always were.
+    Affine m = localAffine();
+    for (const Transform* p = parent_; p; p = p->parent_) m = p->localAffine() * m;
+    worldAffine_ = m;
+    valid_ |= kAffine;
+  }
+  return worldAffine_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -78,13 +160,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  markMoved();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
     auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
-    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
+  owner_.refreshActiveInHierarchy();
 }
 
 Transform* Transform::Find(const std::string& name) const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/math/Affine.h"
 #include "platform/math/Math.h"
 
 namespace platform {
@@ -10,6 +12,10 @@ namespace platform {
 class GameObject;
 
 /// Position, rotation and scale of a scene object, relative to its parent.
+///
+/// World values are cached: a change to this transform or a parent marks it and everything below it, and
+/// each world value is worked out again on its next read, with the same arithmetic as an uncached walk up
+/// the parent chain, so cached and uncached answers are equal to the bit.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -21,11 +27,9 @@ class Transform {
   [[nodiscard]] const Vector3& localPosition() const noexcept { return localPosition_; }
   [[nodiscard]] const Quaternion& localRotation() const noexcept { return localRotation_; }
   [[nodiscard]] const Vector3& localScale() const noexcept { return localScale_; }
-  void setLocalPosition(const Vector3& p) noexcept { localPosition_ = p; }
-  void setLocalRotation(const Quaternion& q) noexcept {
-    localRotation_ = glm::normalize(SanitizeRotation(q));
-  }
-  void setLocalScale(const Vector3& s) noexcept { localScale_ = s; }
+  void setLocalPosition(const Vector3& p) noexcept;
+  void setLocalRotation(const Quaternion& q) noexcept { assignRotation(glm::normalize(SanitizeRotation(q))); }
+  void setLocalScale(const Vector3& s) noexcept;
   void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(Euler(degrees)); }
   [[nodiscard]] Vector3 localEulerAngles() const { return ToEuler(localRotation_); }
 
@@ -43,6 +47,14 @@ class Transform {
 
   /// Local-to-world matrix (translation, rotation, scale of this and every parent).
   [[nodiscard]] Matrix4 localToWorldMatrix() const;
+  /// Local-to-world as a 3×3 linear part and a translation, composed from this object up to the root.
+  [[nodiscard]] Affine worldAffine() const;
+  /// Changes whenever the world placement may have changed (this transform's or a parent's, or the
+  /// parent itself); equal values mean an unchanged placement.
+  [[nodiscard]] std::uint32_t worldVersion() const noexcept {
+    linkChain();
+    return version_;
+  }
   [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;
   [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const;
 
@@ -60,6 +72,23 @@ class Transform {
  private:
   friend class Engine;
   void detachFromParent();
+  void assignRotation(const Quaternion& q) noexcept;
+  /// The local values changed: this and everything below it must work out their world values again.
+  void localChanged() noexcept;
+  /// Marks this and everything below it; a marked subtree is skipped, as all below it is marked too.
+  void markMoved() noexcept;
+  /// Clears the mark up to the root before a cached value is read, so that marks stay closed downward:
+  /// an unmarked transform never has a marked parent.
+  void linkChain() const noexcept;
+  [[nodiscard]] const Affine& localAffine() const;
+
+  enum : std::uint8_t {
+    kPosition = 1,
+    kRotation = 2,
+    kScale = 4,
+    kMatrix = 8,
+    kAffine = 16,
+  };
 
   GameObject& owner_;
   Vector3 localPosition_{0.0f};
@@ -67,6 +96,17 @@ class Transform {
   Vector3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  mutable std::uint8_t valid_ = 0;  // which world values below are up to date
+  mutable bool linked_ = false;     // unmarked since the last change to this or a parent
+  mutable bool localAffineValid_ = false;
+  std::uint32_t version_ = 0;
+  mutable Vector3 worldPosition_{0.0f};
+  mutable Quaternion worldRotation_{kIdentity};
+  mutable Vector3 worldScale_{1.0f};
+  mutable Matrix4 worldMatrix_{1.0f};
+  mutable Affine worldAffine_{};
+  mutable Affine localAffine_{};
 };
 
 }  // namespace platform

@@ -111,8 +111,8 @@ void PhysicsWorld::remove(Rigidbody& body) noexcept {
 
 void PhysicsWorld::onObjectRemoving(GameObject& object, bool /*sceneUnload*/) {
   for (const auto& c : object.components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) remove(*collider);
-    if (auto* body = dynamic_cast<Rigidbody*>(c.get())) remove(*body);
+    if (auto* collider = c->as<Collider>()) remove(*collider);
+    if (auto* body = c->as<Rigidbody>()) remove(*body);
   }
 }
 

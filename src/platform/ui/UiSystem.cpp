@@ -16,8 +16,7 @@ namespace platform {
 namespace {
 
 bool isUiPart(const Component& c) {
-  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) ||
-         dynamic_cast<const Canvas*>(&c) || dynamic_cast<const CanvasScaler*>(&c);
+  return c.as<RectTransform>() || c.as<Graphic>() || c.as<Canvas>() || c.as<CanvasScaler>();
 }
 
 bool holdsOnlyUiParts(const GameObject& object) {
@@ -41,9 +40,9 @@ void collect(const GameObject& object, int sortingOrder, float scale, std::vecto
     for (const auto& c : object.components()) {
       if (!c->enabled) continue;
       UiDrawItem item;
-      if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+      if (const auto* image = c->as<Image>()) {
         item.image = image;
-      } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+      } else if (const auto* text = c->as<Text>()) {
         item.text = text;
       } else {
         continue;
@@ -172,7 +171,7 @@ void UiSystem::moved(const InputState::PointerChange& change) {
   if (!target) return;
   const PointerEvent event{change.pointerId, change.position, it->second.pressPosition};
   deliver(engine_, *target, [&](Component& c) {
-    if (auto* drag = dynamic_cast<DragHandler*>(&c)) {
+    if (auto* drag = c.as<DragHandler>()) {
       PointerEvent e = event;
       drag->OnDrag(e);
     }

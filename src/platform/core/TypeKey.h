@@ -1,0 +1,22 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Component;
+
+namespace detail {
+/// One address per class: the class's type id without asking RTTI.
+template <class T>
+inline const char kTypeKey = 0;
+/// Which exact component classes are (true) or are not (false) a T, learned on first sight.
+template <class T>
+inline std::vector<std::pair<const void*, bool>> kIsA;
+/// The component as a T, or nullptr (Component::as, callable before Component is complete).
+template <class T>
+T* castComponent(Component* c) noexcept;
+}  // namespace detail
+
+}  // namespace platform
