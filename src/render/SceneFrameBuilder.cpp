@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -11,6 +12,7 @@
 #include "platform/camera/Renderer.h"
 #include "platform/camera/VisibilitySystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
@@ -39,7 +41,9 @@ std::uint64_t objectKey(const platform::GameObject& object) {
   return (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
 }
 
-Shape shapeOf(platform::PrimitiveShape shape) {
+}  // namespace
+
+Shape SceneFrameBuilder::shapeOf(platform::PrimitiveShape shape) noexcept {
   switch (shape) {
     case platform::PrimitiveShape::Box:
       return Shape::Box;
@@ -53,6 +57,15 @@ Shape shapeOf(platform::PrimitiveShape shape) {
       return Shape::Plane;
   }
   return Shape::Box;
+}
+
+namespace {
+
+glm::vec4 flashed(const glm::vec4& color, float flash) {
+  if (!(flash > 0.0f)) return color;
+  const float f = std::min(flash, 1.0f);
+  return {color.r + (1.0f - color.r) * f, color.g + (1.0f - color.g) * f, color.b + (1.0f - color.b) * f,
+          color.a};
 }
 
 bool effectKindOf(platform::EffectKind kind, EffectKind& out) {
@@ -186,6 +199,7 @@ void SceneFrameBuilder::build(platform::Engine& engine, Frame& frame) {
   addUi(engine, frame);
   addAds(engine, frame);
   if (!guiLabelsAdded_) addGuiLabels(engine, frame);
+  addFade(engine, frame);
 }
 
 void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
@@ -227,21 +241,32 @@ void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
 
 void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
   nextSeen_.clear();
+  modelsDrawn_.clear();
   const float now = static_cast<float>(engine.time().time);
   for (const platform::Renderer* r : engine.module<platform::VisibilitySystem>().renderers()) {
     EffectKind kind = EffectKind::Boom;
     const bool effect = effectKindOf(r->effect, kind);
     // Hidden from every camera: not drawn, but a burst still counts as started for its sound.
     if (!effect && !r->isVisible()) continue;
-    const glm::mat4 world = r->localToWorldMatrix();
     if (!effect) {
+      const platform::GameObject& object = r->gameObject();
+      const auto model = models_.empty() ? models_.end() : models_.find(object.name);
+      if (model != models_.end()) {
+        // One model per object, however many renderers it has.
+        if (modelsDrawn_.emplace(objectKey(object), true).second) {
+          addModel(object, model->second, flashLookup_ ? flashLookup_(object) : 0.0f, frame);
+        }
+        continue;
+      }
       MeshInstance m;
       m.shape = shapeOf(r->shape);
-      m.world = world;
+      m.world = r->localToWorldMatrix();
       m.color = toVec4(r->color);
+      if (flashLookup_) m.color = flashed(m.color, flashLookup_(object));
       frame.meshes.push_back(m);
       continue;
     }
+    const glm::mat4 world = r->localToWorldMatrix();
     const platform::GameObject& object = r->gameObject();
     const std::uint64_t key =
         objectKey(object) ^ (reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull);
@@ -265,6 +290,59 @@ void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
     }
   }
   seenBursts_.swap(nextSeen_);
+}
+
+void SceneFrameBuilder::addModel(const platform::GameObject& object, const Model& model, float flash,
+                                 Frame& frame) const {
+  const glm::mat4 world = object.transform().localToWorldMatrix();
+  for (const MeshInstance& part : model.parts) {
+    MeshInstance m = part;
+    m.world = world * part.world;
+    m.color = flashed(part.color, flash);
+    frame.meshes.push_back(m);
+  }
+  if (model.shadowRadius.x > 0.0f && model.shadowRadius.y > 0.0f) addShadow(world, model.shadowRadius, frame);
+}
+
+void SceneFrameBuilder::addShadow(const glm::mat4& world, glm::vec2 radius, Frame& frame) const {
+  const glm::vec3 at(world[3]);
+  const float height = at.y - groundY_;
+  if (height < -0.5f) return;
+  // The shadow lies flat under the object along the world's axes (the game turns things only by quarter
+  // turns about the vertical, or rolls them); it spreads and fades as the object rises, which is what
+  // tells a plane's height on a phone.
+  const float spread = 1.0f + std::max(height, 0.0f) * 0.08f;
+  const float strength = std::clamp(1.0f - std::max(height, 0.0f) * 0.06f, 0.35f, 1.0f);
+  // Two discs, the inner one darker: a soft edge without a texture or a second pass.
+  for (const auto& [scale, alpha] : {std::pair{1.0f, 0.16f}, std::pair{0.68f, 0.2f}}) {
+    MeshInstance m;
+    m.shape = Shape::Cylinder;
+    m.world = glm::mat4(glm::vec4(2.0f * radius.x * spread * scale, 0.0f, 0.0f, 0.0f),
+                        glm::vec4(0.0f, 0.01f, 0.0f, 0.0f),
+                        glm::vec4(0.0f, 0.0f, 2.0f * radius.y * spread * scale, 0.0f),
+                        glm::vec4(at.x, groundY_ + 0.03f, at.z, 1.0f));
+    m.color = {0.05f, 0.06f, 0.08f, alpha * strength};
+    frame.meshes.push_back(m);
+  }
+}
+
+void SceneFrameBuilder::addFade(platform::Engine& engine, Frame& frame) {
+  const double now = engine.time().realtime;
+  const int scene = engine.activeScene().handle;
+  if (scene != sceneHandle_) {
+    // The first scene this builder sees comes up as it is (a screenshot builds only its last frame).
+    sceneStart_ = sceneHandle_ == 0 ? now - fadeSeconds_ : now;
+    sceneHandle_ = scene;
+  }
+  if (!(fadeSeconds_ > 0.0f)) return;
+  const float t = static_cast<float>(now - sceneStart_) / fadeSeconds_;
+  if (t >= 1.0f) return;
+  UiRect cover;
+  const float width = static_cast<float>(engine.settings().screenWidth);
+  const float height = static_cast<float>(engine.settings().screenHeight);
+  cover.rect = {0.0f, 0.0f, width, height};
+  cover.color = {0.0f, 0.0f, 0.0f, 1.0f - std::max(t, 0.0f)};
+  frame.ui.add(cover);
 }
 
 void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {

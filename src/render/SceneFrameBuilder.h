@@ -8,9 +8,11 @@
 
 #include "render/EffectBurst.h"
 #include "render/Frame.h"
+#include "render/MeshInstance.h"
 #include "render/UiList.h"
 
 namespace platform {
+enum class PrimitiveShape;
 class Engine;
 class GameObject;
 class Image;
@@ -30,6 +32,16 @@ class SceneFrameBuilder {
  public:
   /// The texture for an Image's sprite name; 0 draws the image as a plain colour.
   using TextureLookup = std::function<TextureId(const std::string& sprite)>;
+  /// How white an object is drawn this frame, 0..1 (a hit flash); called once per drawn object.
+  using FlashLookup = std::function<float(const platform::GameObject& object)>;
+
+  /// A look drawn in place of every renderer of the objects with its name: parts in the object's own
+  /// space, and the soft shadow it casts on the ground.
+  struct Model {
+    std::vector<MeshInstance> parts;
+    /// Half size of the shadow along the world's x and z; 0 for no shadow.
+    glm::vec2 shadowRadius{0.0f};
+  };
 
   /// Pixel size of an immediate-mode label whose style leaves the size at 0.
   static constexpr float kDefaultLabelSize = 24.0f;
@@ -40,6 +52,14 @@ class SceneFrameBuilder {
   static constexpr float kBoomReach = 2.0f;
 
   void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
+  void setFlashLookup(FlashLookup lookup) { flashLookup_ = std::move(lookup); }
+  /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen.
+  void setModel(const std::string& name, Model model) { models_[name] = std::move(model); }
+  /// Height of the ground that shadows fall on.
+  void setGroundHeight(float y) noexcept { groundY_ = y; }
+  /// The picture fades in from black over this long after each scene load this builder sees (0: none).
+  void setFadeSeconds(float seconds) noexcept { fadeSeconds_ = seconds; }
+  [[nodiscard]] static Shape shapeOf(platform::PrimitiveShape shape) noexcept;
   /// Outlines this object's image in the next builds (the keyboard's place in a menu); null for none.
   void setHighlight(const platform::GameObject* object) noexcept { highlight_ = object; }
 
@@ -71,6 +91,9 @@ class SceneFrameBuilder {
                    UiList& out) const;
   void addAds(platform::Engine& engine, Frame& frame) const;
   void addGuiLabels(platform::Engine& engine, Frame& frame) const;
+  void addModel(const platform::GameObject& object, const Model& model, float flash, Frame& frame) const;
+  void addShadow(const glm::mat4& world, glm::vec2 radius, Frame& frame) const;
+  void addFade(platform::Engine& engine, Frame& frame);
 
   TextureLookup textureLookup_;
   const platform::GameObject* highlight_ = nullptr;
@@ -80,6 +103,13 @@ class SceneFrameBuilder {
   std::unordered_map<std::uint64_t, float> nextSeen_;
   std::vector<StickParts> sticks_;
   bool guiLabelsAdded_ = false;
+  FlashLookup flashLookup_;
+  std::unordered_map<std::string, Model> models_;
+  std::unordered_map<std::uint64_t, bool> modelsDrawn_;
+  float groundY_ = 0.0f;
+  float fadeSeconds_ = 0.0f;
+  int sceneHandle_ = 0;
+  double sceneStart_ = 0.0;
 };
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cmath>
 #include <string>
 #include <variant>
@@ -511,4 +513,76 @@ TEST_F(BuilderFixture, ACanvasSortedOverTheOverlayCoversItsLabelsAndEveryCanvasB
   driver.step();
   EXPECT_EQ(order(), (std::vector<std::string>{"button", "bar", "label", "label"}));
   EXPECT_EQ(ui.targetAt({kWidth * 0.5f, kHeight * 0.5f}), &find("Button"));
+}
+
+TEST_F(BuilderFixture, ANamedObjectDrawsItsModelOnceWithAShadowAndItsFlash) {
+  SceneFrameBuilder::Model model;
+  render::MeshInstance part;
+  part.shape = render::Shape::Sphere;
+  part.world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));
+  part.color = {0.2f, 0.4f, 0.6f, 1.0f};
+  model.parts = {part, part};
+  model.shadowRadius = {1.0f, 2.0f};
+  builder.setModel("Tank", model);
+  builder.setGroundHeight(0.0f);
+  float flash = 0.0f;
+  builder.setFlashLookup([&flash](const GameObject& o) { return o.name == "Tank" ? flash : 0.0f; });
+  load([](Engine& e) {
+    addCamera(e, "Camera");
+    for (const char* name : {"Tank", "Box"}) {
+      auto& o = e.CreateObject(name);
+      o.transform().setPosition({name[0] == 'T' ? -1.0f : 1.0f, 0.5f, 10.0f});
+      // Two renderers each: the model stands in for both of the tank's.
+      o.AddComponent<Renderer>().color = {1, 0, 0, 1};
+      o.AddComponent<Renderer>().color = {1, 0, 0, 1};
+    }
+  });
+  driver.step();
+  const render::Frame& f = build();
+  std::vector<render::MeshInstance> spheres, boxes, shadows;
+  for (const auto& m : f.meshes) {
+    if (m.shape == render::Shape::Sphere) spheres.push_back(m);
+    if (m.shape == render::Shape::Box) boxes.push_back(m);
+    if (m.shape == render::Shape::Cylinder) shadows.push_back(m);
+  }
+  ASSERT_EQ(spheres.size(), 2u) << "each part once, not once per renderer";
+  EXPECT_EQ(boxes.size(), 2u) << "objects without a model keep their own shapes";
+  expectVec4Near(spheres[0].world[3], {-1.0f, 1.5f, 10.0f, 1.0f});
+  expectVec4Near(spheres[0].color, part.color);
+  ASSERT_FALSE(shadows.empty());
+  for (const auto& s : shadows) {
+    EXPECT_LT(s.color.a, 0.5f);
+    EXPECT_NEAR(s.world[3].y, 0.03f, 0.02f) << "shadows lie on the ground, under the object";
+    EXPECT_NEAR(s.world[3].x, -1.0f, 1e-4f);
+    EXPECT_GT(s.world[2].z, s.world[0].x) << "the shadow keeps the model's longer side along z";
+  }
+
+  flash = 1.0f;
+  const render::Frame& white = build();
+  for (const auto& m : white.meshes) {
+    if (m.shape == render::Shape::Sphere) expectVec4Near(m.color, {1, 1, 1, 1});
+    if (m.shape == render::Shape::Box) expectVec4Near(m.color, {1, 0, 0, 1});
+  }
+}
+
+TEST_F(BuilderFixture, ASceneLoadFadesInFromBlackButTheFirstSceneSeenDoesNot) {
+  builder.setFadeSeconds(0.5f);
+  load([](Engine& e) { addCamera(e, "Camera"); });
+  driver.step();
+  auto cover = [this] {
+    const auto rects = commandsOf<render::UiRect>(build());
+    return rects.empty() || rects.back().rect != glm::vec4(0, 0, kWidth, kHeight) ? -1.0f
+                                                                                  : rects.back().color.a;
+  };
+  EXPECT_EQ(cover(), -1.0f);
+  driver.loadScene("S");
+  driver.step();
+  const float early = cover();
+  EXPECT_GT(early, 0.8f);
+  for (int i = 0; i < 10; ++i) driver.step();
+  const float later = cover();
+  EXPECT_GT(later, 0.0f);
+  EXPECT_LT(later, early);
+  for (int i = 0; i < 20; ++i) driver.step();
+  EXPECT_EQ(cover(), -1.0f) << "after the fade nothing covers the scene";
 }

@@ -27,6 +27,7 @@
 #include "app/desktop/MenuFocus.h"
 #include "app/desktop/OpenAlAudioBackend.h"
 #include "app/desktop/RecordsFile.h"
+#include "app/desktop/SceneLooks.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundEffects.h"
 #include "app/desktop/SoundSwitches.h"
@@ -157,6 +158,7 @@ int DesktopGame::setUp() {
   shown_ = std::make_unique<render::Frame>();
   sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
   builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
+  looks_ = std::make_unique<SceneLooks>(*builder_);
   input_ = std::make_unique<DesktopInput>(engine_->input());
   focusPause_ = std::make_unique<FocusPause>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
@@ -206,6 +208,7 @@ void DesktopGame::step(double dt) {
 
 void DesktopGame::build() {
   builder_->setHighlight(menuFocus_->highlighted());
+  looks_->beforeBuild(*engine_);
   builder_->build(*engine_, *frame_);
   if (sounds_) sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
 }

@@ -32,6 +32,7 @@ class GameControls;
 class GameSounds;
 class RecordsFile;
 class RecordsKeeper;
+class SceneLooks;
 class ScriptedInput;
 class SoundSwitches;
 class SpriteLibrary;
@@ -85,6 +86,7 @@ class DesktopGame {
   std::unique_ptr<desktop::SdlWindow> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::SceneFrameBuilder> builder_;
+  std::unique_ptr<SceneLooks> looks_;
   std::unique_ptr<render::Frame> frame_;
   /// The picture last drawn, to tell whether the next one differs.
   std::unique_ptr<render::Frame> shown_;
