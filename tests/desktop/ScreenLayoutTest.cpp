@@ -1,0 +1,231 @@
+// Every scene and menu of the game, laid out in the portrait frame of every common screen shape: what a
+// player can press lies on the screen and nothing pressable overlaps anything else, and every caption
+// fits its box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/GameControls.h"
+#include "app/common/PortraitFrame.h"
+#include "cannon/JoyButton.h"
+#include "cannon/JoystickAppear.h"
+#include "menus/MenuButton.h"
+#include "menus/UpgradeButon.h"
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "render/FontAtlas.h"
+#include "scenes/DialogButton.h"
+#include "scenes/GameScenes.h"
+#include "scenes/GameTemplates.h"
+
+using namespace platform;
+
+namespace {
+
+struct Screen {
+  int width;
+  int height;
+};
+
+// Phones upright, monitors and laptops, and a small window: the drawable sizes a front end meets.
+const Screen kScreens[] = {{540, 960},  {1080, 1920}, {1080, 2400}, {1920, 1080},
+                           {1366, 768}, {320, 480},   {1440, 3200}, {768, 1024}};
+
+/// One place in the game a player sees, reached from a fresh start with the game's own controls.
+struct Situation {
+  const char* name;
+  const char* scene;
+  std::function<void(Engine&, GameControls&, HeadlessDriver&)> reach;
+};
+
+void tapAndWait(GameControls& controls, HeadlessDriver& driver, const char* name) {
+  ASSERT_TRUE(controls.tap(name)) << "no active control " << name;
+  controls.beginFrame();
+  driver.step(3);
+  controls.beginFrame();
+}
+
+const Situation kSituations[] = {
+    {"title", "PantallaIni", nullptr},
+    {"workshop", "Taller", nullptr},
+    {"workshop, erase question", "Taller",
+     [](Engine&, GameControls& c, HeadlessDriver& d) { tapAndWait(c, d, "BorrarTodo"); }},
+    {"run", "Scene1", nullptr},
+    {"boss fight", "Scene1",
+     [](Engine& e, GameControls&, HeadlessDriver& d) {
+       e.Instantiate(GameTemplates::Make().boss, Vector3(0.0f, 2.5f, 20.0f), Quaternion(1, 0, 0, 0));
+       d.step(2);
+     }},
+    {"pause", "Scene1", [](Engine&, GameControls& c, HeadlessDriver& d) { tapAndWait(c, d, "Pausa"); }},
+    {"pause, restart question", "Scene1",
+     [](Engine&, GameControls& c, HeadlessDriver& d) {
+       tapAndWait(c, d, "Pausa");
+       tapAndWait(c, d, "Reiniciar");
+     }},
+    {"game over", "Scene1",
+     [](Engine& e, GameControls&, HeadlessDriver& d) {
+       // What the cannon posts as its health runs out.
+       Ref<GameObject> pause = e.Find("Pausa");
+       ASSERT_TRUE(pause);
+       e.messages().PostNotification(pause->GetComponent<MenuButton>().get(), "DestruidoCanon");
+       d.step(2);
+     }},
+};
+
+struct Box {
+  std::string what;
+  Rect rect;
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  // Edges that only touch are no overlap; half a pixel of rounding either way is allowed.
+  constexpr float kSlack = 0.5f;
+  return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
+         b.y + kSlack < a.y + a.height;
+}
+
+bool inside(const Rect& r, int width, int height) {
+  constexpr float kSlack = 0.5f;
+  return r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= width + kSlack &&
+         r.y + r.height <= height + kSlack;
+}
+
+std::string describe(const Rect& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+         std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+bool isUnder(const GameObject& object, const GameObject& ancestor) {
+  for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+    if (&t->gameObject() == &ancestor) return true;
+  }
+  return false;
+}
+
+struct ScreenLayout : ::testing::Test {
+  std::unique_ptr<HeadlessDriver> driver;
+  std::unique_ptr<GameControls> controls;
+  render::FontAtlas font{std::string(CANNON_BUILD_DIR) + "/resources/" + render::FontAtlas::kDefaultFontFile};
+
+  void TearDown() override {
+    controls.reset();
+    driver.reset();
+  }
+
+  void reach(const Situation& s, int width, int height) {
+    controls.reset();
+    driver.reset();
+    EngineSettings settings;
+    settings.resourcesDir = CANNON_SOURCE_RESOURCES;
+    settings.screenWidth = width;
+    settings.screenHeight = height;
+    driver = std::make_unique<HeadlessDriver>(settings);
+    RegisterGameScenes(driver->engine());
+    controls = std::make_unique<GameControls>(driver->engine());
+    driver->loadScene(s.scene);
+    driver->step(5);
+    if (s.reach) s.reach(driver->engine(), *controls, *driver);
+    driver->step(2);
+  }
+
+  /// True when a panel drawn later (a menu's, a question's) covers the caption at `index`: out of sight.
+  static bool hiddenUnderPanel(const std::vector<UiDrawItem>& items, std::size_t index,
+                               const std::vector<Box>& controlsUp) {
+    const GameObject& label = *items[index].object;
+    const Vector2 centre = items[index].screenRect.center();
+    for (std::size_t j = index + 1; j < items.size(); ++j) {
+      const UiDrawItem& over = items[j];
+      if (over.image == nullptr || !over.image->raycastTarget || !over.screenRect.Contains(centre)) continue;
+      if (isUnder(label, *over.object)) continue;
+      const bool isControl = std::any_of(controlsUp.begin(), controlsUp.end(),
+                                         [&](const Box& b) { return b.what == over.object->name; });
+      if (!isControl) return true;
+    }
+    return false;
+  }
+
+  /// What a player can press now: every control a tap at its centre reaches.
+  std::vector<Box> pressable() {
+    Engine& e = driver->engine();
+    const UiSystem& ui = e.module<UiSystem>();
+    std::vector<GameObject*> candidates;
+    for (auto* c : e.FindObjectsOfType<MenuButton>()) candidates.push_back(&c->gameObject());
+    for (auto* c : e.FindObjectsOfType<UpgradeButon>()) candidates.push_back(&c->gameObject());
+    for (auto* c : e.FindObjectsOfType<DialogButton>()) candidates.push_back(&c->gameObject());
+    for (auto* c : e.FindObjectsOfType<JoyButton>()) candidates.push_back(&c->gameObject());
+    for (auto* c : e.FindObjectsOfType<JoystickAppear>()) candidates.push_back(&c->gameObject());
+    std::vector<Box> out;
+    for (GameObject* o : candidates) {
+      const auto rt = o->GetComponent<RectTransform>();
+      if (!rt) continue;
+      const auto centre = ui.screenCenterOf(*o);
+      if (!centre || ui.targetAt(*centre) != o) continue;
+      if (std::any_of(out.begin(), out.end(), [&](const Box& b) { return b.what == o->name; })) continue;
+      out.push_back({o->name, rt->screenRect()});
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreenLayout, EveryControlOnScreenNoneOverlappingAndEveryCaptionFitsItsBox) {
+  for (const Screen& screen : kScreens) {
+    const PortraitFrame frame(screen.width, screen.height);
+    const int w = frame.width();
+    const int h = frame.height();
+    for (const Situation& s : kSituations) {
+      SCOPED_TRACE(std::string(s.name) + " on " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height) + " (frame " + std::to_string(w) + "x" + std::to_string(h) +
+                   ")");
+      reach(s, w, h);
+      if (HasFatalFailure()) return;
+      const std::vector<Box> controlsUp = pressable();
+      EXPECT_FALSE(controlsUp.empty());
+      for (std::size_t i = 0; i < controlsUp.size(); ++i) {
+        EXPECT_TRUE(inside(controlsUp[i].rect, w, h))
+            << controlsUp[i].what << " at " << describe(controlsUp[i].rect) << " leaves the screen";
+        for (std::size_t j = i + 1; j < controlsUp.size(); ++j) {
+          EXPECT_FALSE(overlap(controlsUp[i].rect, controlsUp[j].rect))
+              << controlsUp[i].what << " " << describe(controlsUp[i].rect) << " overlaps "
+              << controlsUp[j].what << " " << describe(controlsUp[j].rect);
+        }
+      }
+
+      // Every caption on show: inside the screen, inside its own box, and on no control but its own.
+      Engine& e = driver->engine();
+      const UiSystem& ui = e.module<UiSystem>();
+      const std::vector<UiDrawItem> items = ui.drawList();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const UiDrawItem& item = items[i];
+        if (item.text == nullptr || item.text->text.empty()) continue;
+        const GameObject& label = *item.object;
+        const Rect box = item.screenRect;
+        if (hiddenUnderPanel(items, i, controlsUp)) continue;
+        EXPECT_TRUE(inside(box, w, h)) << "caption " << label.name << " at " << describe(box);
+        const int pixels = std::max(1, static_cast<int>(std::lround(item.text->fontSize * item.scale)));
+        const glm::vec2 size = font.measure(item.text->text, pixels);
+        EXPECT_LE(size.x, box.width + 1.0f) << "caption " << label.name << " \"" << item.text->text
+                                            << "\" is " << size.x << " px wide in a box of " << box.width;
+        EXPECT_LE(size.y, box.height + 1.0f) << "caption " << label.name << " \"" << item.text->text
+                                             << "\" is " << size.y << " px tall in a box of " << box.height;
+        for (const Box& b : controlsUp) {
+          const Ref<GameObject> control = e.Find(b.what);
+          if (control && isUnder(label, *control)) continue;
+          EXPECT_FALSE(overlap(box, b.rect))
+              << "caption " << label.name << " \"" << item.text->text << "\" " << describe(box) << " lies on "
+              << b.what << " " << describe(b.rect);
+        }
+      }
+    }
+  }
+}
