@@ -59,15 +59,16 @@ async function webRate(server, browser) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await page.goto(`${server.url}?autoplay&seed=7&nosound`);
-  await waitForGame(page);
-  await page.waitForTimeout(3000);
+  const first = await waitForGame(page);
+  // Long enough for a slow GPU to have shrunk the picture to what it can draw.
+  await page.waitForTimeout(8000);
   const a = await page.evaluate(() => ({ s: window.cannonPage.state(), t: performance.now() }));
   await page.waitForTimeout(seconds * 1000);
   const b = await page.evaluate(() => ({ s: window.cannonPage.state(), t: performance.now() }));
   const dt = (b.t - a.t) / 1000;
   const drawn = (b.s.drawn - a.s.drawn) / dt;
   const game = (b.s.frames - a.s.frames) / dt;
-  console.log(`web, headless chromium (SwiftShader), ${b.s.screen.join('x')} backing: ${drawn.toFixed(1)} frames drawn a second,` +
+  console.log(`web, headless chromium (SwiftShader), backing ${first.screen.join('x')} at the start, ${b.s.screen.join('x')} measured: ${drawn.toFixed(1)} frames drawn a second,` +
     ` ${game.toFixed(1)} game frames a second over ${dt.toFixed(1)} s of the autoplay run (seed 7, scene ${b.s.scene})`);
   await context.close();
   return b.s.screen;

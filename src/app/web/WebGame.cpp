@@ -110,6 +110,7 @@ bool WebGame::start() {
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();
   frame_ = std::make_unique<render::Frame>();
+  shown_ = std::make_unique<render::Frame>();
   builder_->setTextureLookup(
       [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
   input_ = std::make_unique<WebInput>(engine_->input());
@@ -181,7 +182,8 @@ void WebGame::layout() {
   if (emscripten_get_element_css_size(kStage, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
   if (cssWidth < 1.0 || cssHeight < 1.0) return;
   const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
-  const double scale = std::min(ratio, std::sqrt(kMaxBackingPixels / (cssWidth * cssHeight)));
+  const double scale =
+      std::max(std::min(ratio, 1.0), std::min(ratio, std::sqrt(maxBackingPixels_ / (cssWidth * cssHeight))));
   const int drawableWidth = std::max(1, static_cast<int>(std::lround(cssWidth * scale)));
   const int drawableHeight = std::max(1, static_cast<int>(std::lround(cssHeight * scale)));
   if (portrait_.drawableWidth() == drawableWidth && portrait_.drawableHeight() == drawableHeight &&
@@ -219,8 +221,44 @@ void WebGame::tick(double nowMs) {
   if (hidden_) return;
   const int due = clock_.advance(elapsed);
   for (int i = 0; i < due && !engine_->quitRequested(); ++i) step();
-  if (due > 0) needsDraw_ = true;
-  if (needsDraw_ && renderer_ && !contextLost_) draw();
+  bool drew = false;
+  if ((due > 0 || needsDraw_) && renderer_ && !contextLost_) {
+    builder_->setHighlight(menuFocus_->highlighted());
+    builder_->build(*engine_, *frame_);
+    sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
+    // A menu or a paused run shows the same picture frame after frame: draw it once.
+    if (needsDraw_ || !(*frame_ == *shown_)) {
+      draw();
+      std::swap(frame_, shown_);
+      drew = true;
+    }
+  } else if (due > 0) {
+    // Nothing can be drawn (a lost context), but the frames' moments are still heard.
+    sounds_->afterFrame();
+  }
+  if (due > 0) watchFrameRate(nowMs, drew);
+}
+
+void WebGame::watchFrameRate(double nowMs, bool drew) {
+  if (rateSince_ < 0.0) rateSince_ = nowMs;
+  rateDrawn_ += drew ? 1 : 0;
+  ++rateDue_;
+  const double seconds = (nowMs - rateSince_) / 1000.0;
+  if (seconds < 3.0) return;
+  // Only a stretch where nearly every game frame changed the picture says how fast drawing is.
+  const double drawnRate = rateDrawn_ / seconds;
+  const bool busy = rateDrawn_ * 4 >= rateDue_ * 3;
+  if (busy && drawnRate < kSlowFramesPerSecond && cssScale_ > 1.0) {
+    const PixelRect r = portrait_.rect();
+    maxBackingPixels_ = static_cast<double>(r.width) * r.height * kShrinkStep;
+    layout();
+    platform::Debug::Log("graphics: " + std::to_string(static_cast<int>(std::lround(drawnRate))) +
+                         " frames a second drawn; the picture is now " + std::to_string(portrait_.width()) +
+                         "x" + std::to_string(portrait_.height()));
+  }
+  rateSince_ = nowMs;
+  rateDrawn_ = 0;
+  rateDue_ = 0;
 }
 
 void WebGame::step() {
@@ -232,9 +270,6 @@ void WebGame::step() {
 }
 
 void WebGame::draw() {
-  builder_->setHighlight(menuFocus_->highlighted());
-  builder_->build(*engine_, *frame_);
-  sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
   renderer_->render(*frame_, portrait_.width(), portrait_.height());
   needsDraw_ = false;
   ++drawn_;
@@ -282,6 +317,9 @@ void WebGame::pageHidden() {
 
 void WebGame::pageShown() {
   hidden_ = false;
+  rateSince_ = -1.0;
+  rateDrawn_ = 0;
+  rateDue_ = 0;
   // Time away is not game time.
   clock_.reset();
   lastMs_ = -1.0;

@@ -41,6 +41,10 @@ class WebGame {
   /// The backing store holds at most this many pixels (a 1080 x 1920 phone), so a DPR 3 tablet does not
   /// draw three times what the eye can tell apart at a fraction of the frame rate.
   static constexpr double kMaxBackingPixels = 1080.0 * 1920.0;
+  /// Where fewer frames than this are drawn a second while the game runs, the backing store shrinks by a
+  /// step (never below one pixel per CSS pixel): a slow GPU gets a softer picture instead of a slow game.
+  static constexpr double kSlowFramesPerSecond = 40.0;
+  static constexpr double kShrinkStep = 0.75;
   static constexpr const char* kCanvas = "#canvas";
   static constexpr const char* kStage = "#stage";
 
@@ -86,6 +90,8 @@ class WebGame {
   void unlockSound();
   void step();
   void draw();
+  /// Counts drawn frames over a few seconds and shrinks the backing store where drawing is too slow.
+  void watchFrameRate(double nowMs, bool drew);
   void keyAction(const std::string& name);
 
   WebOptions options_;
@@ -94,6 +100,7 @@ class WebGame {
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::SceneFrameBuilder> builder_;
   std::unique_ptr<render::Frame> frame_;
+  std::unique_ptr<render::Frame> shown_;
   std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<FocusPause> focusPause_;
@@ -107,6 +114,10 @@ class WebGame {
   FixedStepClock clock_;
   PortraitFrame portrait_;
   double cssScale_ = 1.0;
+  double maxBackingPixels_ = kMaxBackingPixels;
+  double rateSince_ = -1.0;
+  int rateDrawn_ = 0;
+  int rateDue_ = 0;
   double lastMs_ = -1.0;
   long long frames_ = 0;
   long long drawn_ = 0;
