@@ -255,3 +255,71 @@ test('a landscape viewport keeps the portrait frame centred and every button on 
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('the page is installable and, once its offline cache is filled, starts with no network', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(server.url);
+  await waitForGame(page);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const response = await fetch(link.href);
+    const body = await response.json();
+    const icons = await Promise.all(body.icons.map(async (icon) => {
+      const r = await fetch(new URL(icon.src, link.href));
+      const bitmap = await createImageBitmap(await r.blob());
+      return { sizes: icon.sizes, type: r.headers.get('Content-Type'), width: bitmap.width, height: bitmap.height };
+    }));
+    return { type: response.headers.get('Content-Type'), body, icons };
+  });
+  assert.equal(manifest.type, 'application/manifest+json');
+  assert.equal(manifest.body.display, 'fullscreen');
+  assert.equal(manifest.body.orientation, 'portrait');
+  assert.ok(manifest.body.name && manifest.body.short_name && manifest.body.theme_color && manifest.body.background_color);
+  assert.deepEqual(manifest.icons.map((i) => [i.sizes, i.type, i.width, i.height]),
+    [['192x192', 'image/png', 192, 192], ['512x512', 'image/png', 512, 512]]);
+  // The worker fills its cache before it takes over.
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n === `cannon-run-${self.CANNON_BUILD.version}`));
+    return { names, keys: (await cache.keys()).map((r) => new URL(r.url).pathname) };
+  });
+  assert.equal(cached.names.filter((n) => n.startsWith('cannon-run-')).length, 1, 'one build in the cache');
+  for (const f of ['/', '/index.html', '/cannon.js', '/cannon.wasm', '/page.js', '/version.js']) {
+    assert.ok(cached.keys.includes(f), `${f} is cached`);
+  }
+  await context.setOffline(true);
+  await page.reload();
+  const s = await waitForGame(page);
+  assert.equal(s.scene, 'PantallaIni', 'the title shows offline');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('in a desktop browser the mouse is a finger and the desktop keys steer, fire and pause', async () => {
+  const { context, page, errors } = await open({
+    context: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+  });
+  const jugar = await control(page, 'Jugar');
+  await page.mouse.click(jugar.x, jugar.y);
+  await waitForState(page, 's.scene === "Scene1" && s.cannon !== null && s.time > 0.5');
+  const before = await state(page);
+  await page.keyboard.down('ArrowLeft');
+  await page.keyboard.down(' ');
+  await playFor(page, 1.0);
+  await page.keyboard.up(' ');
+  await page.keyboard.up('ArrowLeft');
+  const after = await state(page);
+  assert.ok(Math.abs(after.cannonPosition[0] - before.cannonPosition[0]) > 0.5, 'the arrow steered');
+  assert.ok(after.cannon.ammo < before.cannon.ammo, 'space fired');
+  await page.keyboard.press('Escape');
+  assert.equal((await waitForState(page, 's.paused === true')).timeScale, 0);
+  await page.keyboard.press('Escape');
+  await waitForState(page, 's.paused === false && s.timeScale > 0');
+  assert.equal(await page.evaluate(() => document.documentElement.scrollTop), 0, 'the keys did not scroll the page');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
