@@ -210,6 +210,7 @@ void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const platform::Camera* a, const platform::Camera* b) { return a->depth < b->depth; });
   bool lit = false;
+  const auto backdrop = backdrops_.empty() ? backdrops_.end() : backdrops_.find(engine.activeScene().name);
   for (const platform::Camera* c : cameras) {
     CameraView view;
     const platform::Transform& t = c->gameObject().transform();
@@ -224,6 +225,16 @@ void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
     const bool solid = c->clearFlags == platform::CameraClearFlags::SolidColor;
     view.clear = solid ? ClearMode::ColorAndDepth : ClearMode::DepthOnly;
     view.clearColor = toVec4(c->backgroundColor);
+    if (backdrop != backdrops_.end() && frame.cameras.empty()) {
+      const Backdrop& b = backdrop->second;
+      view.position = b.position;
+      view.rotation = b.rotation;
+      view.projection = Projection::Perspective;
+      view.farPlane = b.farPlane;
+      view.clear = ClearMode::ColorAndDepth;
+      view.clearColor = b.sky;
+      frame.meshes.insert(frame.meshes.end(), b.parts.begin(), b.parts.end());
+    }
     frame.cameras.push_back(view);
     if (!lit && solid) {
       // Distant things fade into the first camera's sky, ending at its far plane so nothing pops out.

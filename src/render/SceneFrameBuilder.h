@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include "render/EffectBurst.h"
+
 #include "render/Frame.h"
 #include "render/MeshInstance.h"
 #include "render/UiList.h"
@@ -51,10 +53,22 @@ class SceneFrameBuilder {
   static constexpr float kScrewSplashReach = 2.0f;
   static constexpr float kBoomReach = 2.0f;
 
+  /// A picture drawn behind a scene's own objects from a view of its own, in place of the scene's first
+  /// camera's view (a title's backdrop).
+  struct Backdrop {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float farPlane = 400.0f;
+    glm::vec4 sky{1.0f};
+    /// In world space.
+    std::vector<MeshInstance> parts;
+  };
+
   void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
   void setFlashLookup(FlashLookup lookup) { flashLookup_ = std::move(lookup); }
   /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen.
   void setModel(const std::string& name, Model model) { models_[name] = std::move(model); }
+  void setBackdrop(const std::string& scene, Backdrop backdrop) { backdrops_[scene] = std::move(backdrop); }
   /// Height of the ground that shadows fall on.
   void setGroundHeight(float y) noexcept { groundY_ = y; }
   /// The picture fades in from black over this long after each scene load this builder sees (0: none).
@@ -105,6 +119,7 @@ class SceneFrameBuilder {
   bool guiLabelsAdded_ = false;
   FlashLookup flashLookup_;
   std::unordered_map<std::string, Model> models_;
+  std::unordered_map<std::string, Backdrop> backdrops_;
   std::unordered_map<std::uint64_t, bool> modelsDrawn_;
   float groundY_ = 0.0f;
   float fadeSeconds_ = 0.0f;

@@ -226,3 +226,11 @@ const std::vector<std::pair<std::string, ModelCatalog::Look>>& ModelCatalog::All
   static const std::vector<std::pair<std::string, Look>> all = build();
   return all;
 }
+
+const ModelCatalog::Look& ModelCatalog::Find(const std::string& name) {
+  for (const auto& [n, look] : All()) {
+    if (n == name) return look;
+  }
+  static const Look none;
+  return none;
+}

@@ -27,4 +27,6 @@ class ModelCatalog {
 
   /// Every look with the names of the objects it is for (a template's placed copy and its clones).
   [[nodiscard]] static const std::vector<std::pair<std::string, Look>>& All();
+  /// The look for objects named `name`; an empty one when there is none.
+  [[nodiscard]] static const Look& Find(const std::string& name);
 };

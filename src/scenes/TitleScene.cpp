@@ -14,20 +14,20 @@ void TitleScene::Build(Engine& engine) {
   MenuSceneParts::Camera(engine);
 
   GameObject& menu = UiBuilders::Canvas(engine, "FirstMenu");
-  MenuSceneParts::Backgrounds(menu, palette::kTitleTop, palette::kTitleTall);
+  // The backgrounds stay (the camera picks one by the screen's shape) but let the front end's picture
+  // of the road through.
+  MenuSceneParts::Backgrounds(menu, palette::kClear, palette::kClear);
   UiBuilders::Label(menu, "Titulo", UiRect::At({0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 200.0f}),
                     "CANNON RUN", 150);
   UiBuilders::Label(menu, "Subtitulo", UiRect::At({0.5f, 1.0f}, {0.0f, -480.0f}, {1000.0f, 80.0f}),
                     "dispara, esquiva, recoge tornillos", 48);
-  // A cannon drawn in panels between the title and the buttons.
+  // Once a cannon drawn in panels; the front end's picture shows the real one now, so they stay clear.
   GameObject& art =
       UiBuilders::Group(menu, "Dibujo", UiRect::At({0.5f, 0.5f}, {0.0f, 150.0f}, {500.0f, 300.0f}));
   UiBuilders::Panel(art, "Cuerpo", UiRect::At({0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 140.0f}),
-                    palette::kCannon);
-  UiBuilders::Panel(art, "Torre", UiRect::At({0.5f, 0.0f}, {0.0f, 170.0f}, {200.0f, 90.0f}),
-                    palette::kCannonDark);
-  UiBuilders::Panel(art, "Canon", UiRect::At({0.5f, 0.0f}, {0.0f, 250.0f}, {60.0f, 120.0f}),
-                    palette::kCannonDark);
+                    palette::kClear);
+  UiBuilders::Panel(art, "Torre", UiRect::At({0.5f, 0.0f}, {0.0f, 170.0f}, {200.0f, 90.0f}), palette::kClear);
+  UiBuilders::Panel(art, "Canon", UiRect::At({0.5f, 0.0f}, {0.0f, 250.0f}, {60.0f, 120.0f}), palette::kClear);
 
   for (const auto& [name, caption, y] :
        {std::tuple{"Jugar", "JUGAR", -120.0f}, std::tuple{"Taller", "TALLER", -340.0f},

@@ -586,3 +586,34 @@ TEST_F(BuilderFixture, ASceneLoadFadesInFromBlackButTheFirstSceneSeenDoesNot) {
   for (int i = 0; i < 20; ++i) driver.step();
   EXPECT_EQ(cover(), -1.0f) << "after the fade nothing covers the scene";
 }
+
+TEST_F(BuilderFixture, ABackdropTakesTheFirstCamerasViewInItsSceneOnly) {
+  SceneFrameBuilder::Backdrop backdrop;
+  backdrop.position = {0, 5, -3};
+  backdrop.sky = {0.1f, 0.2f, 0.9f, 1.0f};
+  render::MeshInstance hill;
+  hill.shape = render::Shape::Sphere;
+  backdrop.parts = {hill};
+  builder.setBackdrop("S", backdrop);
+  load([](Engine& e) {
+    addCamera(e, "Camera");
+    addCamera(e, "Over", 1.0f).clearFlags = CameraClearFlags::Depth;
+  });
+  driver.step();
+  const render::Frame& f = build();
+  ASSERT_EQ(f.cameras.size(), 2u);
+  expectVec4Near(glm::vec4(f.cameras[0].position, 1.0f), {0, 5, -3, 1});
+  expectVec4Near(f.cameras[0].clearColor, backdrop.sky);
+  // Only the first camera takes the backdrop's view.
+  expectVec4Near(glm::vec4(f.cameras[1].position, 1.0f), {0, 0, 0, 1});
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].shape, render::Shape::Sphere);
+
+  driver.registerScene("Other", [](Engine& e) { addCamera(e, "Camera"); });
+  driver.loadScene("Other");
+  driver.step();
+  const render::Frame& other = build();
+  ASSERT_EQ(other.cameras.size(), 1u);
+  expectVec4Near(glm::vec4(other.cameras[0].position, 1.0f), {0, 0, 0, 1});
+  EXPECT_TRUE(other.meshes.empty());
+}
