@@ -22,6 +22,7 @@ strong='{"ammo": 9, "damage": 9, "health": 9, "time": 9, "coins": 250}'
 printf '0.5 tap Jugar\n1 key space down\n' > "$scratch/fire.input"
 printf '0.5 tap Jugar\n1 key space down\n3 joystick -0.6 0\n4 joystick release\n' > "$scratch/run.input"
 printf '0.5 tap Taller\n' > "$scratch/workshop.input"
+printf '0.5 tap Jugar\n1 key space down\n75.5 tap Pausa\n' > "$scratch/boss-pause.input"
 
 shot() {  # NAME SECONDS PREFS-JSON [cannon flags...]
   local name=$1 seconds=$2 prefs=$3
@@ -39,3 +40,8 @@ shot workshop 2 "$strong" --input "$scratch/workshop.input"
 shot run 7 '{}' --input "$scratch/run.input"
 shot boss 75 "$strong" --input "$scratch/fire.input"
 shot game-over 90 '{}' --input "$scratch/fire.input"
+# A wide monitor: the upright frame between bars.
+shot landscape 7 '{}' --size 1920x1080 --input "$scratch/run.input"
+# A laptop screen, paused in a boss fight with the frame-rate overlay: the menu covers the boss's bar
+# and the overlay.
+shot landscape-paused 76 "$strong" --size 1366x768 --show-fps --input "$scratch/boss-pause.input"
