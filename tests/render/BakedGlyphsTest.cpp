@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "render/BakedGlyphs.h"
 #include "render/FontAtlas.h"
@@ -21,8 +22,9 @@ std::string fontPath() {
   return std::string(CANNON_BUILD_DIR) + "/resources/" + FontAtlas::kDefaultFontFile;
 }
 
+// Each test runs in its own process, many at once: the pid keeps their files apart.
 std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
