@@ -323,3 +323,19 @@ test('in a desktop browser the mouse is a finger and the desktop keys steer, fir
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('without WebGL2 the page says why instead of staying blank', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  const message = await page.waitForSelector('#message:not([hidden])', { timeout: 10000 });
+  assert.match(await message.innerText(), /WebGL2/);
+  assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game was not even downloaded');
+  await context.close();
+});
