@@ -20,4 +20,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 # The web build; the headless game under node against the native one; the page in a real browser.
 CANNON_WERROR=ON tools/web.sh --build-only
-node --test tests/web/
+CANNON_WEB_SCREENSHOTS=build-wasm/screenshots node --test tests/web/

@@ -1,13 +1,14 @@
 // The web build in a real browser: Debian's chromium (headless, WebGL2 on SwiftShader) driven through
 // playwright-core, against the local server over build-web/. Pictures of the phone layout go to
-// docs/screenshots/web-*.png.
+// docs/screenshots/web-*.png, or to the folder $CANNON_WEB_SCREENSHOTS names (tools/test.sh keeps them
+// in the build tree, so a test run leaves the committed pictures alone).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { openBrowser, phone, root, startServer, waitForGame, waitForState } from './harness.mjs';
 
-const shots = path.join(root, 'docs/screenshots');
+const shots = path.resolve(root, process.env.CANNON_WEB_SCREENSHOTS || 'docs/screenshots');
 let server;
 let browser;
 
