@@ -35,6 +35,25 @@ shot() {  # NAME SECONDS PREFS-JSON [cannon flags...]
   echo "screenshots: $out/$name.png"
 }
 
+# A few seconds of a run as one animated GIF: frames taken the same way, a twelfth of a second apart.
+# ImageMagick makes the GIF; it is installed here when missing, since only this script needs it.
+animate() {  # NAME FROM-SECONDS FRAMES
+  local name=$1 from=$2 count=$3 frames="$scratch/$1-frames"
+  mkdir -p "$frames"
+  for ((i = 0; i < count; ++i)); do
+    printf '{}\n' > "$scratch/$name.json"
+    "$game" --prefs "$scratch/$name.json" --seed 7 --input "$scratch/fire.input" \
+      --screenshot-at "$(awk -v f="$from" -v i="$i" 'BEGIN {printf "%.4f", f + i / 12}')" \
+      "$(printf '%s/%03d.png' "$frames" "$i")" >/dev/null
+  done
+  if ! /usr/bin/convert -version 2>/dev/null | grep -q ImageMagick; then
+    if [ "$(id -u)" -eq 0 ]; then apt-get install -y --no-install-recommends imagemagick >/dev/null
+    else sudo apt-get install -y --no-install-recommends imagemagick >/dev/null; fi
+  fi
+  /usr/bin/convert -delay 8 -loop 0 "$frames"/*.png -resize 40% +dither -colors 96 -layers Optimize "$out/$name.gif"
+  echo "screenshots: $out/$name.gif"
+}
+
 shot title 2 '{}'
 shot workshop 2 "$strong" --input "$scratch/workshop.input"
 shot run 7 '{}' --input "$scratch/run.input"
@@ -45,3 +64,4 @@ shot landscape 7 '{}' --size 1920x1080 --input "$scratch/run.input"
 # A laptop screen, paused in a boss fight with the frame-rate overlay: the menu covers the boss's bar
 # and the overlay.
 shot landscape-paused 76 "$strong" --size 1366x768 --show-fps --input "$scratch/boss-pause.input"
+animate run 5.5 36

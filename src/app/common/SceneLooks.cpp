@@ -1,4 +1,4 @@
-#include "app/desktop/SceneLooks.h"
+#include "app/common/SceneLooks.h"
 
 #include "render/SceneFrameBuilder.h"
 #include "scenes/Layout.h"
