@@ -165,3 +165,97 @@ TEST_F(InputFixture, LosingFocusLetsGoOfEverythingHeldHereButNotOfScriptedFinger
   feed(pointer(WindowEventType::MouseDown, 100, 900));
   EXPECT_EQ(state.touchCount(), 2);
 }
+
+namespace {
+
+WindowEvent pad(WindowEventType type, int id, const std::string& name = "", float value = 0.0f) {
+  WindowEvent e;
+  e.type = type;
+  e.pad = id;
+  e.key = name;
+  e.x = value;
+  return e;
+}
+
+}  // namespace
+
+TEST_F(InputFixture, AControllerSteersWithItsStickAndPadFiresWithAAndPausesWithStart) {
+  feed(pad(WindowEventType::PadAdded, 4, "Test Pad"));
+  struct Case {
+    const char* axis;
+    float value;
+    float horizontal;
+    float vertical;
+  };
+  // The stick's y grows downwards; a lean inside the dead zone is exactly nothing.
+  const Case cases[] = {
+      {"leftx", 1.0f, 1.0f, 0.0f}, {"leftx", -1.0f, -1.0f, 0.0f}, {"leftx", 0.2f, 0.0f, 0.0f},
+      {"leftx", 0.0f, 0.0f, 0.0f}, {"lefty", -1.0f, 0.0f, 1.0f},  {"lefty", 1.0f, 0.0f, -1.0f},
+      {"lefty", 0.0f, 0.0f, 0.0f}, {"rightx", 1.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    feed(pad(WindowEventType::PadAxis, 4, c.axis, c.value));
+    EXPECT_FLOAT_EQ(state.axis("Horizontal"), c.horizontal) << c.axis << " " << c.value;
+    EXPECT_FLOAT_EQ(state.axis("Vertical"), c.vertical) << c.axis << " " << c.value;
+  }
+  feed(pad(WindowEventType::PadAxis, 4, "leftx", 0.625f));
+  EXPECT_NEAR(state.axis("Horizontal"), 0.5f, 1e-5f) << "past the dead zone it steers from nothing up";
+  feed(pad(WindowEventType::PadAxis, 4, "leftx", 0.0f));
+
+  // The d-pad steers as the arrows do, and adds to them without going past full.
+  feed(pad(WindowEventType::PadButtonDown, 4, "dpleft"));
+  EXPECT_FLOAT_EQ(state.axis("Horizontal"), -1.0f);
+  press("left");
+  EXPECT_FLOAT_EQ(state.axis("Horizontal"), -1.0f);
+  lift("left");
+  EXPECT_FLOAT_EQ(state.axis("Horizontal"), -1.0f) << "the d-pad still holds it";
+  feed(pad(WindowEventType::PadButtonUp, 4, "dpleft"));
+  EXPECT_FLOAT_EQ(state.axis("Horizontal"), 0.0f);
+
+  // A is the fire key; the keyboard's space and A hold it together.
+  feed(pad(WindowEventType::PadButtonDown, 4, "a"));
+  EXPECT_TRUE(state.key("space"));
+  press("space");
+  lift("space");
+  EXPECT_TRUE(state.key("space")) << "A is still down";
+  feed(pad(WindowEventType::PadButtonUp, 4, "a"));
+  EXPECT_FALSE(state.key("space"));
+
+  EXPECT_EQ(feed(pad(WindowEventType::PadButtonDown, 4, "start")), FrontEndAction::TogglePause);
+  EXPECT_EQ(feed(pad(WindowEventType::PadButtonUp, 4, "start")), FrontEndAction::None);
+  EXPECT_EQ(feed(pad(WindowEventType::PadButtonDown, 4, "b")), FrontEndAction::None);
+}
+
+TEST_F(InputFixture, AControllerWalksTheMenusAndPullingItOutLetsGo) {
+  feed(pad(WindowEventType::PadAdded, 1));
+  EXPECT_TRUE(input.takeMenuKeys().empty());
+  feed(pad(WindowEventType::PadButtonDown, 1, "dpdown"));
+  feed(pad(WindowEventType::PadButtonUp, 1, "dpdown"));
+  feed(pad(WindowEventType::PadButtonDown, 1, "a"));
+  feed(pad(WindowEventType::PadButtonUp, 1, "a"));
+  // The stick moves the highlight once per lean, however long it is held or how it wobbles.
+  for (float v : {0.3f, 0.7f, 0.9f, 0.5f, 0.8f, 0.1f, -0.8f, -0.9f, 0.0f})
+    feed(pad(WindowEventType::PadAxis, 1, "lefty", v));
+  feed(pad(WindowEventType::PadAxis, 1, "leftx", 1.0f));
+  EXPECT_EQ(input.takeMenuKeys(), (std::vector<std::string>{"down", "return", "down", "up", "right"}));
+  EXPECT_TRUE(input.takeMenuKeys().empty());
+
+  // Two controllers at once; pulling one out lets go of what it held, not of the other's.
+  feed(pad(WindowEventType::PadAdded, 2));
+  feed(pad(WindowEventType::PadButtonDown, 2, "a"));
+  feed(pad(WindowEventType::PadRemoved, 1));
+  EXPECT_FLOAT_EQ(state.axis("Horizontal"), 0.0f) << "the first one's stick went with it";
+  EXPECT_TRUE(state.key("space"));
+  feed(pad(WindowEventType::PadRemoved, 2));
+  EXPECT_FALSE(state.key("space"));
+
+  // Losing the window's focus lets go of a controller's buttons too.
+  feed(pad(WindowEventType::PadAdded, 3));
+  feed(pad(WindowEventType::PadButtonDown, 3, "a"));
+  feed(pad(WindowEventType::PadAxis, 3, "leftx", -1.0f));
+  WindowEvent lost;
+  lost.type = WindowEventType::FocusLost;
+  feed(lost);
+  EXPECT_FALSE(state.key("space"));
+  EXPECT_FLOAT_EQ(state.axis("Horizontal"), 0.0f);
+}

@@ -98,5 +98,49 @@ TEST_F(SdlWindowTest, TranslatesKeysPointersAndFingers) {
   EXPECT_EQ(events[3].type, WindowEventType::Quit);
 }
 
+TEST_F(SdlWindowTest, AControllerPluggedInIsHeardUntilItIsPulledOut) {
+  drain();
+  // The test's window never has the focus, and SDL keeps a controller's input from a window without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // SDL's virtual controller goes through the same game-controller path as a real one.
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  std::vector<WindowEvent> events = drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, WindowEventType::PadAdded);
+  const int id = events[0].pad;
+  EXPECT_GE(id, 0);
+
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(id);
+  ASSERT_NE(stick, nullptr);
+  EXPECT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickUpdate();
+  events = drain();
+  bool pressedA = false;
+  bool leaned = false;
+  for (const WindowEvent& e : events) {
+    EXPECT_EQ(e.pad, id);
+    pressedA = pressedA || (e.type == WindowEventType::PadButtonDown && e.key == "a");
+    leaned = leaned || (e.type == WindowEventType::PadAxis && e.key == "leftx" && e.x == -1.0f);
+  }
+  EXPECT_TRUE(pressedA);
+  EXPECT_TRUE(leaned);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickUpdate();
+  events = drain();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, WindowEventType::PadButtonUp);
+  EXPECT_EQ(events.back().key, "a");
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  events = drain();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, WindowEventType::PadRemoved);
+  EXPECT_EQ(events.back().pad, id);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+}
+
 }  // namespace
 }  // namespace render_test

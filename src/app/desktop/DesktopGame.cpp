@@ -346,6 +346,11 @@ bool DesktopGame::pollEvents() {
     if (action == FrontEndAction::None && event.type == desktop::WindowEventType::KeyDown && !event.repeat) {
       menuFocus_->keyDown(event.key);
     }
+    for (const std::string& key : input_->takeMenuKeys()) menuFocus_->keyDown(key);
+    if (event.type == desktop::WindowEventType::PadAdded) {
+      platform::Debug::Log("controller: " + (event.key.empty() ? std::string("one") : event.key) + " connected");
+    }
+    if (event.type == desktop::WindowEventType::PadRemoved) platform::Debug::Log("controller: disconnected");
     if (event.type == desktop::WindowEventType::Minimized) minimized_ = true;
     if (event.type == desktop::WindowEventType::Restored ||
         event.type == desktop::WindowEventType::FocusGained) {

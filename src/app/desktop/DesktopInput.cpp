@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/input/InputState.h"
@@ -10,6 +11,29 @@ using desktop::WindowEventType;
 using platform::Vector2;
 
 namespace {
+
+// A stick's value past the dead zone, scaled so the edge of the zone is 0 and full lean is 1.
+float stick(float v) {
+  const float lean = std::abs(v);
+  if (!(lean > DesktopInput::kStickDeadZone)) return 0.0f;
+  return std::copysign(
+      std::min(1.0f, (lean - DesktopInput::kStickDeadZone) / (1.0f - DesktopInput::kStickDeadZone)), v);
+}
+
+int menuLean(float v, int was) {
+  // A little less lean lets go than takes hold, so a stick held at the edge moves the highlight once.
+  const float hold = was != 0 ? DesktopInput::kStickMenuLean * 0.7f : DesktopInput::kStickMenuLean;
+  return v > hold ? 1 : v < -hold ? -1 : 0;
+}
+
+const char* menuKeyFor(const std::string& button) {
+  if (button == "dpup") return "up";
+  if (button == "dpdown") return "down";
+  if (button == "dpleft") return "left";
+  if (button == "dpright") return "right";
+  if (button == "a") return "return";
+  return nullptr;
+}
 
 Vector2 engineSpot(PixelPoint inFrame, const PortraitFrame& frame) {
   return {inFrame.x, static_cast<float>(frame.height()) - inFrame.y};
@@ -92,6 +116,12 @@ FrontEndAction DesktopInput::handle(const WindowEvent& e, const PortraitFrame& f
       input_.pointerMove(it->second, fingerAt_[e.finger]);
       return FrontEndAction::None;
     }
+    case WindowEventType::PadAdded:
+    case WindowEventType::PadRemoved:
+    case WindowEventType::PadButtonDown:
+    case WindowEventType::PadButtonUp:
+    case WindowEventType::PadAxis:
+      return pad(e);
     case WindowEventType::FingerUp: {
       const auto it = fingers_.find(e.finger);
       if (it == fingers_.end()) return FrontEndAction::None;
@@ -104,6 +134,68 @@ FrontEndAction DesktopInput::handle(const WindowEvent& e, const PortraitFrame& f
   return FrontEndAction::None;
 }
 
+FrontEndAction DesktopInput::pad(const WindowEvent& e) {
+  if (e.type == WindowEventType::PadAdded) {
+    pads_[e.pad];
+    return FrontEndAction::None;
+  }
+  if (e.type == WindowEventType::PadRemoved) {
+    // Pulled out with a button held or the stick leaning: that lets go.
+    pads_.erase(e.pad);
+    refreshAxes();
+    refreshFire();
+    return FrontEndAction::None;
+  }
+  Pad& p = pads_[e.pad];
+  if (e.type == WindowEventType::PadAxis) {
+    int* lean = nullptr;
+    const char* keys[2] = {nullptr, nullptr};
+    if (e.key == "leftx") {
+      p.x = e.x;
+      lean = &p.menuX;
+      keys[0] = "left";
+      keys[1] = "right";
+    } else if (e.key == "lefty") {
+      p.y = e.x;
+      lean = &p.menuY;
+      keys[0] = "up";
+      keys[1] = "down";
+    } else {
+      return FrontEndAction::None;
+    }
+    const int now = menuLean(e.x, *lean);
+    if (now != 0 && now != *lean) menuKeys_.emplace_back(keys[now > 0 ? 1 : 0]);
+    *lean = now;
+    refreshAxes();
+    return FrontEndAction::None;
+  }
+  const bool down = e.type == WindowEventType::PadButtonDown;
+  if (down) {
+    if (!p.buttons.insert(e.key).second) return FrontEndAction::None;
+    if (const char* k = menuKeyFor(e.key)) menuKeys_.emplace_back(k);
+  } else {
+    p.buttons.erase(e.key);
+  }
+  refreshAxes();
+  refreshFire();
+  return down && e.key == "start" ? FrontEndAction::TogglePause : FrontEndAction::None;
+}
+
+std::vector<std::string> DesktopInput::takeMenuKeys() {
+  std::vector<std::string> out;
+  out.swap(menuKeys_);
+  return out;
+}
+
+bool DesktopInput::padHeld(const char* button) const {
+  return std::any_of(pads_.begin(), pads_.end(),
+                     [&](const auto& p) { return p.second.buttons.count(button) != 0; });
+}
+
+void DesktopInput::refreshFire() {
+  input_.setKey("space", held_.count("space") != 0 || padHeld("a"));
+}
+
 void DesktopInput::releaseAll() {
   const std::set<std::string> held = held_;
   for (const std::string& name : held) key(name, false);
@@ -114,6 +206,10 @@ void DesktopInput::releaseAll() {
   for (const auto& [finger, id] : fingers_) input_.pointerUp(id, fingerAt_[finger]);
   fingers_.clear();
   fingerAt_.clear();
+  // Controllers stay known; what they held is let go.
+  for (auto& [id, p] : pads_) p = Pad{};
+  refreshAxes();
+  refreshFire();
 }
 
 void DesktopInput::key(const std::string& name, bool down) {
@@ -123,6 +219,7 @@ void DesktopInput::key(const std::string& name, bool down) {
     held_.erase(name);
   }
   input_.setKey(name, down);
+  if (name == "space") refreshFire();
   refreshAxes();
 }
 
@@ -135,8 +232,17 @@ void DesktopInput::refreshAxes() {
   const float left = heldAny("left", "a") ? 1.0f : 0.0f;
   const float up = heldAny("up", "w") ? 1.0f : 0.0f;
   const float down = heldAny("down", "s") ? 1.0f : 0.0f;
-  input_.setAxis("Horizontal", right - left);
-  input_.setAxis("Vertical", up - down);
+  float h = right - left;
+  float v = up - down;
+  // Every controller adds its d-pad and its left stick (whose y grows downwards).
+  for (const auto& [id, p] : pads_) {
+    h += static_cast<float>(p.buttons.count("dpright")) - static_cast<float>(p.buttons.count("dpleft")) +
+         stick(p.x);
+    v += static_cast<float>(p.buttons.count("dpup")) - static_cast<float>(p.buttons.count("dpdown")) -
+         stick(p.y);
+  }
+  input_.setAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+  input_.setAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
 }
 
 int DesktopInput::fingerPointer(std::int64_t finger) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/common/PortraitFrame.h"
 #include "app/desktop/SdlWindow.h"
@@ -52,12 +53,31 @@ class DesktopInput {
   /// Lets go of every key, the mouse and every finger this front end holds (not scripted ones).
   void releaseAll();
 
+  /// The menu keys controllers pressed since the last call, in order.
+  [[nodiscard]] std::vector<std::string> takeMenuKeys();
+  /// A stick has to lean this far before it steers; past it, it steers from 0 up.
+  static constexpr float kStickDeadZone = 0.25f;
+  /// And this far to move a menu's highlight.
+  static constexpr float kStickMenuLean = 0.6f;
+
   [[nodiscard]] bool mouseDown() const noexcept { return mouseDown_; }
   [[nodiscard]] int fingersDown() const noexcept { return static_cast<int>(fingers_.size()); }
 
  private:
+  struct Pad {
+    std::set<std::string> buttons;
+    float x = 0.0f;
+    float y = 0.0f;
+    // Which way the stick leans for the menus: −1, 0 or 1 on each axis.
+    int menuX = 0;
+    int menuY = 0;
+  };
+
   void key(const std::string& name, bool down);
+  FrontEndAction pad(const desktop::WindowEvent& event);
   void refreshAxes();
+  void refreshFire();
+  [[nodiscard]] bool padHeld(const char* button) const;
   int fingerPointer(std::int64_t finger);
 
   platform::InputState& input_;
@@ -66,4 +86,6 @@ class DesktopInput {
   platform::Vector2 mouseAt_{0.0f};
   std::map<std::int64_t, int> fingers_;
   std::map<std::int64_t, platform::Vector2> fingerAt_;
+  std::map<int, Pad> pads_;
+  std::vector<std::string> menuKeys_;
 };

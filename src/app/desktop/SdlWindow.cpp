@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include <stdexcept>
+#include "app/desktop/GamePads.h"
 #include "app/desktop/WindowFit.h"
 
 namespace desktop {
@@ -79,9 +80,11 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   setVsync(config.vsync);
+  pads_ = std::make_unique<GamePads>();
 }
 
 SdlWindow::~SdlWindow() {
+  pads_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -172,6 +175,7 @@ std::string SdlWindow::keyName(std::int32_t keycode) {
 bool SdlWindow::pollEvent(WindowEvent& event) {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    if (pads_ && pads_->translate(&e, event)) return true;
     if (translate(&e, event)) return true;
   }
   return false;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace desktop {
+
+class GamePads;
 
 struct WindowConfig {
   int width = 540;
@@ -41,6 +44,15 @@ enum class WindowEventType : std::uint8_t {
   FingerDown,
   FingerUp,
   FingerMove,
+  /// A game controller was plugged in (or was there at start) or pulled out; `pad` says which.
+  PadAdded,
+  PadRemoved,
+  /// A controller's button: `key` is SDL's name for it ("a", "b", "start", "dpup", "dpleft" ...).
+  PadButtonDown,
+  PadButtonUp,
+  /// A controller's axis moved: `key` is "leftx", "lefty", "rightx" ...; `x` its value in −1..1 (y grows
+  /// downwards, as on the screen).
+  PadAxis,
 };
 
 /// One input or window event. Positions are drawable pixels from the window's top-left.
@@ -54,6 +66,8 @@ struct WindowEvent {
   /// Mouse: 1 left, 2 middle, 3 right.
   int button = 0;
   std::int64_t finger = 0;
+  /// Game controllers: the controller's instance id, the same from plugging in to pulling out.
+  int pad = -1;
   float x = 0.0f;
   float y = 0.0f;
   /// Resized: the new drawable size.
@@ -97,6 +111,8 @@ class SdlWindow {
 
  private:
   bool translate(const void* sdlEvent, WindowEvent& out) const;
+
+  std::unique_ptr<GamePads> pads_;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
