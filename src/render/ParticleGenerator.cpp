@@ -20,11 +20,11 @@ struct KindInfo {
 KindInfo info(EffectKind kind) {
   switch (kind) {
     case EffectKind::Muzzle:
-      return {0.18f, 12};
+      return {0.18f, 14};
     case EffectKind::ScrewSplash:
       return {0.9f, 16};
     case EffectKind::Boom:
-      return {1.0f, 40};
+      return {1.0f, 48};
   }
   return {0.0f, 0};
 }
@@ -109,6 +109,26 @@ int ParticleGenerator::generate(const EffectBurst& burst, std::span<MeshInstance
               particle(Shape::Sphere, burst.position + forward * (0.1f * s), size, hot, burst.layers);
           continue;
         }
+        if (i == 1) {
+          // A soft glow round it, so the shot reads even when the ball is small on screen.
+          glm::vec4 glow = hot;
+          glow.a = 0.45f * (1.0f - life);
+          out[written++] = particle(Shape::Sphere, burst.position + forward * (0.15f * s),
+                                    1.1f * s * (1.0f - 0.5f * life), glow, burst.layers);
+          continue;
+        }
+        if (i == 2) {
+          // A tongue of flame out of the barrel, long and thin along the shot.
+          MeshInstance flame =
+              particle(Shape::Sphere, burst.position, 1.0f, mix(hot, cool, life), burst.layers);
+          const float length = 1.2f * s * (1.0f - life);
+          const float width = 0.3f * s * (1.0f - life);
+          flame.world = glm::mat4(glm::vec4(side * width, 0.0f), glm::vec4(up * width, 0.0f),
+                                  glm::vec4(forward * length, 0.0f),
+                                  glm::vec4(burst.position + forward * (0.45f * length), 1.0f));
+          out[written++] = flame;
+          continue;
+        }
         const float spread = 0.35f * r(i, 0);
         const float around = kTwoPi * r(i, 1);
         const glm::vec3 dir =
@@ -144,9 +164,21 @@ int ParticleGenerator::generate(const EffectBurst& burst, std::span<MeshInstance
       const glm::vec4 fire(1.0f, 0.42f, 0.06f, 1.0f);
       const glm::vec4 smoke(0.22f, 0.20f, 0.20f, 1.0f);
       const glm::vec4 debris(0.28f, 0.26f, 0.24f, 1.0f);
-      const int fireballs = count * 3 / 4;
+      const int fireballs = 30;
+      const int chunks = 10;
       for (int i = 0; i < count; ++i) {
         const glm::vec3 dir = sphereDirection(r(i, 0), r(i, 1));
+        if (i >= fireballs + chunks) {
+          // Smoke: puffs that rise, swell and thin out after the fire.
+          const float rise = (1.2f + 1.2f * r(i, 2)) * s * t;
+          const glm::vec3 drift(dir.x * 0.8f * s * t, std::abs(dir.y) * 0.3f * s + rise,
+                                dir.z * 0.8f * s * t);
+          const float size = (0.5f + 0.4f * r(i, 3)) * s * (0.6f + 1.2f * life);
+          glm::vec4 puff = smoke;
+          puff.a = 0.55f * std::min(life / 0.2f, 1.0f) * (1.0f - life);
+          out[written++] = particle(Shape::Sphere, burst.position + drift, size, puff, burst.layers);
+          continue;
+        }
         if (i < fireballs) {
           // Fireballs slow down as they spread (drag), swell quickly, then shrink into smoke.
           const float speed = (1.5f + 3.5f * r(i, 2)) * s;

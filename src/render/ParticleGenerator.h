@@ -13,7 +13,7 @@ namespace render {
 class ParticleGenerator {
  public:
   /// No burst ever yields more particles than this.
-  static constexpr int kMaxParticles = 40;
+  static constexpr int kMaxParticles = 48;
 
   [[nodiscard]] static float lifetime(EffectKind kind) noexcept;
   [[nodiscard]] static int particleCount(EffectKind kind) noexcept;

@@ -161,3 +161,33 @@ TEST(ParticleGenerator, HashIsInTheUnitRangeAndSpreadsOut) {
 }
 
 }  // namespace
+
+TEST(ParticleGenerator, BoomSmokeRisesAndThinsOutAndTheMuzzleHasAGlow) {
+  auto smoke = [](float age) {
+    Buffer out;
+    const EffectBurst b = burst(EffectKind::Boom, age);
+    const int n = ParticleGenerator::generate(b, out);
+    float alpha = 0.0f;
+    float height = 0.0f;
+    int puffs = 0;
+    for (int i = 0; i < n; ++i) {
+      const MeshInstance& m = out[static_cast<std::size_t>(i)];
+      if (m.color.a >= 1.0f) continue;
+      alpha += m.color.a;
+      height += positionOf(m).y - b.position.y;
+      ++puffs;
+    }
+    return std::array<float, 3>{static_cast<float>(puffs), puffs ? alpha / puffs : 0.0f,
+                                puffs ? height / puffs : 0.0f};
+  };
+  const auto early = smoke(0.3f);
+  const auto late = smoke(0.9f);
+  EXPECT_GE(early[0], 6.0f) << "a handful of translucent puffs";
+  EXPECT_GT(late[2], early[2]) << "smoke rises";
+  EXPECT_LT(late[1], early[1]) << "and thins out before the burst ends";
+
+  Buffer out;
+  const int n = ParticleGenerator::generate(burst(EffectKind::Muzzle, 0.02f), out);
+  EXPECT_TRUE(std::any_of(out.begin(), out.begin() + n,
+                          [](const MeshInstance& m) { return m.color.a < 1.0f && m.color.a > 0.2f; }));
+}

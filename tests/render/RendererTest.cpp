@@ -268,7 +268,8 @@ TEST_F(RendererTest, ThousandObjectsTakeAHandfulOfDrawCalls) {
   const Image image = draw(frame, 320, 480);
   const render::RenderStats& stats = renderer().stats();
   EXPECT_EQ(stats.instances, 1000 + stats.particles);
-  EXPECT_LE(stats.drawCalls, render::kShapeCount + 1);
+  // One draw per shape, one for the bursts' translucent glow and smoke, one for the UI.
+  EXPECT_LE(stats.drawCalls, render::kShapeCount + 2);
   EXPECT_GT(statsOf(image, {1, 0.5f, 0.2f}, 4).count, 1000);
 }
 
