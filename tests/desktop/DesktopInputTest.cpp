@@ -259,3 +259,35 @@ TEST_F(InputFixture, AControllerWalksTheMenusAndPullingItOutLetsGo) {
   EXPECT_FALSE(state.key("space"));
   EXPECT_FLOAT_EQ(state.axis("Horizontal"), 0.0f);
 }
+
+TEST_F(InputFixture, InAWideWindowPointersMapIntoTheFrameAndPressesOnTheBarsTouchNothing) {
+  frame = PortraitFrame(1920, 1080);                    // the frame: x 656..1264, 608 x 1080
+  feed(pointer(WindowEventType::MouseDown, 100, 500));  // on the left bar
+  feed(pointer(WindowEventType::MouseMove, 700, 500));
+  feed(pointer(WindowEventType::MouseUp, 700, 500));
+  feed(pointer(WindowEventType::FingerDown, 1800, 200, 0, 5));  // on the right bar
+  EXPECT_EQ(state.touchCount(), 0) << "a touch on a bar is no touch at all";
+  EXPECT_TRUE(state.takePointerChanges().empty());
+
+  // A press in the frame lands where it is in the frame, with the engine's bottom-left origin; a drag
+  // that slides onto a bar stays on the frame's edge until it is let go there.
+  feed(pointer(WindowEventType::MouseDown, 756, 80));
+  feed(pointer(WindowEventType::MouseMove, 20, 1079));
+  feed(pointer(WindowEventType::MouseUp, 1900, 1079));
+  const auto changes = state.takePointerChanges();
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[0].position, platform::Vector2(100, 1000));
+  EXPECT_EQ(changes[1].position, platform::Vector2(0, 1));
+  EXPECT_EQ(changes[2].phase, InputState::PointerPhase::Up);
+  EXPECT_EQ(changes[2].position, platform::Vector2(608, 1));
+  EXPECT_EQ(state.touchCount(), 0);
+}
+
+TEST_F(InputFixture, UncoveringTheWindowAsksForARedrawAndF3ForTheOverlay) {
+  WindowEvent exposed;
+  exposed.type = WindowEventType::Exposed;
+  EXPECT_EQ(feed(exposed), FrontEndAction::Redraw);
+  EXPECT_EQ(feed(key(WindowEventType::KeyDown, "f3")), FrontEndAction::ToggleFps);
+  EXPECT_EQ(feed(key(WindowEventType::KeyDown, "f3", false, true)), FrontEndAction::None)
+      << "held, repeating";
+}

@@ -8,6 +8,7 @@
 #include "GlHarness.h"
 #include "PixelTools.h"
 #include "SceneHelpers.h"
+#include "render/OffscreenTarget.h"
 #include "render/ParticleGenerator.h"
 #include "render/RenderError.h"
 
@@ -295,6 +296,40 @@ TEST_F(RendererTest, WindowFramebufferCanBeReadBack) {
   EXPECT_EQ(image.width(), 320);
   EXPECT_EQ(image.height(), 480);
   EXPECT_TRUE(near(image.pixel(160, 240), kGreen));
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(RendererTest, AFrameDrawnIntoAnAreaKeepsItsOwnCoordinatesAndBarsFillTheRest) {
+  // A portrait picture 100 x 200 in the middle of a 400 x 200 surface: a box at the centre, a UI strip
+  // along the picture's top edge and its clear colour everywhere else in it.
+  Frame frame = flatFrame(kGrey);
+  frame.meshes.push_back(boxAt({0, 0, 5}, {1, 1, 1}, kRed));
+  render::UiRect strip;
+  strip.rect = {0, 0, 100, 10};
+  strip.color = {0, 0, 1, 1};
+  frame.ui.add(strip);
+  render::OffscreenTarget target(400, 200);
+  target.bind();
+  renderer().render(frame, 400, 200, 150, 0, 100, 200, {0, 1, 0, 1});
+  const Image image = Image::readFramebuffer(400, 200);
+  render::OffscreenTarget::bindWindow();
+
+  EXPECT_TRUE(near(image.pixel(10, 100), kGreen)) << "the bar on the left";
+  EXPECT_TRUE(near(image.pixel(390, 100), kGreen)) << "the bar on the right";
+  EXPECT_TRUE(near(image.pixel(149, 150), kGreen));
+  EXPECT_TRUE(near(image.pixel(250, 150), kGreen));
+  EXPECT_TRUE(near(image.pixel(152, 190), kGrey)) << "the picture's own background";
+  EXPECT_TRUE(near(image.pixel(200, 100), kRed)) << "the picture's centre is the area's";
+  EXPECT_TRUE(near(image.pixel(200, 5), kBlue)) << "UI coordinates are the area's own";
+  EXPECT_TRUE(near(image.pixel(140, 5), kGreen)) << "the UI stays inside the area";
+  const ColorStats red = statsOf(image, kRed);
+  EXPECT_GT(red.minX, 150);
+  EXPECT_LT(red.maxX, 250);
 }
 
 }  // namespace
