@@ -44,7 +44,7 @@ inline constexpr platform::Color kSkyHigh{0.36f, 0.62f, 0.90f, 1.0f};
 inline constexpr platform::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr platform::Color kPanel{0.08f, 0.10f, 0.16f, 0.85f};
 inline constexpr platform::Color kHint{0.05f, 0.06f, 0.10f, 0.75f};
-inline constexpr platform::Color kDialog{0.05f, 0.06f, 0.10f, 0.94f};
+inline constexpr platform::Color kDialog{0.05f, 0.06f, 0.10f, 1.0f};
 inline constexpr platform::Color kButton{0.98f, 0.62f, 0.12f, 1.0f};
 inline constexpr platform::Color kButtonText{0.10f, 0.08f, 0.05f, 1.0f};
 inline constexpr platform::Color kText{1.0f, 1.0f, 1.0f, 1.0f};

@@ -181,11 +181,15 @@ int DesktopGame::setUp() {
     audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
     soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
     sounds_ = std::make_unique<GameSounds>(*engine_);
-    // Records and the first-run hint belong to play too: screenshots and benchmarks leave them alone.
-    recordsFile_ = std::make_unique<RecordsFile>(RecordsFile::PathBeside(prefsPath));
-    records_ = std::make_unique<RecordsKeeper>(*engine_, recordsFile_->records(),
-                                               [this](const RunRecords& r) { recordsFile_->save(r); });
   }
+  // Screenshots and benchmarks show the records but never write them, and never show the first-run hint,
+  // so the same command draws the same picture every time.
+  recordsFile_ = std::make_unique<RecordsFile>(RecordsFile::PathBeside(prefsPath));
+  RunRecords records = recordsFile_->records();
+  if (!interactive) records.hintShown = true;
+  records_ = std::make_unique<RecordsKeeper>(*engine_, records, [this, interactive](const RunRecords& r) {
+    if (interactive) recordsFile_->save(r);
+  });
 
   if (!options_.screenshotAt) {
     const desktop::PixelSize drawable = window_->drawableSize();
@@ -348,7 +352,8 @@ bool DesktopGame::pollEvents() {
     }
     for (const std::string& key : input_->takeMenuKeys()) menuFocus_->keyDown(key);
     if (event.type == desktop::WindowEventType::PadAdded) {
-      platform::Debug::Log("controller: " + (event.key.empty() ? std::string("one") : event.key) + " connected");
+      platform::Debug::Log("controller: " + (event.key.empty() ? std::string("one") : event.key) +
+                           " connected");
     }
     if (event.type == desktop::WindowEventType::PadRemoved) platform::Debug::Log("controller: disconnected");
     if (event.type == desktop::WindowEventType::Minimized) minimized_ = true;
