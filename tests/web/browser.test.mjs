@@ -340,3 +340,15 @@ test('without WebGL2 the page says why instead of staying blank', async () => {
   assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game was not even downloaded');
   await context.close();
 });
+
+test('the fullscreen button takes the whole page full screen and back, at the first tap', async () => {
+  const { context, page, errors } = await open();
+  assert.equal(await page.evaluate(() => document.fullscreenEnabled), true);
+  await page.tap('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'page');
+  assert.equal((await state(page)).scene, 'PantallaIni');
+  await page.tap('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -135,6 +135,8 @@ bool WebGame::start() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onKey);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::onVisibility);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onResize);
+  // Through html5's own click handler, so the request runs inside the tap that asked for it.
+  emscripten_set_click_callback("#fullscreen", this, EM_FALSE, &WebGame::onFullscreenButton);
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, &WebGame::onContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, &WebGame::onContextRestored);
 
@@ -408,6 +410,11 @@ EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     game.input_->key(name, false);
   }
   return gameKey(name) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebGame::onFullscreenButton(int, const EmscriptenMouseEvent*, void* self) {
+  static_cast<WebGame*>(self)->toggleFullscreen();
+  return EM_TRUE;
 }
 
 EM_BOOL WebGame::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {

@@ -60,6 +60,7 @@ class WebGame {
   void tick(double nowMs);
 
   void toggleMute();
+  /// Full screen on or off (the page's own layout stays; the browser drops its bars).
   void toggleFullscreen();
   /// The page is going away or out of sight: a run pauses and progress is saved.
   void pageHidden();
@@ -72,6 +73,7 @@ class WebGame {
  private:
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL onFullscreenButton(int type, const EmscriptenMouseEvent* e, void* self);
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);

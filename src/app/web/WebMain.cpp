@@ -26,9 +26,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void cannon_toggle_mute() {
   if (game) game->toggleMute();
 }
-EMSCRIPTEN_KEEPALIVE void cannon_toggle_fullscreen() {
-  if (game) game->toggleFullscreen();
-}
 EMSCRIPTEN_KEEPALIVE void cannon_page_hidden() {
   if (game) game->pageHidden();
 }

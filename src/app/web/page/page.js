@@ -142,9 +142,7 @@
   document.getElementById('mute').addEventListener('click', function () {
     if (window.Module && Module.calledRun) Module._cannon_toggle_mute();
   });
-  document.getElementById('fullscreen').addEventListener('click', function () {
-    if (window.Module && Module.calledRun) Module._cannon_toggle_fullscreen();
-  });
+  // The fullscreen button is the game's own (html5 click callback), so its request runs inside the tap.
   var canFullscreen = document.fullscreenEnabled || document.webkitFullscreenEnabled;
   if (!canFullscreen) document.getElementById('fullscreen').hidden = true;
   // Leaving the page (closing the tab, switching apps on some phones) saves and pauses like hiding it.
