@@ -6,6 +6,7 @@
 
 #include "render/GlApi.h"
 #include "render/MeshPass.h"
+#include "render/MultisampleTarget.h"
 #include "render/RenderError.h"
 #include "render/UiPass.h"
 
@@ -37,6 +38,20 @@ Renderer::Renderer(const std::string& resourceDir, const std::string& fontFile) 
   font_ = std::make_unique<FontAtlas>(joinPath(resourceDir, fontFile));
   meshes_ = std::make_unique<MeshPass>();
   ui_ = std::make_unique<UiPass>(*font_);
+  multisample_ = std::make_unique<MultisampleTarget>();
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples_ = maxSamples;
+  const std::string name = glString(GL_RENDERER);
+  const bool software = name.find("llvmpipe") != std::string::npos ||
+                        name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
+  setMultisampling(software ? 0 : 4);
+}
+
+void Renderer::setMultisampling(int samples) {
+  samples_ = samples >= 2 ? std::min(samples, maxSamples_) : 0;
+  if (samples_ < 2) samples_ = 0;
 }
 
 Renderer::~Renderer() {
@@ -108,6 +123,22 @@ void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, i
   }
   meshes_->prepare(frame);
   stats_.particles = meshes_->particleCount();
+  // The 3D pass goes through a multisampled buffer of the area's size unless the target has samples of
+  // its own already (a browser canvas asked for antialiasing).
+  GLint target = 0;
+  GLint targetSamples = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &targetSamples);
+  const bool smoothed = samples_ > 0 && targetSamples == 0 && !frame.cameras.empty() &&
+                        multisample_->begin(width, height, samples_);
+  if (smoothed) {
+    // Nothing of the last frame may show where no camera draws.
+    glScissor(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const int passX = smoothed ? 0 : originX;
+  const int passY = smoothed ? 0 : originY;
   for (const CameraView& camera : frame.cameras) {
     const ViewportRect& r = camera.viewport;
     const int x0 = toPixels(r.x, width);
@@ -115,9 +146,9 @@ void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, i
     const int x1 = toPixels(r.x + r.width, width);
     const int y1 = toPixels(r.y + r.height, height);
     if (x1 <= x0 || y1 <= y0) continue;
-    glViewport(originX + x0, originY + y0, x1 - x0, y1 - y0);
+    glViewport(passX + x0, passY + y0, x1 - x0, y1 - y0);
     // The scissor keeps a camera's clear inside its own viewport.
-    glScissor(originX + x0, originY + y0, x1 - x0, y1 - y0);
+    glScissor(passX + x0, passY + y0, x1 - x0, y1 - y0);
     if (camera.clear == ClearMode::ColorAndDepth) {
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -127,6 +158,7 @@ void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, i
     meshes_->draw(camera, frame, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), stats_);
     stats_.cameras += 1;
   }
+  if (smoothed) multisample_->resolveInto(static_cast<unsigned>(target), originX, originY);
   // The UI stays inside the area too.
   glScissor(originX, originY, width, height);
   glViewport(originX, originY, width, height);

@@ -16,6 +16,7 @@
 namespace render {
 
 class MeshPass;
+class MultisampleTarget;
 class UiPass;
 
 /// Draws Frames with OpenGL ES 3.0 (or WebGL2). Construct and use it only while its GL context is current.
@@ -41,6 +42,11 @@ class Renderer {
   static constexpr glm::vec4 kBarColor{0.02f, 0.02f, 0.03f, 1.0f};
   [[nodiscard]] const RenderStats& stats() const noexcept { return stats_; }
 
+  /// Samples per pixel for the 3D pass' smooth edges; 0 or 1 draws it directly. By default 4 where the
+  /// driver has them, except on software rasterisers, where each sample costs as much as a pixel.
+  void setMultisampling(int samples);
+  [[nodiscard]] int multisampling() const noexcept { return samples_; }
+
   /// Uploads an RGBA image (rows top first) for UiRect::texture; returns 0 for bad sizes or no pixels.
   [[nodiscard]] TextureId createTexture(int width, int height, const std::uint8_t* rgba, bool smooth = true);
   void destroyTexture(TextureId texture);
@@ -57,6 +63,9 @@ class Renderer {
   std::unique_ptr<UiPass> ui_;
   std::vector<unsigned> textures_;
   RenderStats stats_;
+  std::unique_ptr<MultisampleTarget> multisample_;
+  int samples_ = 0;
+  int maxSamples_ = 0;
 };
 
 }  // namespace render

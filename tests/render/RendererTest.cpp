@@ -128,6 +128,43 @@ TEST_F(RendererTest, OutsideFacesAreTheOnesDrawnAndLit) {
   EXPECT_LT(unlit.pixel(rightX, 100).r, 40);
 }
 
+TEST_F(RendererTest, MultisamplingSmoothsEdgesAndKeepsThePictureInItsArea) {
+  // A box turned 30 degrees: its slanted edges are stairs without samples and ramps with them.
+  Frame frame = flatFrame(kBlack);
+  render::MeshInstance slab = boxAt({0, 0, 6}, {2, 2, 0.1f}, {1, 1, 1});
+  slab.world = glm::rotate(slab.world, glm::radians(30.0f), glm::vec3(0, 0, 1));
+  frame.meshes.push_back(slab);
+  auto between = [](const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int r = image.pixel(x, y).r;
+        count += r > 30 && r < 225 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  renderer().setMultisampling(0);
+  const int hard = between(draw(frame, 200, 200));
+  renderer().setMultisampling(4);
+  const bool smoothing = renderer().multisampling() > 0;
+  const Image smooth = draw(frame, 200, 200);
+  const int soft = between(smooth);
+  // Drawn into the right half of a wider surface, the picture stays there and the bars stay bars.
+  render::OffscreenTarget wide(400, 200);
+  wide.bind();
+  renderer().render(frame, 400, 200, 200, 0, 200, 200, {0, 0, 1, 1});
+  const Image placed = Image::readFramebuffer(400, 200);
+  render::OffscreenTarget::bindWindow();
+  renderer().setMultisampling(0);
+  if (!smoothing) GTEST_SKIP() << "this driver has no multisampling";
+  EXPECT_LT(hard, 20);
+  EXPECT_GT(soft, 100);
+  EXPECT_TRUE(near(placed.pixel(100, 100), kBlue)) << "the bar left of the area";
+  EXPECT_EQ(placed.pixel(300, 100).r, smooth.pixel(100, 100).r);
+  EXPECT_EQ(between(placed), soft);
+}
+
 TEST_F(RendererTest, FacesUpTakeTheSkyLightAndFacesDownTheGroundLight) {
   // A camera above looking down sees a box's top; one below sees its bottom. The box is turned, then
   // squashed, which shears it: its faces stay almost level, but a normal carried by the world matrix

@@ -270,6 +270,8 @@ int DesktopGame::screenshot() {
   try {
     render::OffscreenTarget target(w, h);
     target.bind();
+    // A picture is drawn once, so it takes smooth edges even where a software rasteriser plays without.
+    renderer_->setMultisampling(4);
     build();
     draw();
     render::Image::readFramebuffer(w, h).writePng(options_.screenshotFile);
