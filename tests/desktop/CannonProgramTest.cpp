@@ -64,16 +64,27 @@ class TempDir {
 
 // Runs the game with `args` and extra environment entries, giving up after `timeout`.
 Outcome runCannon(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                  const fs::path& scratch, std::chrono::seconds timeout = std::chrono::seconds(240)) {
-  const std::string program = std::string(CANNON_BUILD_DIR) + "/cannon";
+                  const fs::path& scratch, std::chrono::seconds timeout = std::chrono::seconds(240),
+                  const fs::path& executable = fs::path(CANNON_BUILD_DIR) / "cannon") {
+  const std::string program = executable.string();
   std::vector<std::string> argvText{program};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The game's log goes to the scratch folder unless a test says otherwise; an entry given replaces the
+  // inherited one of the same name.
+  std::vector<std::string> given{"XDG_STATE_HOME=" + (scratch / "state").string()};
+  given.insert(given.end(), extraEnv.begin(), extraEnv.end());
+  const auto key = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
   std::vector<std::string> envText;
-  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
-  envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& g : given) replaced = replaced || key(g) == key(entry);
+    if (!replaced) envText.push_back(entry);
+  }
+  envText.insert(envText.end(), given.begin(), given.end());
   std::vector<char*> envp;
   for (std::string& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -125,6 +136,10 @@ TEST(CannonProgram, AScreenshotOfARunIsThePictureAskedForAndNotBlank) {
                               display.environment(), dir.path());
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.out.find("wrote " + shot.string()), std::string::npos) << o.out;
+  EXPECT_EQ(lineCount(o.out), 1) << "only the line the user asked for: " << o.out;
+  EXPECT_EQ(o.err, "");
+  const std::string log = readAll(dir.path() / "state" / "cannon-run" / "cannon.log");
+  EXPECT_FALSE(log.empty()) << "the game's own lines are in its log file";
   const render::Image image = render::Image::readPng(shot.string());
   EXPECT_EQ(image.width(), 270);
   EXPECT_EQ(image.height(), 480);
@@ -191,4 +206,61 @@ TEST(CannonProgram, AutoplayPlaysTheGameInTheWindowProgram) {
                               display.environment(), dir.path());
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.out.find("scene Scene1"), std::string::npos) << o.out;
+}
+
+TEST(CannonProgram, WithoutADisplayTheGameSaysSoAndStops) {
+  TempDir dir;
+  const fs::path prefs = dir.path() / "prefs.json";
+  const Outcome o =
+      runCannon({"--prefs", prefs.string()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, dir.path(),
+                std::chrono::seconds(60));
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  EXPECT_EQ(lineCount(o.err), 1) << o.err;
+  EXPECT_NE(o.err.find("cannon: cannot start: no display"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_FALSE(fs::exists(prefs)) << "nothing was played, nothing saved";
+}
+
+TEST(CannonProgram, VerboseEchoesTheLogAndLogNamesItsFile) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const fs::path log = dir.path() / "mine.log";
+  const Outcome o =
+      runCannon({"--prefs", (dir.path() / "p.json").string(), "--log", log.string(), "--verbose", "--size",
+                 "180x320", "--screenshot-at", "0.5", (dir.path() / "s.png").string()},
+                display.environment(), dir.path());
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.err.find("el Aspect es = "), std::string::npos) << "the title's line: " << o.err;
+  EXPECT_EQ(readAll(log), o.err) << "standard error echoes the log file line for line";
+  EXPECT_FALSE(fs::exists(dir.path() / "state")) << "--log replaces the usual place";
+
+  std::ofstream(dir.path() / "plain") << "a file, not a folder";
+  const Outcome bad = runCannon({"--log", (dir.path() / "plain" / "x.log").string()}, display.environment(),
+                                dir.path(), std::chrono::seconds(60));
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(lineCount(bad.err), 1) << bad.err;
+  EXPECT_NE(bad.err.find("cannot write the log file"), std::string::npos) << bad.err;
+}
+
+TEST(CannonProgram, AStartWithoutTheFontNamesItInOneLine) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  // A copy of the game whose packaged resources lack the font.
+  const fs::path copy = dir.path() / "game";
+  fs::create_directories(copy);
+  fs::copy_file(fs::path(CANNON_BUILD_DIR) / "cannon", copy / "cannon");
+  fs::copy(fs::path(CANNON_BUILD_DIR) / "resources", copy / "resources", fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(copy / "resources")) {
+    if (entry.path().extension() == ".ttf") fs::remove(entry.path());
+  }
+  // As a screenshot, so no message box waits for a click on the test display.
+  const Outcome o = runCannon({"--prefs", (dir.path() / "p.json").string(), "--screenshot-at", "0.1",
+                               (dir.path() / "s.png").string()},
+                              display.environment(), dir.path(), std::chrono::seconds(60), copy / "cannon");
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  EXPECT_EQ(lineCount(o.err), 1) << o.err;
+  EXPECT_NE(o.err.find("cannon: cannot start: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("font"), std::string::npos) << o.err;
 }

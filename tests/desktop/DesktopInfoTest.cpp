@@ -44,7 +44,7 @@ TEST(DesktopInfo, VersionIsTheProjectVersionOfTheBuild) {
 }
 
 TEST(DesktopInfo, HelpAndManualPageNameEveryFlagAndTheFiles) {
-  const std::string help = DesktopInfo::HelpText("/p/prefs.json", "/c/settings.json");
+  const std::string help = DesktopInfo::HelpText("/p/prefs.json", "/c/settings.json", "/s/cannon.log");
   const std::string manual = sourceFile("docs/cannon.6");
   ASSERT_FALSE(manual.empty());
   EXPECT_EQ(help.rfind("Usage: cannon ", 0), 0u);
@@ -60,6 +60,7 @@ TEST(DesktopInfo, HelpAndManualPageNameEveryFlagAndTheFiles) {
   }
   EXPECT_NE(help.find("/p/prefs.json\n"), std::string::npos);
   EXPECT_NE(help.find("/c/settings.json\n"), std::string::npos);
+  EXPECT_NE(help.find("/s/cannon.log "), std::string::npos);
   for (const char* key : {"M ", "F11", "Escape", "space"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }

@@ -48,6 +48,11 @@ TEST(DesktopOptions, EveryFlagSetsWhatItNames) {
   EXPECT_TRUE(parse({"--help"}).help);
   EXPECT_TRUE(parse({"--version"}).version);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
+  const DesktopOptions logged = parse({"--log", "/tmp/c.log", "--verbose"});
+  EXPECT_EQ(logged.logFile, "/tmp/c.log");
+  EXPECT_TRUE(logged.verbose);
+  EXPECT_FALSE(parse({}).logFile);
+  EXPECT_FALSE(parse({}).verbose);
 }
 
 TEST(DesktopOptions, BadInputIsOneLineNamingTheFlag) {
@@ -71,6 +76,8 @@ TEST(DesktopOptions, BadInputIsOneLineNamingTheFlag) {
       {{"--bench-frames", "many"}, "--bench-frames"},
       {{"--scene", ""}, "--scene"},
       {{"--prefs", ""}, "--prefs"},
+      {{"--log", ""}, "--log"},
+      {{"--log"}, "--log needs a value"},
       {{"--screenshot-at", "1", "a.png", "--bench-frames", "10"}, "cannot be used together"},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include "app/common/SceneLooks.h"
 #include "app/common/ScriptedInput.h"
 #include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopLog.h"
 #include "app/desktop/DesktopSettings.h"
 #include "app/desktop/FocusPause.h"
 #include "app/desktop/FpsOverlay.h"
@@ -37,7 +38,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
-#include "platform/log/LogSink.h"
+#include "platform/log/TextExcerpt.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -79,7 +80,7 @@ DesktopGame::~DesktopGame() {
   sounds_.reset();
   records_.reset();
   engine_.reset();
-  if (logSink_) platform::Debug::RemoveSink(logSink_.get());
+  log_.reset();
 }
 
 int DesktopGame::run() {
@@ -102,8 +103,12 @@ int DesktopGame::setUp() {
   }
 
   resourcesDir_ = ResourceLocator::FindResourcesDir(executableDir_);
-  logSink_ = std::make_unique<platform::StdoutLogSink>();
-  platform::Debug::AddSink(logSink_.get());
+  // The log goes to its file; standard error only with --verbose, or to say the file cannot be written.
+  log_ = std::make_unique<DesktopLog>(options_.verbose);
+  if (auto problem = log_->open(options_.logFile.value_or(DesktopLog::defaultPath()))) {
+    fail(*problem);
+    if (options_.logFile) return 2;
+  }
 
   // Until the window says what it got, the surface is the size asked for.
   portrait_.resize(options_.width, options_.height);
@@ -145,12 +150,20 @@ int DesktopGame::setUp() {
   // A screenshot needs no window on screen: the frame is drawn offscreen.
   config.hidden = options_.screenshotAt.has_value();
   config.vsync = !options_.benchFrames && !options_.screenshotAt;
+  // Screenshots and benchmarks run unattended and may draw nowhere; a game to play needs a screen.
+  config.requireDisplay = !options_.benchFrames && !options_.screenshotAt;
   try {
     window_ = std::make_unique<desktop::SdlWindow>(config);
     LeakCheckSupport::KeepGraphicsDriversLoaded();
     renderer_ = std::make_unique<render::Renderer>(resourcesDir_);
   } catch (const std::exception& e) {
-    fail(e.what());
+    const std::string problem = "cannot start: " + platform::TextExcerpt::Of(e.what(), 300);
+    fail(problem);
+    platform::Debug::Log(problem);
+    // Started from a menu, nobody reads standard error; with no display this shows nothing and returns.
+    if (config.requireDisplay) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Cannon Run", ("The game " + problem).c_str(), nullptr);
+    }
     return 1;
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();

@@ -15,7 +15,6 @@ struct WindowEvent;
 }  // namespace desktop
 namespace platform {
 class Engine;
-class LogSink;
 }  // namespace platform
 namespace render {
 class Renderer;
@@ -24,6 +23,7 @@ struct Frame;
 }  // namespace render
 class Autoplay;
 class DesktopInput;
+class DesktopLog;
 class DesktopSettings;
 class FocusPause;
 class FpsOverlay;
@@ -81,7 +81,7 @@ class DesktopGame {
   DesktopOptions options_;
   std::string executableDir_;
   std::string resourcesDir_;
-  std::unique_ptr<platform::LogSink> logSink_;
+  std::unique_ptr<DesktopLog> log_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<desktop::SdlWindow> window_;
   std::unique_ptr<render::Renderer> renderer_;

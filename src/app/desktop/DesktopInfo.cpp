@@ -27,13 +27,16 @@ const std::vector<FlagHelp>& DesktopInfo::Flags() {
       {"--bench-frames", "N", "draw N frames as fast as possible, print frames per second and exit"},
       {"--scene", "NAME", "start in that scene instead of the title: PantallaIni, Taller or Scene1"},
       {"--input", "FILE", "play the scripted input in FILE (the format cannon-sim reads)"},
+      {"--log", "FILE", "write the game's log to FILE instead of the usual place"},
+      {"--verbose", "", "echo the game's log on standard error"},
       {"-h, --help", "", "show this help and exit"},
       {"--version", "", "show the version and exit"},
   };
   return flags;
 }
 
-std::string DesktopInfo::HelpText(const std::string& prefsPath, const std::string& settingsPath) {
+std::string DesktopInfo::HelpText(const std::string& prefsPath, const std::string& settingsPath,
+                                  const std::string& logPath) {
   std::string out =
       "Usage: cannon [OPTION]...\nCannon Run, an arcade shooter: steer the cannon up the track and shoot "
       "everything in its way.\n\nOptions:\n";
@@ -65,6 +68,9 @@ std::string DesktopInfo::HelpText(const std::string& prefsPath, const std::strin
       "  settings  " +
       settingsPath +
       "\n"
+      "  log       " +
+      logPath +
+      " (the previous session's as .1)\n"
       "Delete the progress file to start the game over; delete the settings file to restore the sound "
       "defaults.\n";
   return out;

@@ -19,6 +19,7 @@ class DesktopInfo {
   [[nodiscard]] static std::string VersionText();
   /// Every flag the windowed game accepts, in the order `--help` lists them.
   [[nodiscard]] static const std::vector<FlagHelp>& Flags();
-  /// The `--help` output: usage, flags, controls and the two files, naming the paths in use.
-  [[nodiscard]] static std::string HelpText(const std::string& prefsPath, const std::string& settingsPath);
+  /// The `--help` output: usage, flags, controls and the files, naming the paths in use.
+  [[nodiscard]] static std::string HelpText(const std::string& prefsPath, const std::string& settingsPath,
+                                            const std::string& logPath);
 };

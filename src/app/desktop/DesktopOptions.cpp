@@ -82,6 +82,11 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
       if (o.scene.empty()) throw DesktopUsageError("--scene needs a scene name");
     } else if (flag == "--input") {
       o.inputFile = value();
+    } else if (flag == "--log") {
+      o.logFile = value();
+      if (o.logFile->empty()) throw DesktopUsageError("--log needs a file name");
+    } else if (flag == "--verbose") {
+      o.verbose = true;
     } else if (flag == "-h" || flag == "--help") {
       o.help = true;
     } else if (flag == "--version") {

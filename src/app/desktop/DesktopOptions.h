@@ -25,6 +25,10 @@ struct DesktopOptions {
   std::optional<long long> benchFrames;
   std::string scene = "PantallaIni";
   std::optional<std::string> inputFile;
+  /// --log FILE: the debug log's file instead of the usual place.
+  std::optional<std::string> logFile;
+  /// --verbose: the debug log on standard error too.
+  bool verbose = false;
   bool help = false;
   bool version = false;
 };

@@ -18,6 +18,10 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
+// The known leak above is expected; a table of it on every exit would be noise on standard error.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif
 
 void LeakCheckSupport::KeepGraphicsDriversLoaded() {

@@ -48,6 +48,25 @@ SDL_Window* createWindow(const WindowConfig& config) {
   return window;
 }
 
+// A display server named in the environment, or a video driver asked for by name (a console's kmsdrm).
+bool displayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = SDL_getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// SDL falls back to drivers that draw nowhere when it finds no display.
+bool hasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowConfig& config) {
@@ -58,7 +77,16 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
   // Touches arrive as finger events only; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const std::runtime_error noDisplay(
+      "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+      "--screenshot-at and --bench-frames work without one");
+  // Probing for a display that is not there only makes the system libraries print their own complaints.
+  if (config.requireDisplay && !displayNamed()) throw noDisplay;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw windowError("cannot start SDL video");
+  if (config.requireDisplay && !hasDisplay()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw noDisplay;
+  }
 
   window_ = createWindow(config);
   if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);

@@ -18,6 +18,9 @@ struct WindowConfig {
   bool resizable = true;
   /// A hidden window still has a working GL context (draw into an offscreen target there).
   bool hidden = false;
+  /// Refuse SDL's invisible fallback drivers when no display is reachable (unless SDL_VIDEODRIVER asks
+  /// for one by name): a game nobody can see would run forever.
+  bool requireDisplay = false;
   bool vsync = true;
   /// Ignore width and height: size and place the window to fit the usable area of the display it opens
   /// on (WindowFit).

@@ -7,6 +7,7 @@
 
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/DesktopInfo.h"
+#include "app/desktop/DesktopLog.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSettings.h"
 #include "platform/log/TextExcerpt.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     const std::string prefs = options.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
-    std::fputs(DesktopInfo::HelpText(prefs, DesktopSettings::defaultPath()).c_str(), stdout);
+    const std::string log = options.logFile.value_or(DesktopLog::defaultPath());
+    std::fputs(DesktopInfo::HelpText(prefs, DesktopSettings::defaultPath(), log).c_str(), stdout);
     return 0;
   }
   if (options.version) {

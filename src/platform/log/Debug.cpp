@@ -34,6 +34,11 @@ void StdoutLogSink::write(const std::string& line) {
   std::fputc('\n', stdout);
 }
 
+void StderrLogSink::write(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
 bool MemoryLogSink::contains(const std::string& line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }

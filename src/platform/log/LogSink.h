@@ -18,6 +18,12 @@ class StdoutLogSink final : public LogSink {
   void write(const std::string& line) override;
 };
 
+/// Writes each line to standard error (a front end's --verbose echo of its log file).
+class StderrLogSink final : public LogSink {
+ public:
+  void write(const std::string& line) override;
+};
+
 /// Keeps every line in memory, for tests and the headless driver.
 class MemoryLogSink final : public LogSink {
  public:
