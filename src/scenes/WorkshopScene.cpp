@@ -44,8 +44,8 @@ struct Row {
 };
 // The buttons' names pick the upgrade; the ammunition one is "UpgradeVel".
 constexpr Row kRows[] = {
-    {"UpgradeVel", "AmmoBar", "MUNICION", "ammo"},
-    {"UpgradeDam", "DamBar", "DANO", "damage"},
+    {"UpgradeVel", "AmmoBar", "MUNICIÓN", "ammo"},
+    {"UpgradeDam", "DamBar", "DAÑO", "damage"},
     {"UpgradeHealth", "HealthBar", "BLINDAJE", "health"},
     {"UpgradeTime", "TimeBar", "RECARGA", "time"},
 };
