@@ -118,7 +118,7 @@ TEST_F(Chain, MatricesAndBoundsFollowTheParent) {
   const Bounds boxBefore = box.bounds();
   const Bounds shapeBefore = shape.bounds();
   const Matrix4 matrixBefore = leaf.transform().localToWorldMatrix();
-  const std::uint32_t version = leaf.transform().worldVersion();
+  const std::uint64_t version = leaf.transform().worldVersion();
 
   root.transform().setLocalPosition(root.transform().localPosition() + Vector3(10, 0, 0));
   EXPECT_NE(leaf.transform().worldVersion(), version);
@@ -128,7 +128,7 @@ TEST_F(Chain, MatricesAndBoundsFollowTheParent) {
   EXPECT_LT(glm::length(Vector3(leaf.transform().localToWorldMatrix()[3]) - leaf.transform().position()),
             1e-4f);
 
-  const std::uint32_t settled = leaf.transform().worldVersion();
+  const std::uint64_t settled = leaf.transform().worldVersion();
   other.transform().setLocalPosition({1, 1, 1});
   leaf.transform().setLocalPosition(leaf.transform().localPosition());  // the same value changes nothing
   EXPECT_EQ(leaf.transform().worldVersion(), settled) << "nothing above or on it moved";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -301,4 +302,61 @@ TEST_F(VisibilityFixture, FrontEndListsWhatToDrawInCreationOrder) {
   driver.step();
   EXPECT_EQ(system.renderers(), (std::vector<Renderer*>{hidden.get(), &extra, c.get()}));
   EXPECT_EQ(system.cameras(), (std::vector<Camera*>{front.get(), back.get()}));
+}
+
+TEST_F(VisibilityFixture, KeptAnswersFollowEveryKindOfChange) {
+  // Nothing moves between most of these steps, so each answer is a kept one unless the change is seen.
+  Ref<Watcher> w;
+  Ref<GameObject> holder;
+  load([&](Engine& e) {
+    addCameras(e);
+    holder = e.CreateObject("Holder");
+    GameObject& shape = holder->CreateChild("Shape");
+    shape.transform().setLocalPosition(kAhead);
+    shape.AddComponent<Renderer>();
+    w = shape.AddComponent<Watcher>();
+  });
+  driver.step(2);
+  ASSERT_EQ(w->visible, 1);
+  Renderer& r = *w->GetComponent<Renderer>();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the parent moves it out",
+       [&] {
+         holder->transform().setPosition({100, 0, 0});
+       }},
+      {"the parent brings it back",
+       [&] {
+         holder->transform().setPosition({0, 0, 0});
+       }},
+      {"the camera turns away",
+       [&] {
+         front->transform().setEulerAngles({0, 90, 0});
+       }},
+      {"the camera turns back",
+       [&] {
+         front->transform().setEulerAngles({0, 0, 0});
+       }},
+      {"the renderer is switched off", [&] { r.enabled = false; }},
+      {"and on again, nothing else changed", [&] { r.enabled = true; }},
+      {"its shape is moved aside",
+       [&] {
+         r.meshOffset = {200, 0, 0};
+       }},
+      {"and back",
+       [&] {
+         r.meshOffset = {0, 0, 0};
+       }},
+      {"its parent is switched off", [&] { holder->SetActive(false); }},
+      {"and on again", [&] { holder->SetActive(true); }},
+      {"the screen turns", [&] { driver.engine().settings().screenWidth = 4000; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    driver.step(2);
+    const bool inside = r.enabled && holder->activeInHierarchy() && front->frustum().Intersects(r.bounds());
+    EXPECT_EQ(r.isVisible(), inside) << what;
+    EXPECT_EQ(g_onCamera, inside ? 1 : 0) << what;
+  }
+  EXPECT_EQ(w->visible, 6);
+  EXPECT_EQ(w->invisible, 5);
 }

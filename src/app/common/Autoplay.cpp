@@ -26,10 +26,6 @@ constexpr float kPlanHorizon = 3.0f;  // seconds ahead that dodging looks
 constexpr double kMenuPause = 1.0;    // seconds on a menu before a tap
 constexpr double kRetapPause = 1.5;   // seconds between taps on the same menu
 
-std::pair<std::uint32_t, std::uint32_t> key(const GameObject& o) {
-  return {o.id().index, o.id().generation};
-}
-
 bool named(const GameObject& o, const char* prefix) {
   return o.name.rfind(prefix, 0) == 0;
 }
@@ -108,17 +104,31 @@ float Autoplay::uiFill(const std::string& name) const {
   return image ? image->fillAmount() : 0.0f;
 }
 
+const Autoplay::Sighting* Autoplay::lastSighting(const GameObject& o) const {
+  auto at = std::lower_bound(lastPositions_.begin(), lastPositions_.end(), o.sequence(),
+                             [](const Sighting& s, std::uint64_t sequence) { return s.sequence < sequence; });
+  return at != lastPositions_.end() && at->id == o.id() ? &*at : nullptr;
+}
+
 void Autoplay::look(const GameObject& cannonObject) {
   const double t = now();
   const float dt = lastLookTime_ < 0.0 ? 0.0f : static_cast<float>(t - lastLookTime_);
   lastLookTime_ = t;
   seen_.clear();
-  std::map<std::pair<std::uint32_t, std::uint32_t>, Vector3> positions;
+  positions_.clear();
   const Vector3 cannon = cannonObject.transform().position();
-  if (auto last = lastPositions_.find(key(cannonObject)); last != lastPositions_.end() && dt > 0.0f) {
-    cannonVelocity_ = (cannon - last->second) / dt;
+  if (const Sighting* last = lastSighting(cannonObject); last && dt > 0.0f) {
+    cannonVelocity_ = (cannon - last->position) / dt;
   }
-  positions[key(cannonObject)] = cannon;
+  bool cannonKept = false;
+  const auto keep = [&](const GameObject& o, const Vector3& p) {
+    // The cannon joins in its place in creation order.
+    if (!cannonKept && cannonObject.sequence() <= o.sequence()) {
+      cannonKept = true;
+      if (&o != &cannonObject) positions_.push_back({cannonObject.sequence(), cannonObject.id(), cannon});
+    }
+    positions_.push_back({o.sequence(), o.id(), p});
+  };
   for (GameObject* o : engine_.objects()) {
     if (o->removalPending() || !o->activeInHierarchy()) continue;
     Seen s{Seen::Kind::Shot, o->transform().position(), Vector3(0.0f), 0.0f};
@@ -165,12 +175,13 @@ void Autoplay::look(const GameObject& cannonObject) {
     }
     // Only what is on the screen: not far ahead, not behind.
     if (s.position.z > cannon.z + kViewAhead + 10.0f || s.position.z < cannon.z - 3.0f) continue;
-    auto last = lastPositions_.find(key(*o));
-    if (last != lastPositions_.end() && dt > 0.0f) s.velocity = (s.position - last->second) / dt;
-    positions[key(*o)] = s.position;
+    const Sighting* last = lastSighting(*o);
+    if (last && dt > 0.0f) s.velocity = (s.position - last->position) / dt;
+    keep(*o, s.position);
     seen_.push_back(s);
   }
-  lastPositions_.swap(positions);
+  if (!cannonKept) positions_.push_back({cannonObject.sequence(), cannonObject.id(), cannon});
+  lastPositions_.swap(positions_);
 }
 
 void Autoplay::play(GameObject& cannon) {

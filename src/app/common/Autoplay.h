@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -48,9 +47,18 @@ class Autoplay {
 
   platform::Engine& engine_;
   GameControls& controls_;
+  /// Where an object was when last looked at.
+  struct Sighting {
+    std::uint64_t sequence;
+    platform::ObjectId id;
+    platform::Vector3 position;
+  };
+  [[nodiscard]] const Sighting* lastSighting(const platform::GameObject& o) const;
+
   std::vector<Seen> seen_;
-  // Where each object was last frame, to tell how it moves.
-  std::map<std::pair<std::uint32_t, std::uint32_t>, platform::Vector3> lastPositions_;
+  // Where each object was last frame, to tell how it moves; in creation order, as objects are looked at.
+  std::vector<Sighting> lastPositions_;
+  std::vector<Sighting> positions_;
   double lastLookTime_ = -1.0;
   platform::Vector3 cannonVelocity_{0.0f};
   float lane_ = 0.0f;

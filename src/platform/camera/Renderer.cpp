@@ -1,6 +1,7 @@
 #include "platform/camera/Renderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -71,8 +72,30 @@ Bounds Renderer::localBounds() const {
   return boundsUnder(*this, Affine{});
 }
 
+Renderer::Shape Renderer::currentShape() const noexcept {
+  Shape s;
+  std::memset(&s, 0, sizeof s);  // padding too, as shapes are compared byte for byte
+  s.shape = shape;
+  s.effect = effect;
+  s.effectRadius = effectRadius;
+  s.meshOffset = meshOffset;
+  s.meshScale = meshScale;
+  s.meshRotation = meshRotation;
+  return s;
+}
+
 Bounds Renderer::bounds() const {
-  return boundsUnder(*this, transform().worldAffine());
+  // Worked out again only when the object (or a parent) moved or the shape's fields changed.
+  const std::uint64_t version = transform().worldVersion();
+  const Shape now = currentShape();
+  if (boundsValid_ && version == boundsVersion_ && std::memcmp(&now, &boundsShape_, sizeof now) == 0) {
+    return bounds_;
+  }
+  bounds_ = boundsUnder(*this, transform().worldAffine());
+  boundsVersion_ = version;
+  std::memcpy(&boundsShape_, &now, sizeof now);
+  boundsValid_ = true;
+  return bounds_;
 }
 
 void Renderer::Awake() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
@@ -55,7 +57,25 @@ class Renderer : public Component {
 
  private:
   friend class VisibilitySystem;
+  // What the bounds were worked out from; equal bits give equal bounds.
+  struct Shape {
+    PrimitiveShape shape;
+    EffectKind effect;
+    float effectRadius;
+    Vector3 meshOffset;
+    Vector3 meshScale;
+    Quaternion meshRotation;
+  };
+  [[nodiscard]] Shape currentShape() const noexcept;
+
   bool visible_ = false;
+  mutable bool boundsValid_ = false;
+  mutable std::uint64_t boundsVersion_ = 0;
+  mutable Shape boundsShape_{};
+  mutable Bounds bounds_{};
+  // The visibility step's last test: the box tested and the cameras' state it was tested against.
+  Bounds testedBounds_{};
+  std::uint64_t testedCameras_ = 0;
 };
 
 }  // namespace platform

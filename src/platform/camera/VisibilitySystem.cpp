@@ -1,6 +1,7 @@
 #include "platform/camera/VisibilitySystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Renderer.h"
@@ -12,13 +13,27 @@ VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(engine) {}
 
 VisibilitySystem::~VisibilitySystem() = default;
 
+namespace {
+bool sameFrustums(const std::vector<Frustum>& a, const std::vector<Frustum>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(a[i].planes().data(), b[i].planes().data(), sizeof(Frustum::Plane) * 6) != 0)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 void VisibilitySystem::onVisibility() {
+  frustums_.swap(lastFrustums_);
   frustums_.clear();
   for (Camera* camera : allCameras_) {
     if (!camera->enabled || !camera->gameObject().activeInHierarchy()) continue;
     Frustum f = camera->frustum();
     if (!f.isEmpty()) frustums_.push_back(f);
   }
+  // A renderer whose box and cameras are as they were at its last test keeps that answer.
+  if (!sameFrustums(frustums_, lastFrustums_)) ++camerasState_;
 
   // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
   changes_.clear();
@@ -29,12 +44,20 @@ void VisibilitySystem::onVisibility() {
       bool visible = false;
       if (active && r->enabled && !frustums_.empty()) {
         const Bounds box = r->bounds();
-        for (const Frustum& f : frustums_) {
-          if (f.Intersects(box)) {
-            visible = true;
-            break;
+        if (r->testedCameras_ == camerasState_ && std::memcmp(&box, &r->testedBounds_, sizeof box) == 0) {
+          visible = r->visible_;
+        } else {
+          for (const Frustum& f : frustums_) {
+            if (f.Intersects(box)) {
+              visible = true;
+              break;
+            }
           }
+          r->testedBounds_ = box;
+          r->testedCameras_ = camerasState_;
         }
+      } else {
+        r->testedCameras_ = 0;  // untested: the next test is a real one
       }
       r->visible_ = visible;
       seen = seen || visible;
@@ -53,7 +76,10 @@ void VisibilitySystem::onObjectRemoving(GameObject& object, bool sceneUnload) {
   Tracked* t = find(object);
   if (!t || !t->seen) return;
   t->seen = false;
-  for (Renderer* r : t->renderers) r->visible_ = false;
+  for (Renderer* r : t->renderers) {
+    r->visible_ = false;
+    r->testedCameras_ = 0;
+  }
   // A whole scene going away is not the object leaving the view.
   if (!sceneUnload) dispatch(object, false);
 }
@@ -123,6 +149,7 @@ void VisibilitySystem::remove(Renderer& renderer) {
   if (!t) return;
   std::erase(t->renderers, &renderer);
   renderer.visible_ = false;
+  renderer.testedCameras_ = 0;
   if (t->renderers.empty()) tracked_.erase(tracked_.begin() + (t - tracked_.data()));
 }
 

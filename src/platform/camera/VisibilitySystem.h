@@ -17,7 +17,8 @@ class Renderer;
 /// Frame step 6: tests every renderer against every enabled camera and sends OnBecameVisible /
 /// OnBecameInvisible to every component of an object whose seen-by-any-camera state changed. An object
 /// removed or deactivated while seen is told it became invisible (so visible counts stay balanced); a
-/// whole-scene unload tells nobody. Also the front end's list of what to draw.
+/// whole-scene unload tells nobody. Also the front end's list of what to draw. A renderer is tested again
+/// only when its box or a camera moved; otherwise it keeps its last answer.
 class VisibilitySystem : public EngineModule {
  public:
   explicit VisibilitySystem(Engine& engine);
@@ -66,6 +67,8 @@ class VisibilitySystem : public EngineModule {
   std::vector<Tracked> tracked_;
   std::vector<Camera*> allCameras_;
   std::vector<Frustum> frustums_;
+  std::vector<Frustum> lastFrustums_;
+  std::uint64_t camerasState_ = 1;  // changes whenever the enabled cameras' frustums do
   std::vector<Change> changes_;
   mutable std::vector<Renderer*> drawList_;
   mutable std::vector<Camera*> activeCameras_;

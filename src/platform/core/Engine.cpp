@@ -84,6 +84,7 @@ GameObject& Engine::allocate(std::string name, Transform* parent) {
       std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name), nextSequence_++);
   ++liveObjects_;
   GameObject& object = *slot.object;
+  inOrder_.push_back(&object);  // sequences only grow, so the list stays in creation order
   nameIndex_[object.name].push_back(object.id());
   if (parent) object.transform().SetParent(parent, false);
   // Built objects wake once their whole tree (or scene) is complete, so builders can set fields first.
@@ -234,14 +235,7 @@ Ref<GameObject> Engine::Find(const std::string& name) const {
 }
 
 std::vector<GameObject*> Engine::objects() const {
-  std::vector<GameObject*> out;
-  out.reserve(liveObjects_);
-  for (const Slot& slot : slots_) {
-    if (slot.object) out.push_back(slot.object.get());
-  }
-  std::sort(out.begin(), out.end(),
-            [](GameObject* a, GameObject* b) { return a->sequence() < b->sequence(); });
-  return out;
+  return inOrder_;
 }
 
 void Engine::onActivated(GameObject& object) {
@@ -283,6 +277,7 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
     }
   }
   std::erase_if(components_, [](const Component* c) { return c->removed_; });
+  std::erase_if(inOrder_, [](const GameObject* o) { return o->freeing_; });
   std::erase_if(pendingComponents_, [](const Component* c) { return c->removed_; });
   std::erase_if(scheduled_, [](const Scheduled& s) { return s.component->removed_; });
   for (GameObject* root : topmost) {

@@ -189,6 +189,7 @@ class Engine {
   std::uint32_t generationBase_ = 1;
   mutable std::unordered_map<std::string, std::vector<ObjectId>> nameIndex_;
   std::vector<Slot> slots_;
+  std::vector<GameObject*> inOrder_;  // live objects in creation order
   std::vector<std::uint32_t> freeSlots_;
   size_t liveObjects_ = 0;
   std::uint64_t nextSequence_ = 1;

@@ -51,7 +51,7 @@ class Transform {
   [[nodiscard]] Affine worldAffine() const;
   /// Changes whenever the world placement may have changed (this transform's or a parent's, or the
   /// parent itself); equal values mean an unchanged placement.
-  [[nodiscard]] std::uint32_t worldVersion() const noexcept {
+  [[nodiscard]] std::uint64_t worldVersion() const noexcept {
     linkChain();
     return version_;
   }
@@ -100,7 +100,7 @@ class Transform {
   mutable std::uint8_t valid_ = 0;  // which world values below are up to date
   mutable bool linked_ = false;     // unmarked since the last change to this or a parent
   mutable bool localAffineValid_ = false;
-  std::uint32_t version_ = 0;
+  std::uint64_t version_ = 0;
   mutable Vector3 worldPosition_{0.0f};
   mutable Quaternion worldRotation_{kIdentity};
   mutable Vector3 worldScale_{1.0f};
