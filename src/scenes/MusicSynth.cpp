@@ -1,5 +1,6 @@
 #include "scenes/MusicSynth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -78,22 +79,45 @@ void MusicSynth::Render(const Note* notes, int count, Wave wave, float volume, s
   }
 }
 
+namespace {
+
+std::vector<MusicSynth::Note> hats() {
+  std::vector<MusicSynth::Note> out;
+  for (int i = 0; i < kHatBeats; ++i) {
+    out.push_back({-1, 0.5f});
+    out.push_back({100, 0.08f});
+    out.push_back({-1, 0.42f});
+  }
+  return out;
+}
+
+}  // namespace
+
+size_t MusicSynth::Frames(const Note* notes, int count) {
+  const float secondsPerBeat = 60.0f / kBeatsPerMinute;
+  size_t at = 0;
+  for (int n = 0; n < count; ++n) {
+    at += static_cast<size_t>(notes[n].beats * secondsPerBeat * static_cast<float>(kSampleRate));
+  }
+  return at;
+}
+
 std::shared_ptr<const AudioClip> MusicSynth::MenuTheme() {
+  // Deferred: the tune is synthesised when a sound device first plays it, never in a silent run.
   static const std::shared_ptr<const AudioClip> theme = [] {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "MenuTheme";
-    clip->sampleRate = kSampleRate;
-    Render(kLead, static_cast<int>(std::size(kLead)), Wave::Square, 0.18f, clip->samples);
-    Render(kBass, static_cast<int>(std::size(kBass)), Wave::Triangle, 0.35f, clip->samples);
-    std::vector<Note> hats;
-    for (int i = 0; i < kHatBeats; ++i) {
-      hats.push_back({-1, 0.5f});
-      hats.push_back({100, 0.08f});
-      hats.push_back({-1, 0.42f});
-    }
-    Render(hats.data(), static_cast<int>(hats.size()), Wave::Noise, 0.06f, clip->samples);
-    for (float& s : clip->samples) s = std::fmax(-1.0f, std::fmin(1.0f, s));
-    return std::shared_ptr<const AudioClip>(std::move(clip));
+    const std::vector<Note> hat = hats();
+    const size_t frames = std::max({Frames(kLead, static_cast<int>(std::size(kLead))),
+                                    Frames(kBass, static_cast<int>(std::size(kBass))),
+                                    Frames(hat.data(), static_cast<int>(hat.size()))});
+    return AudioClip::Deferred("MenuTheme", kSampleRate, frames, [] {
+      std::vector<float> samples;
+      Render(kLead, static_cast<int>(std::size(kLead)), Wave::Square, 0.18f, samples);
+      Render(kBass, static_cast<int>(std::size(kBass)), Wave::Triangle, 0.35f, samples);
+      const std::vector<Note> hat = hats();
+      Render(hat.data(), static_cast<int>(hat.size()), Wave::Noise, 0.06f, samples);
+      for (float& s : samples) s = std::fmax(-1.0f, std::fmin(1.0f, s));
+      return samples;
+    });
   }();
   return theme;
 }

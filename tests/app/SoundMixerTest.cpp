@@ -25,8 +25,9 @@ float mixedPeak(const std::vector<Started>& voices, double seconds, float bed = 
   std::vector<float> mix(static_cast<std::size_t>(seconds * rate) + 1, 0.0f);
   for (const Started& v : voices) {
     const auto offset = static_cast<std::size_t>(std::lround(v.at * rate));
-    for (std::size_t i = 0; i < v.clip->samples.size() && offset + i < mix.size(); ++i)
-      mix[offset + i] += v.clip->samples[i] * v.volume;
+    const std::vector<float>& samples = v.clip->data();
+    for (std::size_t i = 0; i < samples.size() && offset + i < mix.size(); ++i)
+      mix[offset + i] += samples[i] * v.volume;
   }
   float peak = 0.0f;
   for (float s : mix) peak = std::max(peak, std::abs(s) + bed);

@@ -87,7 +87,8 @@ TEST_F(SceneFixture, WorkshopWiresFiveButtonsToTheBarsPricesAndBalance) {
   EXPECT_EQ(ads.banners().front().x, 40);
   EXPECT_EQ(ads.banners().front().y, 650);
   const Rect banner = ads.visibleBanners().front().screenRect;
-  for (const char* name : {"UpgradeVel", "UpgradeDam", "UpgradeHealth", "UpgradeTime", "BorrarTodo", "Volver"}) {
+  for (const char* name :
+       {"UpgradeVel", "UpgradeDam", "UpgradeHealth", "UpgradeTime", "BorrarTodo", "Volver"}) {
     const Rect r = component<RectTransform>(object(name)).screenRect();
     const bool overlap =
         r.x < banner.xMax() && banner.x < r.xMax() && r.y < banner.yMax() && banner.y < r.yMax();
@@ -102,15 +103,19 @@ TEST_F(SceneFixture, TheMenuTuneIsAShortAudibleLoopMadeTheSameWayEveryTime) {
   EXPECT_EQ(clip->sampleRate, MusicSynth::kSampleRate);
   // Eight bars of four beats.
   EXPECT_NEAR(clip->length(), 32.0f * 60.0f / MusicSynth::kBeatsPerMinute, 0.05f);
+  EXPECT_TRUE(clip->samples.empty()) << "nothing is synthesised before a device asks";
+  const std::vector<float>& samples = clip->data();
+  EXPECT_EQ(samples.size(), clip->frameCount()) << "the length told up front is the length made";
   float peak = 0.0f;
   double energy = 0.0;
-  for (float s : clip->samples) {
+  for (float s : samples) {
     peak = std::max(peak, std::abs(s));
     energy += static_cast<double>(s) * s;
   }
   EXPECT_LE(peak, 1.0f);
   EXPECT_GT(peak, 0.2f) << "it is heard";
-  EXPECT_GT(energy / static_cast<double>(clip->samples.size()), 1e-3);
+  EXPECT_GT(energy / static_cast<double>(samples.size()), 1e-3);
+  EXPECT_EQ(&clip->data(), &samples) << "made once";
   EXPECT_EQ(MusicSynth::MenuTheme(), clip) << "rendered once and shared";
 }
 

@@ -14,7 +14,7 @@ constexpr std::size_t kBlock = 128;
 
 float SoundMixer::Peak(const AudioClip& clip) {
   float peak = 0.0f;
-  for (float s : clip.samples) peak = std::max(peak, std::isfinite(s) ? std::min(1.0f, std::abs(s)) : 0.0f);
+  for (float s : clip.data()) peak = std::max(peak, std::isfinite(s) ? std::min(1.0f, std::abs(s)) : 0.0f);
   return peak;
 }
 
@@ -22,13 +22,14 @@ const std::vector<float>& SoundMixer::envelope(const AudioClip& clip) const {
   auto it = envelopes_.find(&clip);
   if (it != envelopes_.end() && !it->second.first.expired()) return it->second.second;
   if (it != envelopes_.end()) envelopes_.erase(it);
-  const std::size_t blocks = (clip.samples.size() + kBlock - 1) / kBlock;
+  const std::vector<float>& samples = clip.data();
+  const std::size_t blocks = (samples.size() + kBlock - 1) / kBlock;
   std::vector<float> suffix(blocks + 1, 0.0f);
   for (std::size_t b = blocks; b-- > 0;) {
     float peak = 0.0f;
-    const std::size_t end = std::min(clip.samples.size(), (b + 1) * kBlock);
+    const std::size_t end = std::min(samples.size(), (b + 1) * kBlock);
     for (std::size_t i = b * kBlock; i < end; ++i) {
-      const float s = clip.samples[i];
+      const float s = samples[i];
       peak = std::max(peak, std::isfinite(s) ? std::min(1.0f, std::abs(s)) : 0.0f);
     }
     suffix[b] = std::max(peak, suffix[b + 1]);
@@ -67,7 +68,7 @@ float SoundMixer::admit(double now, const std::shared_ptr<const AudioClip>& clip
   for (auto it = envelopes_.begin(); it != envelopes_.end();) {
     it = it->second.first.expired() ? envelopes_.erase(it) : std::next(it);
   }
-  if (!clip || clip->samples.empty() || !(volume > 0.0f)) return 0.0f;
+  if (!clip || clip->frameCount() == 0 || !(volume > 0.0f)) return 0.0f;
   const float peak = Peak(*clip);
   if (peak <= 0.0f) return 0.0f;
   const float room = kCeiling - headroomUsed(now);

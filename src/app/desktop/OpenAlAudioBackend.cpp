@@ -97,8 +97,9 @@ unsigned OpenAlAudioBackend::bufferFor(const std::shared_ptr<const AudioClip>& c
     alDeleteBuffers(1, &it->second.id);
     buffers_.erase(it);
   }
-  std::vector<ALshort> pcm(clip->samples.size());
-  std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float s) {
+  const std::vector<float>& samples = clip->data();
+  std::vector<ALshort> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
     const float v = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     return static_cast<ALshort>(std::lround(v * 32767.0f));
   });
@@ -120,7 +121,7 @@ VoiceId OpenAlAudioBackend::play(const std::shared_ptr<const AudioClip>& clip,
   VoiceId voice = ++lastVoice_;
   if (voice == 0) voice = ++lastVoice_;
   // A clip that cannot be heard still gets a voice, so the engine's bookkeeping stays the same.
-  if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return voice;
+  if (!clip || clip->frameCount() == 0 || clip->sampleRate <= 0) return voice;
   const unsigned buffer = bufferFor(clip);
   if (buffer == 0) return voice;
   ALuint source = 0;
