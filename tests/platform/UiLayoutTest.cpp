@@ -220,3 +220,54 @@ TEST(UiLayout, DrawListHoldsActiveGraphicsInDrawOrder) {
   EXPECT_EQ(items[3].sortingOrder, 2);
   EXPECT_FLOAT_EQ(items[3].scale, 1.0f);
 }
+
+TEST(UiLayout, KeptRectanglesFollowLayoutScreenAndTreeChanges) {
+  EngineSettings settings;
+  settings.screenWidth = 1000;
+  settings.screenHeight = 2000;
+  Engine e(settings);
+  GameObject& canvas = makeCanvas(e);
+  GameObject& panel = canvas.CreateChild("Panel");
+  RectTransform& panelRect =
+      panel.AddComponent<RectTransform>().set({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-100, -100});
+  GameObject& button = panel.CreateChild("Button");
+  RectTransform& buttonRect =
+      button.AddComponent<RectTransform>().set({0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 50});
+  expectRect(buttonRect.screenRect(), {60, 60, 100, 50});
+
+  buttonRect.anchoredPosition = {20, 30};
+  {
+    SCOPED_TRACE("its own field");
+    expectRect(buttonRect.screenRect(), {70, 80, 100, 50});
+  }
+  panelRect.sizeDelta = {-200, -200};
+  {
+    SCOPED_TRACE("its parent's field");
+    expectRect(buttonRect.screenRect(), {120, 130, 100, 50});
+  }
+  e.settings().screenWidth = 500;
+  {
+    SCOPED_TRACE("the screen");
+    expectRect(panelRect.screenRect(), {100, 100, 300, 1800});
+  }
+  CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {250, 1000};
+  {
+    SCOPED_TRACE("a scaler added: twice the size");
+    expectRect(buttonRect.screenRect(), {240, 260, 200, 100});
+  }
+  scaler.matchWidthOrHeight = 1.0f;
+  e.settings().screenHeight = 1000;
+  {
+    SCOPED_TRACE("matched to the height, now 1:1");
+    expectRect(buttonRect.screenRect(), {120, 130, 100, 50});
+  }
+  button.transform().SetParent(&canvas.transform());
+  {
+    SCOPED_TRACE("re-parented onto the canvas itself");
+    expectRect(buttonRect.screenRect(), {20, 30, 100, 50});
+  }
+  e.Destroy(panel);
+  e.Frame(0.0f);
+  expectRect(buttonRect.screenRect(), {20, 30, 100, 50});
+}

@@ -278,6 +278,7 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
   }
   std::erase_if(components_, [](const Component* c) { return c->removed_; });
   std::erase_if(inOrder_, [](const GameObject* o) { return o->freeing_; });
+  noteStructureChanged();
   std::erase_if(pendingComponents_, [](const Component* c) { return c->removed_; });
   std::erase_if(scheduled_, [](const Scheduled& s) { return s.component->removed_; });
   for (GameObject* root : topmost) {

@@ -151,6 +151,11 @@ class Engine {
     return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
   }
 
+  /// Changes whenever an object is re-parented or a component is added or removed, so look-ups that
+  /// depend only on the tree's shape can be kept until then.
+  [[nodiscard]] std::uint64_t structureVersion() const noexcept { return structureVersion_; }
+  void noteStructureChanged() noexcept { ++structureVersion_; }
+
   /// Called by GameObject::SetActive: wakes components of objects that just became active.
   void onActivated(GameObject& object);
 
@@ -190,6 +195,7 @@ class Engine {
   mutable std::unordered_map<std::string, std::vector<ObjectId>> nameIndex_;
   std::vector<Slot> slots_;
   std::vector<GameObject*> inOrder_;  // live objects in creation order
+  std::uint64_t structureVersion_ = 1;
   std::vector<std::uint32_t> freeSlots_;
   size_t liveObjects_ = 0;
   std::uint64_t nextSequence_ = 1;

@@ -42,6 +42,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   // Creation order of the object first, then of the component on it.
   c.order_ = (sequence_ << 12u) | static_cast<std::uint64_t>(components_.size() & 0xFFFu);
   components_.push_back(std::move(component));
+  engine_.noteStructureChanged();
   engine_.registerComponent(c);
 }
 

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -160,6 +161,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.engine().noteStructureChanged();
   markMoved();
   if (keepWorld) {
     setPosition(worldPos);

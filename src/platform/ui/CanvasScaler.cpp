@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 
@@ -13,6 +14,15 @@ float CanvasScaler::scaleFactor() const {
 }
 
 float CanvasScaler::scaleFactorFor(float screenWidth, float screenHeight) const {
+  const Vector2 ref = referenceResolution;
+  const Inputs in{screenWidth, screenHeight, ref.x, ref.y, matchWidthOrHeight};
+  if (std::memcmp(&in, &lastInputs_, sizeof in) == 0) return lastFactor_;
+  lastInputs_ = in;
+  lastFactor_ = computeFactor(screenWidth, screenHeight);
+  return lastFactor_;
+}
+
+float CanvasScaler::computeFactor(float screenWidth, float screenHeight) const {
   const Vector2 ref = referenceResolution;
   // A zero or negative size has no logarithm; keep the layout at its reference scale instead.
   if (!(screenWidth > 0.0f && screenHeight > 0.0f && ref.x > 0.0f && ref.y > 0.0f)) return 1.0f;

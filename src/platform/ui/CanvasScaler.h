@@ -17,6 +17,15 @@ class CanvasScaler : public Component {
   [[nodiscard]] float scaleFactor() const;
   /// The same for a given screen size.
   [[nodiscard]] float scaleFactorFor(float screenWidth, float screenHeight) const;
+
+ private:
+  [[nodiscard]] float computeFactor(float screenWidth, float screenHeight) const;
+  // The last answer and what it was worked out from: the screen rarely changes.
+  struct Inputs {
+    float width, height, referenceWidth, referenceHeight, match;
+  };
+  mutable Inputs lastInputs_{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+  mutable float lastFactor_ = 1.0f;
 };
 
 }  // namespace platform

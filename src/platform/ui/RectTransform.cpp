@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 
@@ -25,8 +27,20 @@ const RectTransform* parentRectOf(const GameObject& object) {
 
 }  // namespace
 
+const RectTransform::Links& RectTransform::links() const {
+  const std::uint64_t version = gameObject().engine().structureVersion();
+  if (linksVersion_ != version) {
+    links_.rootCanvas = rootCanvasOf(gameObject());
+    links_.parentRect = parentRectOf(gameObject());
+    const Canvas* own = gameObject().GetComponent<Canvas>().get();
+    links_.ownRootCanvas = own && own->isRootCanvas();
+    linksVersion_ = version;
+  }
+  return links_;
+}
+
 float RectTransform::canvasScale() const {
-  const Canvas* root = rootCanvasOf(gameObject());
+  const Canvas* root = links().rootCanvas;
   return root ? root->scaleFactor() : 1.0f;
 }
 
@@ -35,11 +49,12 @@ Rect RectTransform::canvasRect() const {
   const float scale = canvasScale();
   const Rect screenInCanvasUnits{0.0f, 0.0f, static_cast<float>(screen.screenWidth) / scale,
                                  static_cast<float>(screen.screenHeight) / scale};
-  const Canvas* own = gameObject().GetComponent<Canvas>().get();
-  if (own && own->isRootCanvas()) return screenInCanvasUnits;
+  const Links& l = links();
+  if (l.ownRootCanvas) return screenInCanvasUnits;
 
-  const RectTransform* parentRect = parentRectOf(gameObject());
-  const Rect p = parentRect ? parentRect->canvasRect() : screenInCanvasUnits;
+  const Rect p = l.parentRect ? l.parentRect->canvasRect() : screenInCanvasUnits;
+  const Layout in{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, p};
+  if (lastValid_ && std::memcmp(&in, &lastLayout_, sizeof in) == 0) return lastRect_;
   const Vector2 pMin{p.x, p.y};
   const Vector2 pSize{p.width, p.height};
   const Vector2 boxMin = pMin + pSize * anchorMin;
@@ -47,7 +62,10 @@ Rect RectTransform::canvasRect() const {
   const Vector2 size = boxMax - boxMin + sizeDelta;
   const Vector2 pivotAt = boxMin + (boxMax - boxMin) * pivot + anchoredPosition;
   const Vector2 min = pivotAt - size * pivot;
-  return Rect{min.x, min.y, size.x, size.y};
+  lastLayout_ = in;
+  lastRect_ = Rect{min.x, min.y, size.x, size.y};
+  lastValid_ = true;
+  return lastRect_;
 }
 
 Rect RectTransform::rect() const {

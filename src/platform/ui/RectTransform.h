@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/math/Rect.h"
 
 namespace platform {
+
+class Canvas;
 
 /// Layout of a UI object inside its parent's rectangle, in canvas units. The object's Transform still
 /// gives the hierarchy; its position, rotation and scale are not used for layout.
@@ -39,6 +43,26 @@ class RectTransform : public Component {
  private:
   /// The rectangle in canvas units, origin at the screen's bottom-left.
   [[nodiscard]] Rect canvasRect() const;
+
+  // Where this rectangle sits in the tree: kept until an object is re-parented or a component comes or
+  // goes (Engine::structureVersion).
+  struct Links {
+    const Canvas* rootCanvas = nullptr;
+    const RectTransform* parentRect = nullptr;
+    bool ownRootCanvas = false;
+  };
+  [[nodiscard]] const Links& links() const;
+  // The layout's inputs at the last answer; the same inputs give the same rectangle.
+  struct Layout {
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect parent;
+  };
+
+  mutable Links links_{};
+  mutable std::uint64_t linksVersion_ = 0;
+  mutable Layout lastLayout_{};
+  mutable Rect lastRect_{};
+  mutable bool lastValid_ = false;
 };
 
 }  // namespace platform
