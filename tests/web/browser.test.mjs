@@ -4,9 +4,10 @@
 // in the build tree, so a test run leaves the committed pictures alone).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openBrowser, phone, root, startServer, waitForGame, waitForState } from './harness.mjs';
+import { openBrowser, phone, root, site, startServer, waitForGame, waitForState } from './harness.mjs';
 
 const shots = path.resolve(root, process.env.CANNON_WEB_SCREENSHOTS || 'docs/screenshots');
 let server;
@@ -351,4 +352,58 @@ test('the fullscreen button takes the whole page full screen and back, at the fi
   await page.waitForFunction(() => document.fullscreenElement === null);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('a new build replaces the offline cache whole: old pages keep the old build, new ones get the new one', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'cannon-site-'));
+  cpSync(site, dir, { recursive: true });
+  const local = await startServer(dir);
+  const context = await browser.newContext(phone);
+  try {
+    const first = await context.newPage();
+    await first.goto(local.url);
+    await waitForGame(first);
+    const oldVersion = await first.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return self.CANNON_BUILD.version;
+    });
+    // The next build: another version, and a page file that differs.
+    const versionFile = path.join(dir, 'version.js');
+    writeFileSync(versionFile, readFileSync(versionFile, 'utf8').replace(oldVersion, 'next-build'));
+    const css = path.join(dir, 'page.css');
+    writeFileSync(css, `${readFileSync(css, 'utf8')}\n/* next build */\n`);
+    for (const f of ['version.js', 'page.css']) {
+      for (const ext of ['.br', '.gz']) rmSync(path.join(dir, f + ext), { force: true });
+    }
+    // sw.js stays as it is: the browser sees the new build in the version.js it imports.
+    await first.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing || registration.waiting;
+      if (worker && worker.state !== 'installed') {
+        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state === 'installed' && resolve()));
+      }
+    });
+    // While the old page is open, a reload is still served whole from the old build.
+    await first.reload();
+    await waitForGame(first);
+    assert.equal(await first.evaluate(() => self.CANNON_BUILD.version), oldVersion);
+    assert.equal(await first.evaluate(async () => (await fetch('page.css').then((r) => r.text())).includes('next build')), false);
+    await first.close();
+    // Once no page of the old build is open, the new one takes over and the old cache goes.
+    const second = await context.newPage();
+    await second.goto(local.url);
+    await waitForGame(second);
+    await second.reload();
+    await waitForGame(second);
+    const now = await second.evaluate(async () => ({ version: self.CANNON_BUILD.version, caches: await caches.keys(),
+      css: (await fetch('page.css').then((r) => r.text())).includes('next build') }));
+    assert.equal(now.version, 'next-build');
+    assert.equal(now.css, true);
+    assert.deepEqual(now.caches.filter((n) => n.startsWith('cannon-run-')), ['cannon-run-next-build']);
+  } finally {
+    await context.close();
+    local.stop();
+    rmSync(dir, { recursive: true, force: true });
+  }
 });

@@ -20,10 +20,10 @@ export function chromiumPath() {
   }
 }
 
-/// Starts tools/webserve.py on a free port of 127.0.0.1; resolves to { url, stop }.
-export function startServer() {
+/// Starts tools/webserve.py over `dir` on a free port of 127.0.0.1; resolves to { url, stop }.
+export function startServer(dir = site) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(root, 'tools/webserve.py'), '--quiet', '--port', '0', site], {
+    const child = spawn('python3', [path.join(root, 'tools/webserve.py'), '--quiet', '--port', '0', dir], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let out = '';
