@@ -201,6 +201,23 @@ TEST_F(ScreenLayout, EveryControlOnScreenNoneOverlappingAndEveryCaptionFitsItsBo
         }
       }
 
+      // Every bar on show (health, boss, timers) is on screen and lies on no control but its own.
+      Engine& engine = driver->engine();
+      const std::vector<UiDrawItem> shown = engine.module<UiSystem>().drawList();
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        const UiDrawItem& item = shown[i];
+        if (item.image == nullptr || item.image->fillMethod != Image::FillMethod::Horizontal) continue;
+        if (hiddenUnderPanel(shown, i, controlsUp)) continue;
+        const Rect bar = item.screenRect;
+        EXPECT_TRUE(inside(bar, w, h)) << "bar " << item.object->name << " at " << describe(bar);
+        for (const Box& b : controlsUp) {
+          const Ref<GameObject> control = engine.Find(b.what);
+          if (control && isUnder(*item.object, *control)) continue;
+          EXPECT_FALSE(overlap(bar, b.rect)) << "bar " << item.object->name << " " << describe(bar)
+                                             << " lies on " << b.what << " " << describe(b.rect);
+        }
+      }
+
       // Every caption on show: inside the screen, inside its own box, and on no control but its own.
       Engine& e = driver->engine();
       const UiSystem& ui = e.module<UiSystem>();
