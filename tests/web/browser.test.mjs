@@ -223,6 +223,7 @@ test('a stored value that does not parse is set aside and play starts from nothi
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
       localStorage.setItem('cannon-run.prefs', '{"coins": 12, "damage": ');
+      localStorage.setItem('cannon-run.settings', '{"muted": "yes"}');
     }
   };
   const { context, page, errors, lines } = await open({ init });
@@ -232,6 +233,12 @@ test('a stored value that does not parse is set aside and play starts from nothi
   const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('cannon-run.prefs.corrupt-'))
     .map((k) => localStorage.getItem(k)));
   assert.deepEqual(aside, ['{"coins": 12, "damage": ']);
+  // The sound choice the same way: set aside, the defaults used.
+  assert.equal(s.muted, false);
+  assert.equal(lines.filter((l) => l.startsWith('settings: stored sound settings are corrupt')).length, 1);
+  const settingsAside = await page.evaluate(() => Object.keys(localStorage)
+    .filter((k) => k.startsWith('cannon-run.settings.corrupt-')).map((k) => localStorage.getItem(k)));
+  assert.deepEqual(settingsAside, ['{"muted": "yes"}']);
   assert.deepEqual(errors, []);
   await context.close();
 });
