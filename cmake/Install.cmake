@@ -1,15 +1,14 @@
-# `cmake --install build --prefix P`: the executables in P/bin, their packaged resources in
+# `cmake --install build --prefix P [--strip]`: the executables in P/bin, their packaged resources in
 # P/share/cannon-run/resources (found relative to the executable, so the whole tree can move), the menu
-# entry, the icon and the manual page.
+# entry, the AppStream metainfo, the icon and the manual pages; GNUInstallDirs' variables move any of them.
 if(EMSCRIPTEN)
   return()
 endif()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/src/app/desktop/icon ${CMAKE_BINARY_DIR}/icon-maker)
 
-# The front ends look for ../share/cannon-run/resources beside their own folder, so these two stay paired.
-set(CANNON_INSTALL_BINDIR bin)
-set(CANNON_INSTALL_RESOURCESDIR share/cannon-run/resources)
+# CANNON_INSTALL_BINDIR and CANNON_INSTALL_RESOURCESDIR come from the top-level CMakeLists.txt, which
+# also tells the front ends the way from one to the other.
 
 foreach(exe cannon cannon-sim)
   if(TARGET ${exe})
@@ -17,11 +16,25 @@ foreach(exe cannon cannon-sim)
   endif()
 endforeach()
 install(DIRECTORY ${CANNON_RESOURCES_DIR}/ DESTINATION ${CANNON_INSTALL_RESOURCESDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.desktop DESTINATION share/applications)
-install(DIRECTORY ${CANNON_ICON_DIR}/ DESTINATION share/icons/hicolor)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/cannon.6 ${CMAKE_SOURCE_DIR}/docs/cannon-sim.6 DESTINATION share/man/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${CANNON_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/cannon.6 ${CMAKE_SOURCE_DIR}/docs/cannon-sim.6
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 if(CANNON_TESTS)
+  # The desktop's own validators, where they are installed (tools/deps.sh installs them).
+  find_program(CANNON_APPSTREAMCLI appstreamcli)
+  if(CANNON_APPSTREAMCLI)
+    add_test(NAME InstallCheck.MetainfoIsValid
+             COMMAND ${CMAKE_COMMAND} -DTOOL=${CANNON_APPSTREAMCLI} -DFILE=${CMAKE_SOURCE_DIR}/data/cannon-run.metainfo.xml
+                     -P ${CMAKE_SOURCE_DIR}/cmake/ValidateDesktopData.cmake)
+  endif()
+  find_program(CANNON_DESKTOP_FILE_VALIDATE desktop-file-validate)
+  if(CANNON_DESKTOP_FILE_VALIDATE)
+    add_test(NAME InstallCheck.MenuEntryIsValid
+             COMMAND ${CANNON_DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/data/cannon-run.desktop)
+  endif()
   add_test(NAME InstallCheck.MovedInstallFindsItsResources
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/install-check
                    -P ${CMAKE_SOURCE_DIR}/cmake/InstallCheck.cmake)

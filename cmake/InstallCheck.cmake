@@ -22,7 +22,9 @@ set(expected
   share/cannon-run/resources/datos.json
   share/cannon-run/resources/DejaVuSans.ttf
   share/applications/cannon-run.desktop
-  share/man/man6/cannon.6)
+  share/metainfo/cannon-run.metainfo.xml
+  share/man/man6/cannon.6
+  share/man/man6/cannon-sim.6)
 if(EXISTS ${BUILD_DIR}/cannon)
   list(APPEND expected bin/cannon)
 endif()

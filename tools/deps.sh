@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev
   libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
-  xvfb xauth
+  xvfb xauth appstream desktop-file-utils
   emscripten node-acorn chromium brotli python3
 )
 # Node and npm may come from elsewhere than Debian (a newer node); only a missing one is installed.

@@ -7,6 +7,11 @@
 #include "GlHarness.h"
 #include "app/desktop/SdlWindow.h"
 
+// Xlib last: its macros (None, Status ...) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace render_test {
 namespace {
 
@@ -51,6 +56,37 @@ TEST_F(SdlWindowTest, ReportsTheRequestedSize) {
   EXPECT_EQ(size.width, 320);
   EXPECT_EQ(size.height, 480);
   EXPECT_FALSE(GlHarness::instance().window().fullscreen());
+}
+
+TEST_F(SdlWindowTest, TheWindowClassIsTheMenuEntrysNameAndTheWindowHasAnIcon) {
+  SDL_Window* window = GlHarness::instance().window().handle();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(info.info.x11.display, info.info.x11.window, &hint), 0);
+  const std::string name = hint.res_name != nullptr ? hint.res_name : "";
+  const std::string cls = hint.res_class != nullptr ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  // The menu entry is cannon-run.desktop with StartupWMClass=cannon-run.
+  EXPECT_EQ(cls, "cannon-run");
+  EXPECT_EQ(name, "cannon-run");
+
+  const std::vector<std::uint8_t> red(16 * 16 * 4, 0xff);
+  GlHarness::instance().window().setIcon(red.data(), 16, 16);
+  const Atom iconAtom = XInternAtom(info.info.x11.display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(info.info.x11.display, info.info.x11.window, iconAtom, 0, 1 << 16, False,
+                               AnyPropertyType, &type, &format, &items, &after, &data),
+            Success);
+  EXPECT_EQ(items, 2u + 16u * 16u) << "width, height and the pixels";
+  if (data != nullptr) XFree(data);
 }
 
 TEST_F(SdlWindowTest, TranslatesKeysPointersAndFingers) {

@@ -4,10 +4,15 @@
 
 namespace fs = std::filesystem;
 
+#ifndef CANNON_RESOURCES_FROM_BINDIR
+#define CANNON_RESOURCES_FROM_BINDIR "../share/cannon-run/resources"
+#endif
+
 std::string ResourceLocator::FindResourcesDir(const std::string& executableDir) {
   const fs::path exe(executableDir.empty() ? "." : executableDir);
   const fs::path buildTree = exe / "resources";
-  const fs::path installed = exe / ".." / "share" / "cannon-run" / "resources";
+  // An install, by the way from its programs' folder to its resources (GNUInstallDirs may move both).
+  const fs::path installed = exe / CANNON_RESOURCES_FROM_BINDIR;
   std::error_code ec;
   if (fs::is_directory(buildTree, ec)) return buildTree.string();
   if (fs::is_directory(installed, ec)) {

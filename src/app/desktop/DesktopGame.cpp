@@ -154,6 +154,7 @@ int DesktopGame::setUp() {
   config.requireDisplay = !options_.benchFrames && !options_.screenshotAt;
   try {
     window_ = std::make_unique<desktop::SdlWindow>(config);
+    setWindowIcon();
     LeakCheckSupport::KeepGraphicsDriversLoaded();
     renderer_ = std::make_unique<render::Renderer>(resourcesDir_);
   } catch (const std::exception& e) {
@@ -440,6 +441,16 @@ void DesktopGame::resize(int width, int height) {
   engine_->settings().screenWidth = portrait_.width();
   engine_->settings().screenHeight = portrait_.height();
   redraw_ = true;
+}
+
+void DesktopGame::setWindowIcon() {
+  const std::string file = resourcesDir_ + "/cannon-run.png";
+  try {
+    const render::Image icon = render::Image::readPng(file);
+    window_->setIcon(icon.pixels().data(), icon.width(), icon.height());
+  } catch (const std::exception& e) {
+    platform::Debug::Log(std::string("window: no icon (") + e.what() + ")");
+  }
 }
 
 void DesktopGame::reportProblems() {

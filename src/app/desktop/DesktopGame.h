@@ -77,6 +77,7 @@ class DesktopGame {
   /// The surface the game is drawn on (the window's drawable, or a screenshot's picture) has a new size.
   void resize(int width, int height);
   void reportProblems();
+  void setWindowIcon();
 
   DesktopOptions options_;
   std::string executableDir_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include <stdexcept>
 #include "app/desktop/GamePads.h"
@@ -74,6 +75,9 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
     throw std::runtime_error("window: bad size " + std::to_string(config.width) + "x" +
                              std::to_string(config.height));
   }
+  // SDL 2 takes the window class from the environment; one the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", config.windowClass.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.windowClass.c_str(), 0);
   // Touches arrive as finger events only; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -283,6 +287,18 @@ bool SdlWindow::translate(const void* sdlEvent, WindowEvent& out) const {
     default:
       return false;
   }
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+void SdlWindow::setIcon(const std::uint8_t* rgba, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height,
+                                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace desktop

@@ -14,6 +14,8 @@ struct WindowConfig {
   int width = 540;
   int height = 960;
   std::string title = "Cannon Run";
+  /// The window class (X11 WM_CLASS, Wayland app id): the menu entry's name, so the desktop pairs them.
+  std::string windowClass = "cannon-run";
   bool fullscreen = false;
   bool resizable = true;
   /// A hidden window still has a working GL context (draw into an offscreen target there).
@@ -101,6 +103,8 @@ class SdlWindow {
   void setFullscreen(bool on);
   /// Asks for a new size in window coordinates (a Resized event follows when it changes).
   void setSize(int width, int height);
+  /// The window's icon from 8-bit RGBA pixels, rows top to bottom.
+  void setIcon(const std::uint8_t* rgba, int width, int height);
   [[nodiscard]] bool fullscreen() const;
   void show();
   void makeCurrent();
