@@ -243,6 +243,27 @@ test('a stored value that does not parse is set aside and play starts from nothi
   await context.close();
 });
 
+test('the first run keeps the records beside the progress, and damaged records are set aside', async () => {
+  const { context, page, errors } = await open();
+  await startRun(page);
+  const stored = await page.waitForFunction(() => localStorage.getItem('cannon-run.records'), null, { timeout: 5000 });
+  const records = JSON.parse(await stored.jsonValue());
+  assert.equal(records.controlsHintShown, true, 'the controls hint was shown once');
+  assert.equal(records.bestPoints, 0);
+  await page.evaluate(() => localStorage.setItem('cannon-run.records', '{"bestPoints": '));
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto(server.url);
+  await waitForGame(page);
+  assert.equal(lines.filter((l) => l.startsWith('records: stored records are corrupt')).length, 1);
+  const aside = await page.evaluate(() => Object.keys(localStorage)
+    .filter((k) => k.startsWith('cannon-run.records.corrupt-')).map((k) => localStorage.getItem(k)));
+  assert.deepEqual(aside, ['{"bestPoints": ']);
+  assert.equal(await page.evaluate(() => localStorage.getItem('cannon-run.records')), null);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a landscape viewport keeps the portrait frame centred and every button on screen', async () => {
   const viewport = { width: 844, height: 390 };
   const { context, page, errors } = await open({ context: { viewport } });

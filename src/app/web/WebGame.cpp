@@ -13,6 +13,7 @@
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
 #include "app/common/GameSounds.h"
+#include "app/common/RecordsKeeper.h"
 #include "app/desktop/FocusPause.h"
 #include "app/desktop/FpsOverlay.h"
 #include "app/desktop/MenuFocus.h"
@@ -21,6 +22,7 @@
 #include "app/desktop/SpriteLibrary.h"
 #include "app/sim/SimSummary.h"
 #include "app/web/BrowserPrefsStore.h"
+#include "app/web/BrowserRecords.h"
 #include "app/web/BrowserStorage.h"
 #include "app/web/WebInput.h"
 #include "app/web/WebPageBridge.h"
@@ -73,6 +75,7 @@ WebGame::~WebGame() {
   autoplay_.reset();
   controls_.reset();
   sounds_.reset();
+  records_.reset();
   sound_.reset();
   engine_.reset();
   if (context_) emscripten_webgl_destroy_context(context_);
@@ -122,6 +125,9 @@ bool WebGame::start() {
   sound_ = std::make_unique<WebSoundSettings>(audio);
   sounds_ = std::make_unique<GameSounds>(*engine_);
   if (options_.noSound) audio.setMuted(true);
+  browserRecords_ = std::make_unique<BrowserRecords>();
+  records_ = std::make_unique<RecordsKeeper>(*engine_, browserRecords_->records(),
+                                             [this](const RunRecords& r) { browserRecords_->save(r); });
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
@@ -268,6 +274,7 @@ void WebGame::step() {
   menuFocus_->beginFrame();
   if (autoplay_) autoplay_->beforeFrame();
   engine_->Frame(static_cast<float>(FixedStepClock::kStep));
+  records_->afterFrame();
   ++frames_;
 }
 

@@ -25,7 +25,9 @@ class BrowserPrefsStore;
 class FocusPause;
 class FpsOverlay;
 class GameControls;
+class BrowserRecords;
 class GameSounds;
+class RecordsKeeper;
 class MenuFocus;
 class SpriteLibrary;
 class WebInput;
@@ -112,6 +114,8 @@ class WebGame {
   std::unique_ptr<Autoplay> autoplay_;
   std::unique_ptr<WebSoundSettings> sound_;
   std::unique_ptr<GameSounds> sounds_;
+  std::unique_ptr<BrowserRecords> browserRecords_;
+  std::unique_ptr<RecordsKeeper> records_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FixedStepClock clock_;
   PortraitFrame portrait_;
