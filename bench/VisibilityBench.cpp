@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/Frustum.h"
 #include "platform/camera/Renderer.h"
 #include "platform/camera/VisibilitySystem.h"
 #include "platform/core/Engine.h"
@@ -44,6 +46,8 @@ class Counter : public Component {
   void OnBecameVisible() override { ++seen; }
   void OnBecameInvisible() override { --seen; }
 };
+
+constexpr size_t kMovingEvery = 10;  // with moving renderers, this share of the groups moves
 
 /// A perspective and an orthographic camera over a field of renderers, some of them under parents.
 void buildField(Engine& e, int count) {
@@ -85,9 +89,10 @@ void BM_VisibilityStep(benchmark::State& state) {
   const long before = g_allocations.load();
   for (auto _ : state) {
     if (moving) {
-      // Slide the whole field back and forth so objects keep crossing the views' edges.
+      // Slide one group in ten back and forth so its objects keep crossing the views' edges.
       offset = offset > 40.0f ? -40.0f : offset + 0.5f;
-      for (GameObject* g : groups) g->transform().setPosition({0.0f, 0.0f, offset});
+      for (size_t g = 0; g < groups.size(); g += kMovingEvery)
+        groups[g]->transform().setPosition({0.0f, 0.0f, offset});
     }
     system.onVisibility();
     ++frames;
@@ -95,10 +100,64 @@ void BM_VisibilityStep(benchmark::State& state) {
   state.counters["allocs/step"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
   state.counters["renderers"] = static_cast<double>(count);
+  int seen = 0;
+  for (Renderer* r : system.renderers()) seen += r->isVisible();
+  state.counters["visible"] = seen;
+}
+
+/// The simplest loop with the same answer: each renderer's world box kept in an array (moved by the
+/// same offset), tested against the same frustums every frame, and a change of answer counted.
+void BM_PlainFrustumBaseline(benchmark::State& state) {
+  HeadlessDriver driver;
+  Engine& e = driver.engine();
+  const int count = static_cast<int>(state.range(0));
+  const bool moving = state.range(1) != 0;
+  driver.registerScene("Field", [count](Engine& engine) { buildField(engine, count); });
+  driver.loadScene("Field");
+  std::vector<Frustum> frustums;
+  for (Camera* c : e.module<VisibilitySystem>().cameras()) frustums.push_back(c->frustum());
+  struct Item {
+    Bounds box;  // at offset 0
+    bool moves;
+    bool seen;
+  };
+  std::vector<Item> items;
+  size_t group = 0;
+  for (Renderer* r : e.module<VisibilitySystem>().renderers()) {
+    Bounds b = r->bounds();
+    b.center.z -= r->transform().parent()->position().z;
+    items.push_back({b, (group++ / 10) % kMovingEvery == 0, false});
+  }
+  float offset = 0.0f;
+  long changes = 0;
+  for (auto _ : state) {
+    if (moving) offset = offset > 40.0f ? -40.0f : offset + 0.5f;
+    for (Item& item : items) {
+      Bounds b = item.box;
+      if (item.moves) b.center.z += offset;
+      bool visible = false;
+      for (const Frustum& f : frustums) {
+        if (f.Intersects(b)) {
+          visible = true;
+          break;
+        }
+      }
+      changes += visible != item.seen;
+      item.seen = visible;
+    }
+  }
+  benchmark::DoNotOptimize(changes);
+  int seen = 0;
+  for (const Item& item : items) seen += item.seen;
+  state.counters["renderers"] = static_cast<double>(count);
+  state.counters["visible"] = seen;
 }
 
 }  // namespace
 
 BENCHMARK(BM_VisibilityStep)->ArgsProduct({{200, 2000, 20000}, {0, 1}})->ArgNames({"renderers", "moving"});
+BENCHMARK(BM_PlainFrustumBaseline)
+    ->ArgsProduct({{200, 2000, 20000}, {0, 1}})
+    ->ArgNames({"renderers", "moving"});
 
 BENCHMARK_MAIN();

@@ -72,29 +72,33 @@ Bounds Renderer::localBounds() const {
   return boundsUnder(*this, Affine{});
 }
 
-Renderer::Shape Renderer::currentShape() const noexcept {
-  Shape s;
-  std::memset(&s, 0, sizeof s);  // padding too, as shapes are compared byte for byte
-  s.shape = shape;
-  s.effect = effect;
-  s.effectRadius = effectRadius;
-  s.meshOffset = meshOffset;
-  s.meshScale = meshScale;
-  s.meshRotation = meshRotation;
-  return s;
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool Renderer::shapeUnchanged() const noexcept {
+  const Shape& s = boundsShape_;
+  return s.shape == shape && s.effect == effect && sameBits(s.effectRadius, effectRadius) &&
+         sameBits(s.meshOffset, meshOffset) && sameBits(s.meshScale, meshScale) &&
+         sameBits(s.meshRotation, meshRotation);
+}
+
+void Renderer::refreshBounds() const {
+  // Worked out again only when the object (or a parent) moved or the shape's fields changed.
+  const std::uint64_t version = transform().worldVersion();
+  if (boundsValid_ && version == boundsVersion_ && shapeUnchanged()) return;
+  bounds_ = boundsUnder(*this, transform().worldAffine());
+  boundsVersion_ = version;
+  boundsShape_ = Shape{shape, effect, effectRadius, meshOffset, meshScale, meshRotation};
+  boundsValid_ = true;
+  ++boundsSerial_;
 }
 
 Bounds Renderer::bounds() const {
-  // Worked out again only when the object (or a parent) moved or the shape's fields changed.
-  const std::uint64_t version = transform().worldVersion();
-  const Shape now = currentShape();
-  if (boundsValid_ && version == boundsVersion_ && std::memcmp(&now, &boundsShape_, sizeof now) == 0) {
-    return bounds_;
-  }
-  bounds_ = boundsUnder(*this, transform().worldAffine());
-  boundsVersion_ = version;
-  std::memcpy(&boundsShape_, &now, sizeof now);
-  boundsValid_ = true;
+  refreshBounds();
   return bounds_;
 }
 

@@ -66,15 +66,18 @@ class Renderer : public Component {
     Vector3 meshScale;
     Quaternion meshRotation;
   };
-  [[nodiscard]] Shape currentShape() const noexcept;
+  [[nodiscard]] bool shapeUnchanged() const noexcept;
+  /// Brings the cached bounds up to date; boundsSerial_ counts the times they were worked out again.
+  void refreshBounds() const;
 
   bool visible_ = false;
   mutable bool boundsValid_ = false;
   mutable std::uint64_t boundsVersion_ = 0;
   mutable Shape boundsShape_{};
   mutable Bounds bounds_{};
-  // The visibility step's last test: the box tested and the cameras' state it was tested against.
-  Bounds testedBounds_{};
+  mutable std::uint64_t boundsSerial_ = 0;
+  // The visibility step's last test: which bounds it tested and the cameras' state it tested them against.
+  std::uint64_t testedSerial_ = 0;
   std::uint64_t testedCameras_ = 0;
 };
 

@@ -43,17 +43,17 @@ void VisibilitySystem::onVisibility() {
     for (Renderer* r : t.renderers) {
       bool visible = false;
       if (active && r->enabled && !frustums_.empty()) {
-        const Bounds box = r->bounds();
-        if (r->testedCameras_ == camerasState_ && std::memcmp(&box, &r->testedBounds_, sizeof box) == 0) {
+        r->refreshBounds();
+        if (r->testedCameras_ == camerasState_ && r->testedSerial_ == r->boundsSerial_) {
           visible = r->visible_;
         } else {
           for (const Frustum& f : frustums_) {
-            if (f.Intersects(box)) {
+            if (f.Intersects(r->bounds_)) {
               visible = true;
               break;
             }
           }
-          r->testedBounds_ = box;
+          r->testedSerial_ = r->boundsSerial_;
           r->testedCameras_ = camerasState_;
         }
       } else {
