@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table: each engine figure beside its plain baseline as a ratio, and
+# the whole-process figures (600 s of headless autoplay, start-up to the first frame) as times.
+#   bench/run-all.sh [BUILD_DIR] [BASELINE_BUILD_DIR]
+# BUILD_DIR defaults to build/ (configure it Release or RelWithDebInfo with CANNON_BENCH=ON). With a
+# BASELINE_BUILD_DIR (another build of the game, e.g. an older commit's) the whole-process figures are
+# also taken for it, in turn with this build's, and their ratio printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+baseline=${2:-}
+for b in PhysicsBench VisibilityBench GameFrameBench; do
+  [[ -x $build/bench/$b ]] || { echo "run-all.sh: $build/bench/$b is missing; build with CANNON_BENCH=ON" >&2; exit 2; }
+done
+[[ -x $build/cannon-sim ]] || { echo "run-all.sh: $build/cannon-sim is missing" >&2; exit 2; }
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "running the physics, visibility and whole-frame benchmarks ..." >&2
+"$build/bench/PhysicsBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/physics.json"
+"$build/bench/VisibilityBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/visibility.json"
+"$build/bench/GameFrameBench" --benchmark_format=json >"$out/frame.json"
+
+# Median wall seconds of a command over five runs (after one warm-up).
+wall() {
+  python3 - "$@" <<'EOF'
+import statistics, subprocess, sys, time
+cmd = sys.argv[1:]
+subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+runs = []
+for _ in range(5):
+    t = time.monotonic()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    runs.append(time.monotonic() - t)
+print(f"{statistics.median(runs):.4f}")
+EOF
+}
+process_figures() {
+  local dir=$1 tag=$2
+  echo "timing $dir ..." >&2
+  echo "autoplay600 $(wall "$dir/cannon-sim" --autoplay --seconds 600 --seed 7 --quiet)" >>"$out/$tag.txt"
+  echo "startHeadless $(wall "$dir/cannon-sim" --frames 1 --quiet)" >>"$out/$tag.txt"
+  if [[ -x $dir/cannon ]] && command -v xvfb-run >/dev/null; then
+    # Launch to the first frame drawn (and written out), under a virtual X server started once.
+    echo "startDesktop $(xvfb-run -a bash -c "$(declare -f wall); wall '$dir/cannon' --prefs '$out/p.json' --screenshot-at 0 '$out/first.png'")" >>"$out/$tag.txt"
+  fi
+}
+: >"$out/new.txt"
+process_figures "$build" new
+if [[ -n $baseline ]]; then
+  : >"$out/old.txt"
+  process_figures "$baseline" old
+fi
+
+python3 - "$out" <<'EOF'
+import json, os, sys
+out = sys.argv[1]
+def load(name):
+    with open(os.path.join(out, name)) as f:
+        return {b["name"]: b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"}
+rows = []
+def row(what, value, base=None, note=""):
+    rows.append((what, value, base, note))
+p = load("physics.json")
+for n in (100, 1000, 10000):
+    e, b = p[f"BM_PhysicsStep/{n}"], p[f"BM_PlainGridBaseline/{n}"]
+    row(f"physics step, {n} moving triggers (us)", e["real_time"], b["real_time"],
+        f"contacts {e['contacts']:.0f} / {b['contacts']:.0f}")
+r = p["BM_PhysicsStep/10000"]["real_time"] / p["BM_PhysicsStep/1000"]["real_time"]
+row("physics step 10k / 1k", r, None, "goal <= 11")
+v = load("visibility.json")
+for n in (200, 2000, 20000):
+    for moving in (0, 1):
+        key = f"renderers:{n}/moving:{moving}"
+        e, b = v[f"BM_VisibilityStep/{key}"], v[f"BM_PlainFrustumBaseline/{key}"]
+        row(f"visibility, {n} renderers, {'1 in 10 moving' if moving else 'still'} (us)",
+            e["real_time"] / 1000.0, b["real_time"] / 1000.0)
+f = load("frame.json")
+for level in (0, 5, 9):
+    e = f[f"BM_GameFrame/{level}/iterations:600"]
+    row(f"game frame at level {level}, built-in player (us)", e["real_time"], None,
+        f"reached level {e['level']:.0f}, {e['objects']:.0f} objects")
+def figures(name):
+    path = os.path.join(out, name)
+    if not os.path.exists(path):
+        return {}
+    with open(path) as fh:
+        return {k: float(v) for k, v in (line.split() for line in fh if line.strip())}
+new, old = figures("new.txt"), figures("old.txt")
+labels = {"autoplay600": "600 s of headless autoplay (s)", "startHeadless": "headless start to first frame (s)",
+          "startDesktop": "desktop launch to first frame (s)"}
+for k, label in labels.items():
+    if k in new:
+        row(label, new[k], old.get(k), "baseline = the other build" if k in old else "")
+print(f"{'benchmark':<52} {'value':>10} {'baseline':>10} {'ratio':>7}  note")
+for what, value, base, note in rows:
+    ratio = f"{value / base:7.2f}" if base else " " * 7
+    b = f"{base:10.3f}" if base is not None else " " * 10
+    print(f"{what:<52} {value:10.3f} {b} {ratio}  {note}")
+EOF
