@@ -1,5 +1,7 @@
 #include "ads/AdSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/Debug.h"
 #include "platform/resources/Resources.h"
 

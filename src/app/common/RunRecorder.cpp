@@ -1,5 +1,7 @@
 #include "app/common/RunRecorder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdlib>
 

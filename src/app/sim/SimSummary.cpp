@@ -1,5 +1,7 @@
 #include "app/sim/SimSummary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <string>
 

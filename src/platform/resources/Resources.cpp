@@ -1,5 +1,7 @@
 #include "platform/resources/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
