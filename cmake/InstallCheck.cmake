@@ -55,6 +55,18 @@ if(NOT log MATCHES "Entra Taller" OR log MATCHES "not loaded|Could not read|not 
   message(FATAL_ERROR "InstallCheck: the moved cannon-sim did not find its resources; its log:\n${log}")
 endif()
 
+# As a script uses it: the summary alone on standard output, nothing on standard error.
+execute_process(COMMAND ${prefix}/bin/cannon-sim --autoplay --seconds 3 WORKING_DIRECTORY ${WORK_DIR}/elsewhere
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(JSON frames ERROR_VARIABLE jsonError GET "${out}" frames)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR jsonError OR NOT frames EQUAL 180)
+  message(FATAL_ERROR "InstallCheck: cannon-sim > out.json gave (${rc}) '${out}' with '${err}' on standard error")
+endif()
+execute_process(COMMAND ${prefix}/bin/cannon-sim --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^cannon-sim \\(Cannon Run\\) [0-9]")
+  message(FATAL_ERROR "InstallCheck: the moved cannon-sim --version said '${out}' (${rc})")
+endif()
+
 if(EXISTS ${prefix}/bin/cannon)
   execute_process(COMMAND ${prefix}/bin/cannon --version WORKING_DIRECTORY ${WORK_DIR}/elsewhere
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out)
