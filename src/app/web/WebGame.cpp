@@ -14,6 +14,7 @@
 #include "app/common/GameControls.h"
 #include "app/common/GameSounds.h"
 #include "app/common/RecordsKeeper.h"
+#include "app/common/SceneLooks.h"
 #include "app/desktop/FocusPause.h"
 #include "app/desktop/FpsOverlay.h"
 #include "app/desktop/MenuFocus.h"
@@ -116,6 +117,7 @@ bool WebGame::start() {
   shown_ = std::make_unique<render::Frame>();
   builder_->setTextureLookup(
       [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
+  looks_ = std::make_unique<SceneLooks>(*builder_);
   input_ = std::make_unique<WebInput>(engine_->input());
   focusPause_ = std::make_unique<FocusPause>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
@@ -232,6 +234,7 @@ void WebGame::tick(double nowMs) {
   bool drew = false;
   if ((due > 0 || needsDraw_) && renderer_ && !contextLost_) {
     builder_->setHighlight(menuFocus_->highlighted());
+    looks_->beforeBuild(*engine_);
     builder_->build(*engine_, *frame_);
     sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
     // A menu or a paused run shows the same picture frame after frame: draw it once.

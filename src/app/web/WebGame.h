@@ -27,6 +27,7 @@ class FpsOverlay;
 class GameControls;
 class BrowserRecords;
 class GameSounds;
+class SceneLooks;
 class RecordsKeeper;
 class MenuFocus;
 class SpriteLibrary;
@@ -103,6 +104,7 @@ class WebGame {
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::SceneFrameBuilder> builder_;
+  std::unique_ptr<SceneLooks> looks_;
   std::unique_ptr<render::Frame> frame_;
   std::unique_ptr<render::Frame> shown_;
   std::unique_ptr<SpriteLibrary> sprites_;
