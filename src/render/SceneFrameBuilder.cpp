@@ -199,6 +199,8 @@ void SceneFrameBuilder::build(platform::Engine& engine, Frame& frame) {
   addUi(engine, frame);
   addAds(engine, frame);
   if (!guiLabelsAdded_) addGuiLabels(engine, frame);
+  trackFlights(engine, frame);
+  addFlights(engine, frame);
   addFade(engine, frame);
 }
 
@@ -266,6 +268,9 @@ void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
         // One model per object, however many renderers it has.
         if (modelsDrawn_.emplace(objectKey(object), true).second) {
           addModel(object, model->second, flashLookup_ ? flashLookup_(object) : 0.0f, frame);
+          if (!flightObject_.empty() && object.name == flightObject_) {
+            flightSeenNow_[objectKey(object)] = {object.id(), object.transform().position()};
+          }
         }
         continue;
       }
@@ -337,6 +342,60 @@ void SceneFrameBuilder::addShadow(const glm::mat4& world, glm::vec2 radius, Fram
   }
 }
 
+void SceneFrameBuilder::trackFlights(platform::Engine& engine, const Frame& frame) {
+  if (flightObject_.empty()) return;
+  const double now = engine.time().realtime;
+  if (engine.activeScene().handle != sceneHandle_) {
+    flights_.clear();
+    flightSeen_.clear();
+  }
+  // Gone since the last build while it was in sight: picked up, not scrolled away (that one still exists).
+  for (const auto& [key, seen] : flightSeen_) {
+    if (flightSeenNow_.count(key) != 0 || engine.resolve(seen.id) != nullptr || frame.cameras.empty())
+      continue;
+    const CameraView& camera = frame.cameras.front();
+    const float width = static_cast<float>(engine.settings().screenWidth);
+    const float height = static_cast<float>(engine.settings().screenHeight);
+    const float viewWidth = width * camera.viewport.width;
+    const float viewHeight = height * camera.viewport.height;
+    if (viewWidth <= 0.0f || viewHeight <= 0.0f) continue;
+    const glm::vec4 clip = camera.projectionMatrix(viewWidth / viewHeight) * camera.viewMatrix() *
+                           glm::vec4(seen.position, 1.0f);
+    if (clip.w <= 1e-4f) continue;
+    const glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    const glm::vec2 at(width * camera.viewport.x + (ndc.x * 0.5f + 0.5f) * viewWidth,
+                       height - (height * camera.viewport.y + (ndc.y * 0.5f + 0.5f) * viewHeight));
+    flights_.push_back({at, now});
+  }
+  flightSeen_.swap(flightSeenNow_);
+  flightSeenNow_.clear();
+}
+
+void SceneFrameBuilder::addFlights(platform::Engine& engine, Frame& frame) {
+  const double now = engine.time().realtime;
+  std::erase_if(flights_, [now](const Flight& f) { return now - f.start >= kFlightSeconds; });
+  if (flights_.empty() || !counterFound_) return;
+  const float size =
+      static_cast<float>(std::min(engine.settings().screenWidth, engine.settings().screenHeight));
+  for (const Flight& f : flights_) {
+    const float t = std::clamp(static_cast<float>(now - f.start) / kFlightSeconds, 0.0f, 1.0f);
+    // Quick off the ground, easing into the counter, with a little lift on the way.
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    glm::vec2 at = f.from + (counterAt_ - f.from) * eased;
+    at.y -= std::sin(t * 3.14159265f) * size * 0.06f;
+    UiCircle disc;
+    disc.center = at;
+    disc.radius = size * (0.022f - 0.008f * t);
+    disc.color = flightColor_;
+    frame.ui.add(disc);
+    UiCircle glint = disc;
+    glint.radius *= 0.45f;
+    glint.center += glm::vec2(-disc.radius * 0.3f, -disc.radius * 0.3f);
+    glint.color = {1.0f, 1.0f, 0.9f, 0.9f};
+    frame.ui.add(glint);
+  }
+}
+
 void SceneFrameBuilder::addFade(platform::Engine& engine, Frame& frame) {
   const double now = engine.time().realtime;
   const int scene = engine.activeScene().handle;
@@ -368,7 +427,13 @@ void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
     sticks_.push_back(parts);
   }
   guiLabelsAdded_ = false;
+  counterFound_ = false;
   for (const platform::UiDrawItem& item : ui.drawList()) {
+    if (!flightCounter_.empty() && item.object != nullptr && item.object->name == flightCounter_) {
+      const glm::vec4 r = topLeftRect(item.screenRect, screenHeight);
+      counterAt_ = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+      counterFound_ = true;
+    }
     if (!guiLabelsAdded_ && item.sortingOrder >= platform::Canvas::kOverGuiOrder) {
       // Canvases from here on cover the overlay labels, so they go in first.
       addGuiLabels(engine, frame);

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include "render/EffectBurst.h"
 
+#include "platform/core/ObjectId.h"
 #include "render/Frame.h"
 #include "render/MeshInstance.h"
 #include "render/UiList.h"
@@ -69,6 +70,15 @@ class SceneFrameBuilder {
   /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen.
   void setModel(const std::string& name, Model model) { models_[name] = std::move(model); }
   void setBackdrop(const std::string& scene, Backdrop backdrop) { backdrops_[scene] = std::move(backdrop); }
+  /// Objects named `object` that vanish while seen (picked up) fly as a small disc of `color` to the UI
+  /// object named `counter` (a screw to the screw counter).
+  void setCollectFlight(const std::string& object, const std::string& counter, const glm::vec4& color) {
+    flightObject_ = object;
+    flightCounter_ = counter;
+    flightColor_ = color;
+  }
+  /// How long such a flight takes.
+  static constexpr float kFlightSeconds = 0.45f;
   /// Height of the ground that shadows fall on.
   void setGroundHeight(float y) noexcept { groundY_ = y; }
   /// The picture fades in from black over this long after each scene load this builder sees (0: none).
@@ -123,6 +133,25 @@ class SceneFrameBuilder {
   std::unordered_map<std::uint64_t, bool> modelsDrawn_;
   float groundY_ = 0.0f;
   float fadeSeconds_ = 0.0f;
+  struct Flight {
+    glm::vec2 from{0.0f};
+    double start = 0.0;
+  };
+  struct Seen {
+    platform::ObjectId id;
+    glm::vec3 position{0.0f};
+  };
+  void trackFlights(platform::Engine& engine, const Frame& frame);
+  void addFlights(platform::Engine& engine, Frame& frame);
+
+  std::string flightObject_;
+  std::string flightCounter_;
+  glm::vec4 flightColor_{1.0f};
+  std::unordered_map<std::uint64_t, Seen> flightSeen_;
+  std::unordered_map<std::uint64_t, Seen> flightSeenNow_;
+  std::vector<Flight> flights_;
+  glm::vec2 counterAt_{0.0f};
+  bool counterFound_ = false;
   int sceneHandle_ = 0;
   double sceneStart_ = 0.0;
 };

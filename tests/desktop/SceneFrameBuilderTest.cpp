@@ -617,3 +617,43 @@ TEST_F(BuilderFixture, ABackdropTakesTheFirstCamerasViewInItsSceneOnly) {
   expectVec4Near(glm::vec4(other.cameras[0].position, 1.0f), {0, 0, 0, 1});
   EXPECT_TRUE(other.meshes.empty());
 }
+
+TEST_F(BuilderFixture, APickedUpObjectFliesToItsCounterButOneThatScrollsAwayDoesNot) {
+  SceneFrameBuilder::Model model;
+  render::MeshInstance part;
+  model.parts = {part};
+  builder.setModel("Screw", model);
+  builder.setCollectFlight("Screw", "Counter", {1, 0.8f, 0, 1});
+  load([](Engine& e) {
+    addCamera(e, "Camera");
+    for (const char* name : {"Screw", "Screw"}) {
+      auto& o = e.CreateObject(name);
+      o.transform().setPosition({0, 0, 10});
+      o.AddComponent<Renderer>();
+    }
+    GameObject& hud = addCanvas(e);
+    auto& counter = hud.CreateChild("Counter");
+    // Top right, 100 x 100 canvas units: 50 x 50 pixels centred at (515, 25).
+    counter.AddComponent<RectTransform>().set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    counter.AddComponent<Image>();
+  });
+  driver.step();
+  auto discs = [this] { return commandsOf<render::UiCircle>(build()); };
+  EXPECT_TRUE(discs().empty());
+  auto screws = driver.engine().FindObjectsOfType<Renderer>();
+  ASSERT_EQ(screws.size(), 2u);
+  // One is picked up, the other moves out of sight and stays.
+  Destroy(screws[0]->gameObject());
+  screws[1]->gameObject().transform().setPosition({0, 0, -10});
+  driver.step();
+  const auto start = discs();
+  ASSERT_EQ(start.size(), 2u) << "one flying screw: a disc and its glint";
+  EXPECT_NEAR(start[0].center.x, kWidth * 0.5f, 20.0f) << "it starts where the screw was seen";
+  for (int i = 0; i < 12; ++i) driver.step();
+  const auto later = discs();
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_GT(later[0].center.x, start[0].center.x + 100.0f) << "on its way to the counter";
+  EXPECT_LT(later[0].center.y, start[0].center.y);
+  for (int i = 0; i < 20; ++i) driver.step();
+  EXPECT_TRUE(discs().empty()) << "and gone once there";
+}
