@@ -150,6 +150,7 @@ TEST(SessionLock, ASecondCopyReadsTheProgressButNeverWritesIt) {
   {
     FilePrefsStore second(file);
     EXPECT_FALSE(second.writable());
+    EXPECT_TRUE(second.saveProblem()) << "the player is told at once, before the first coin";
     EXPECT_EQ(second.getInt("coins"), 10) << "the second copy plays with the progress as it is";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0],
@@ -158,8 +159,9 @@ TEST(SessionLock, ASecondCopyReadsTheProgressButNeverWritesIt) {
     for (int frame = 0; frame < 100; ++frame) second.saveIfDirty();
     second.flush();
     ASSERT_TRUE(second.saveProblem());
-    EXPECT_EQ(*second.saveProblem(), "another copy of the game is using " + file);
-    EXPECT_EQ(log.lines().size(), 2u) << "the refusal is logged once, not every frame";
+    EXPECT_EQ(*second.saveProblem(),
+              "another copy of the game is using " + file + "; this copy plays without saving");
+    EXPECT_EQ(log.lines().size(), 1u) << "the refusal is logged once, not every frame";
 
     first->setInt("coins", 11);
     first->saveIfDirty();

@@ -175,6 +175,7 @@ int DesktopGame::setUp() {
   looks_ = std::make_unique<SceneLooks>(*builder_);
   input_ = std::make_unique<DesktopInput>(engine_->input());
   focusPause_ = std::make_unique<FocusPause>(*engine_);
+  saveNotice_ = std::make_unique<SaveNotice>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
   controls_ = std::make_unique<GameControls>(*engine_);
   if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
@@ -221,6 +222,7 @@ void DesktopGame::step(double dt) {
   if (autoplay_) autoplay_->beforeFrame();
   engine_->Frame(static_cast<float>(dt));
   if (records_) records_->afterFrame();
+  saveNotice_->update();
   runClock_ += dt;
 }
 

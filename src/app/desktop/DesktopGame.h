@@ -7,6 +7,7 @@
 
 #include "app/common/FixedStepClock.h"
 #include "app/common/PortraitFrame.h"
+#include "app/common/SaveNotice.h"
 #include "app/desktop/DesktopOptions.h"
 
 namespace desktop {
@@ -99,6 +100,7 @@ class DesktopGame {
   std::unique_ptr<RecordsFile> recordsFile_;
   std::unique_ptr<RecordsKeeper> records_;
   std::unique_ptr<FocusPause> focusPause_;
+  std::unique_ptr<SaveNotice> saveNotice_;
   std::unique_ptr<FpsOverlay> fpsOverlay_;
   std::unique_ptr<MenuFocus> menuFocus_;
   std::unique_ptr<GameControls> controls_;

@@ -15,7 +15,7 @@ namespace platform {
 FilePrefsStore::FilePrefsStore(std::string path) : path_(std::move(path)) {
   lock_ = std::make_unique<SessionLock>(path_);
   if (lock_->state() == SessionLock::State::InUse) {
-    refuseWrites(lock_->reason());
+    refuseWrites(lock_->reason() + "; this copy plays without saving");
     Debug::Log("prefs: " + lock_->reason() + "; this copy plays without saving");
   } else if (lock_->held()) {
     // Only the holder may sweep: another copy's temporary file could be in flight otherwise.
@@ -87,6 +87,8 @@ bool FilePrefsStore::Parse(const std::string& text, std::map<std::string, int>& 
 void FilePrefsStore::refuseWrites(const std::string& why) {
   writable_ = false;
   refusal_ = why;
+  // Known from the start, so the player is told before anything is lost, not at the first coin.
+  noteProblem(why);
 }
 
 void FilePrefsStore::load() {

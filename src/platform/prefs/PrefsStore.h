@@ -45,6 +45,8 @@ class PrefsStore {
 
   /// Records why saving fails; logs only when the reason changes.
   void reportProblem(const std::string& reason);
+  /// The same for a reason the store has already logged in its own words.
+  void noteProblem(const std::string& reason) { problem_ = reason; }
   /// Saving works (again); logs once if it had failed.
   void reportRecovered();
 

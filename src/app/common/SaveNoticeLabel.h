@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+/// The line at the top of the screen that tells the player their progress is not being saved.
+class SaveNoticeLabel : public platform::Component {
+ public:
+  std::string text;
+
+  void OnGUI() override;
+
+ private:
+  // The wrapped lines, worked out again only when the text or the screen changes.
+  std::vector<std::string> lines_;
+  std::string wrappedFor_;
+  float wrappedWidth_ = 0.0f;
+};

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/common/SaveNotice.h"
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/ui/UiSystem.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+std::string labelText(Engine& engine) {
+  std::string all;
+  for (const GuiLabel& l : engine.module<UiSystem>().guiLabels()) all += (all.empty() ? "" : " ") + l.text;
+  return all;
+}
+}  // namespace
+
+TEST(SaveNotice, TheScreenSaysWhileProgressCannotBeSavedAndInEverySceneThenGoesAway) {
+  const fs::path dir = fs::temp_directory_path() / ("cannon-notice-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string file = (dir / "prefs.json").string();
+  auto owner = std::make_unique<FilePrefsStore>(file);  // the first copy of the game
+
+  HeadlessDriver driver;
+  driver.engine().setPrefsStore(std::make_unique<FilePrefsStore>(file));
+  driver.registerScene("A", [](Engine&) {});
+  driver.registerScene("B", [](Engine&) {});
+  driver.loadScene("A");
+  SaveNotice notice(driver.engine());
+  notice.update();
+  EXPECT_EQ(notice.shown().rfind("progress cannot be saved: another copy of the game is using ", 0), 0u);
+  driver.step();
+  notice.update();
+  EXPECT_NE(labelText(driver.engine()).find("progress cannot be saved:"), std::string::npos);
+
+  driver.loadScene("B");
+  notice.update();
+  driver.step();
+  EXPECT_NE(labelText(driver.engine()).find("cannot be saved"), std::string::npos)
+      << "the new scene says it too";
+
+  // A store that saves fine shows nothing.
+  owner.reset();
+  driver.engine().setPrefsStore(std::make_unique<FilePrefsStore>(file));
+  notice.update();
+  driver.step();
+  driver.step();
+  EXPECT_TRUE(notice.shown().empty());
+  EXPECT_EQ(labelText(driver.engine()).find("cannot be saved"), std::string::npos);
+  fs::remove_all(dir);
+}
