@@ -18,6 +18,10 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Saved progress under fire: kills at random moments, two copies on one file; then the fuzzers, briefly.
+tests/stress/kill_test.sh 100 build
+tests/stress/two_copies_test.sh build
+tools/fuzz.sh 10
 # The web build; the headless game under node against the native one; the page in a real browser.
 CANNON_WERROR=ON tools/web.sh --build-only
 CANNON_WEB_SCREENSHOTS=build-wasm/screenshots node --test tests/web/

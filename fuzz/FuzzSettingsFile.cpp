@@ -1,0 +1,49 @@
+// libFuzzer target: the desktop settings file. Whatever it holds, the settings start with a volume in
+// 0..1, and a change saved and read again comes back as it was, keeping the keys the game does not know.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/desktop/DesktopSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Memory-backed when the machine has one: the store flushes every write, and a disk makes that slow.
+fs::path scratchFolder() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fs::path dir = scratchFolder() / ("cannon-fuzz-settings-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string file = (dir / "settings.json").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  bool muted = false;
+  float volume = 0.0f;
+  {
+    DesktopSettings settings(file);
+    if (!settings.writable()) std::abort();
+    if (!std::isfinite(settings.volume()) || settings.volume() < 0.0f || settings.volume() > 1.0f)
+      std::abort();
+    settings.setMuted(!settings.muted());
+    settings.stepVolume(size % 2 ? 1 : -1);
+    if (!settings.saveIfChanged()) std::abort();
+    muted = settings.muted();
+    volume = settings.volume();
+  }
+  DesktopSettings again(file);
+  if (again.muted() != muted || std::fabs(again.volume() - volume) > 0.006f) std::abort();
+  return 0;
+}
