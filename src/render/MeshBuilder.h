@@ -25,9 +25,9 @@ class MeshBuilder {
  public:
   [[nodiscard]] static MeshData build(Shape shape);
   [[nodiscard]] static MeshData box();
-  [[nodiscard]] static MeshData sphere(int segments = 12, int rings = 8);
-  [[nodiscard]] static MeshData cylinder(int segments = 16);
-  [[nodiscard]] static MeshData cone(int segments = 16);
+  [[nodiscard]] static MeshData sphere(int segments = 12, int rings = 6);
+  [[nodiscard]] static MeshData cylinder(int segments = 12);
+  [[nodiscard]] static MeshData cone(int segments = 12);
   [[nodiscard]] static MeshData plane();
 };
 
