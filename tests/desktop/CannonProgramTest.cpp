@@ -155,6 +155,27 @@ TEST(CannonProgram, AScreenshotOfARunIsThePictureAskedForAndNotBlank) {
   EXPECT_NE(image.pixel(135, 240), image.pixel(135, 5));
 }
 
+TEST(CannonProgram, AScreenshotAtTimeZeroShowsAndNamesTheSceneAskedFor) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const fs::path shot = dir.path() / "title.png";
+  const Outcome o = runCannon({"--prefs", (dir.path() / "prefs.json").string(), "--size", "180x320",
+                               "--screenshot-at", "0", shot.string()},
+                              display.environment(), dir.path());
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("scene PantallaIni"), std::string::npos) << o.out;
+  const render::Image image = render::Image::readPng(shot.string());
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image.height(); y += 2) {
+    for (int x = 0; x < image.width(); x += 2) {
+      const auto p = image.pixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b);
+    }
+  }
+  EXPECT_GE(colours.size(), 4u) << "the title screen, not a black picture";
+}
+
 TEST(CannonProgram, BadCommandLinesAndInputsAreOneLineAndExitCodeTwo) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
