@@ -39,7 +39,9 @@ bool sameBits(const T& a, const T& b) noexcept {
 void Transform::setLocalPosition(const Vector3& p) noexcept {
   if (sameBits(p, localPosition_)) return;
   localPosition_ = p;
-  localChanged();
+  // A move keeps the local linear part: it depends on rotation and scale only.
+  localAffine_.translation = p;
+  markMoved();
 }
 
 void Transform::assignRotation(const Quaternion& q) noexcept {

@@ -52,7 +52,7 @@ class Transform {
   /// Changes whenever the world placement may have changed (this transform's or a parent's, or the
   /// parent itself); equal values mean an unchanged placement.
   [[nodiscard]] std::uint64_t worldVersion() const noexcept {
-    linkChain();
+    if (!linked_) linkChain();
     return version_;
   }
   [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;

@@ -30,8 +30,11 @@ std::uint32_t bucketOf(std::uint64_t key, unsigned bits) noexcept {
 }  // namespace
 
 std::int32_t Broadphase::cellOf(float coordinate) const noexcept {
-  const float f = std::floor(coordinate * inverseCell_);
-  return static_cast<std::int32_t>(std::clamp(f, -kCellLimit, kCellLimit));
+  // Clamped first (the limits are whole numbers, so the result is the same), then floored by hand:
+  // truncation steps down once for negative fractions, cheaper than std::floor on plain x86-64.
+  const float f = std::clamp(coordinate * inverseCell_, -kCellLimit, kCellLimit);
+  const auto t = static_cast<std::int32_t>(f);
+  return static_cast<float>(t) > f ? t - 1 : t;
 }
 
 void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out) {
