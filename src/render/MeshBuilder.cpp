@@ -54,6 +54,8 @@ MeshData MeshBuilder::build(Shape shape) {
       return cone();
     case Shape::Plane:
       return plane();
+    case Shape::Disc:
+      return disc();
   }
   return box();
 }
@@ -124,6 +126,18 @@ MeshData MeshBuilder::cone(int segments) {
     addFace(mesh, {ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf), tip});
     addFace(mesh,
             {glm::vec3(0.0f, -kHalf, 0.0f), ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf)});
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::disc(int segments) {
+  segments = std::max(segments, 3);
+  MeshData mesh;
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
+    const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+    // Centre, then the ring backwards: the face turns up, as the plane's does.
+    addFace(mesh, {glm::vec3(0.0f), ringPoint(a1, kHalf, 0.0f), ringPoint(a0, kHalf, 0.0f)}, false);
   }
   return mesh;
 }

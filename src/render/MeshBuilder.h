@@ -28,6 +28,7 @@ class MeshBuilder {
   [[nodiscard]] static MeshData sphere(int segments = 12, int rings = 6);
   [[nodiscard]] static MeshData cylinder(int segments = 12);
   [[nodiscard]] static MeshData cone(int segments = 12);
+  [[nodiscard]] static MeshData disc(int segments = 12);
   [[nodiscard]] static MeshData plane();
 };
 

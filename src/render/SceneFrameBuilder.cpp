@@ -332,9 +332,9 @@ void SceneFrameBuilder::addShadow(const glm::mat4& world, glm::vec2 radius, Fram
   // Two discs, the inner one darker: a soft edge without a texture or a second pass.
   for (const auto& [scale, alpha] : {std::pair{1.0f, 0.16f}, std::pair{0.68f, 0.2f}}) {
     MeshInstance m;
-    m.shape = Shape::Cylinder;
+    m.shape = Shape::Disc;
     m.world = glm::mat4(glm::vec4(2.0f * radius.x * spread * scale, 0.0f, 0.0f, 0.0f),
-                        glm::vec4(0.0f, 0.01f, 0.0f, 0.0f),
+                        glm::vec4(0.0f, 1.0f, 0.0f, 0.0f),
                         glm::vec4(0.0f, 0.0f, 2.0f * radius.y * spread * scale, 0.0f),
                         glm::vec4(at.x, groundY_ + 0.03f, at.z, 1.0f));
     m.color = {0.05f, 0.06f, 0.08f, alpha * strength};

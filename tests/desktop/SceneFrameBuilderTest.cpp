@@ -543,7 +543,7 @@ TEST_F(BuilderFixture, ANamedObjectDrawsItsModelOnceWithAShadowAndItsFlash) {
   for (const auto& m : f.meshes) {
     if (m.shape == render::Shape::Sphere) spheres.push_back(m);
     if (m.shape == render::Shape::Box) boxes.push_back(m);
-    if (m.shape == render::Shape::Cylinder) shadows.push_back(m);
+    if (m.shape == render::Shape::Disc) shadows.push_back(m);
   }
   ASSERT_EQ(spheres.size(), 2u) << "each part once, not once per renderer";
   EXPECT_EQ(boxes.size(), 2u) << "objects without a model keep their own shapes";
