@@ -46,6 +46,11 @@ TEST(PhysicsBroadphase, FindsExactlyThePairsThatBruteForceFinds) {
       {"points", 500, Vector3(3, 0, 3), 0.0f, 0.0f, 0.0f},
       {"all alike", 100, Vector3(0), 1.0f, 1.0f, 0.0f},
       {"far from the origin", 800, Vector3(50, 0, 50), 0.5f, 2.0f, 0.0f},
+      {"a small crowd on x-z", 120, Vector3(20, 0, 20), 0.5f, 2.0f, 0.0f},
+      {"a short track along z", 200, Vector3(3, 1, 80), 0.5f, 1.0f, 0.0f},
+      {"a short column along y", 90, Vector3(0.5f, 40, 0.5f), 0.5f, 1.0f, 0.0f},
+      {"a few with large volumes", 250, Vector3(40, 5, 40), 0.5f, 1.0f, 0.05f},
+      {"a few points", 60, Vector3(1, 0, 1), 0.0f, 0.0f, 0.0f},
   };
   std::mt19937 rng(7);
   Broadphase broadphase;
@@ -89,4 +94,42 @@ TEST(PhysicsBroadphase, FewerThanTwoBoxesMakeNoPairs) {
   EXPECT_TRUE(found.empty());
   broadphase.findPairs({{Vector3(0), Vector3(1)}}, found);
   EXPECT_TRUE(found.empty());
+}
+
+// The broadphase keeps an order from one call to the next; it must not lose pairs when boxes move, swap
+// places, or come and go between calls.
+TEST(PhysicsBroadphase, KeepsFindingThePairsAsBoxesMoveAndComeAndGo) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> place(-10.0f, 10.0f);
+  std::uniform_real_distribution<float> drift(-0.6f, 0.6f);
+  std::vector<Broadphase::Box> boxes;
+  for (int i = 0; i < 150; ++i) {
+    const Vector3 c(place(rng), 0.0f, place(rng));
+    boxes.push_back({c - Vector3(0.5f, 2.0f, 0.5f), c + Vector3(0.5f, 2.0f, 0.5f)});
+  }
+  Broadphase broadphase;
+  Pairs found;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    for (Broadphase::Box& b : boxes) {
+      const Vector3 d(drift(rng), 0.0f, drift(rng));
+      b.min += d;
+      b.max += d;
+    }
+    if (step % 7 == 3) boxes.erase(boxes.begin() + step);
+    if (step % 9 == 5) boxes.push_back(boxes.front());
+    if (step == 20) std::reverse(boxes.begin(), boxes.end());
+    if (step == 30) {
+      // Stretched across x, so the widest axis changes.
+      for (Broadphase::Box& b : boxes) {
+        b.min.x *= 10.0f;
+        b.max.x *= 10.0f;
+      }
+    }
+    broadphase.findPairs(boxes, found);
+    std::sort(found.begin(), found.end());
+    const Pairs expected = bruteForce(boxes);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(found == expected);
+  }
 }

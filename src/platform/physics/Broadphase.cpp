@@ -12,6 +12,9 @@ namespace {
 constexpr std::int64_t kMaxCellsPerBox = 16;
 // Below this many boxes testing every pair is cheaper than building the grid.
 constexpr std::size_t kBruteForceLimit = 32;
+// Below this many, sorting along one axis and sweeping is cheaper than building the grid; in the worst
+// case (every box overlapping along that axis) it tests every pair, which is still cheap at this size.
+constexpr std::size_t kSweepLimit = 256;
 constexpr float kCellLimit = 1073741824.0f;  // 2^30 cells each way keeps keys in 32 bits
 
 bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {
@@ -47,6 +50,10 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
         if (overlaps(boxes[i], boxes[j])) out.emplace_back(i, j);
       }
     }
+    return;
+  }
+  if (n <= kSweepLimit) {
+    sweep(boxes, out);
     return;
   }
 
@@ -145,6 +152,47 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
       if (j == i) continue;
       if (spans_[j].large && j < i) continue;  // each pair of large boxes once
       if (overlaps(boxes[i], boxes[j])) out.emplace_back(std::min(i, j), std::max(i, j));
+    }
+  }
+}
+
+void Broadphase::sweep(const std::vector<Box>& boxes, std::vector<Pair>& out) {
+  const std::size_t n = boxes.size();
+  // Along the axis on which the box centres spread most.
+  Vector3 lo(std::numeric_limits<float>::max());
+  Vector3 hi(std::numeric_limits<float>::lowest());
+  for (const Box& b : boxes) {
+    const Vector3 c = (b.min + b.max) * 0.5f;
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  const Vector3 spread = hi - lo;
+  int a = 0;
+  if (spread.y > spread[a]) a = 1;
+  if (spread.z > spread[a]) a = 2;
+
+  // Insertion sort by the low face, starting from the last call's order: boxes move little between
+  // steps, so that order is nearly right already.
+  if (order_.size() != n || sweepAxis_ != a) {
+    order_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
+    sweepAxis_ = a;
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::uint32_t box = order_[i];
+    const float key = boxes[box].min[a];
+    std::size_t j = i;
+    for (; j > 0 && boxes[order_[j - 1]].min[a] > key; --j) order_[j] = order_[j - 1];
+    order_[j] = box;
+  }
+
+  for (std::size_t p = 0; p < n; ++p) {
+    const std::uint32_t i = order_[p];
+    const Box& first = boxes[i];
+    for (std::size_t q = p + 1; q < n; ++q) {
+      const std::uint32_t j = order_[q];
+      if (boxes[j].min[a] > first.max[a]) break;  // this and every later box start beyond it
+      if (overlaps(first, boxes[j])) out.emplace_back(std::min(i, j), std::max(i, j));
     }
   }
 }

@@ -10,7 +10,8 @@ namespace platform {
 
 /// Finds every overlapping pair among many boxes in time near linear in their number: a uniform grid over
 /// the two axes along which the boxes spread most, its cells sized from the typical box. Boxes much larger
-/// than a cell skip the grid and are tested against every box.
+/// than a cell skip the grid and are tested against every box. A few hundred boxes or fewer are sorted
+/// along their widest axis and swept instead, which costs less than setting up the grid.
 class Broadphase {
  public:
   struct Box {
@@ -34,6 +35,8 @@ class Broadphase {
   };
 
   [[nodiscard]] std::int32_t cellOf(float coordinate) const noexcept;
+  /// Sort and sweep along one axis, for a few hundred boxes at most.
+  void sweep(const std::vector<Box>& boxes, std::vector<Pair>& out);
 
   int axisU_ = 0;
   int axisV_ = 2;
@@ -44,6 +47,8 @@ class Broadphase {
   std::vector<Entry> entries_;
   std::vector<Entry> sorted_;
   std::vector<std::uint32_t> bucketStart_;
+  std::vector<std::uint32_t> order_;  // boxes by their low face on sweepAxis_, as the last sweep left them
+  int sweepAxis_ = -1;
 };
 
 }  // namespace platform
