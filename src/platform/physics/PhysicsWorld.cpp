@@ -188,9 +188,12 @@ void PhysicsWorld::integrate(float dt) {
     body->reportedBad_ = false;
     Transform& t = body->transform();
     if (body->velocity != Vector3(0.0f)) t.setPosition(t.position() + body->velocity * dt);
-    const float speed = glm::length(body->angularVelocity);
-    if (speed > 0.0f) {
-      t.setRotation(glm::angleAxis(speed * dt, body->angularVelocity / speed) * t.rotation());
+    // Most bodies never spin; a zero vector has no length to work out.
+    if (body->angularVelocity != Vector3(0.0f)) {
+      const float speed = glm::length(body->angularVelocity);
+      if (speed > 0.0f) {
+        t.setRotation(glm::angleAxis(speed * dt, body->angularVelocity / speed) * t.rotation());
+      }
     }
   }
 }
@@ -200,7 +203,7 @@ void PhysicsWorld::gather(bool solidsOnly) {
   boxes_.clear();
   for (const ColliderEntry& e : colliders_) {
     Collider* c = e.collider;
-    if (!takesPart(c) || (solidsOnly && c->isTrigger)) continue;
+    if ((solidsOnly && c && c->isTrigger) || !takesPart(c)) continue;
     const Bounds b = c->bounds();
     if (!finite(b.center) || !finite(b.extents)) {
       if (!c->reportedBad_) {
