@@ -121,7 +121,7 @@ const Affine& Transform::localAffine() const {
   return localAffine_;
 }
 
-Affine Transform::worldAffine() const {
+const Affine& Transform::worldAffine() const {
   if (!(valid_ & kAffine)) {
     linkChain();
     // Composed from this object upward, as the bounds of shapes always were.

@@ -48,7 +48,7 @@ class Transform {
   /// Local-to-world matrix (translation, rotation, scale of this and every parent).
   [[nodiscard]] Matrix4 localToWorldMatrix() const;
   /// Local-to-world as a 3×3 linear part and a translation, composed from this object up to the root.
-  [[nodiscard]] Affine worldAffine() const;
+  [[nodiscard]] const Affine& worldAffine() const;
   /// Changes whenever the world placement may have changed (this transform's or a parent's, or the
   /// parent itself); equal values mean an unchanged placement.
   [[nodiscard]] std::uint64_t worldVersion() const noexcept {
