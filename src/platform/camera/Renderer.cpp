@@ -88,9 +88,10 @@ bool Renderer::shapeUnchanged() const noexcept {
 
 void Renderer::refreshBounds() const {
   // Worked out again only when the object (or a parent) moved or the shape's fields changed.
-  const std::uint64_t version = transform().worldVersion();
+  // Through the object, whose transform() is inline: this runs for every renderer in every frame.
+  const std::uint64_t version = gameObject().transform().worldVersion();
   if (boundsValid_ && version == boundsVersion_ && shapeUnchanged()) return;
-  bounds_ = boundsUnder(*this, transform().worldAffine());
+  bounds_ = boundsUnder(*this, gameObject().transform().worldAffine());
   boundsVersion_ = version;
   boundsShape_ = Shape{shape, effect, effectRadius, meshOffset, meshScale, meshRotation};
   boundsValid_ = true;

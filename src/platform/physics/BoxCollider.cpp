@@ -2,12 +2,14 @@
 
 #include <glm/common.hpp>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
 
 Bounds BoxCollider::bounds() const {
-  const Affine& m = transform().worldAffine();
+  // Through the object, whose transform() is inline: this runs for every box in every step.
+  const Affine& m = gameObject().transform().worldAffine();
   // Each world axis of the box reaches as far as its three rotated, scaled half-edges add up to.
   const glm::mat3 reach(glm::abs(m.linear[0]), glm::abs(m.linear[1]), glm::abs(m.linear[2]));
   Bounds b;

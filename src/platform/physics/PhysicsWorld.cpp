@@ -186,7 +186,7 @@ void PhysicsWorld::integrate(float dt) {
       continue;
     }
     body->reportedBad_ = false;
-    Transform& t = body->transform();
+    Transform& t = body->gameObject().transform();
     if (body->velocity != Vector3(0.0f)) t.setPosition(t.position() + body->velocity * dt);
     // Most bodies never spin; a zero vector has no length to work out.
     if (body->angularVelocity != Vector3(0.0f)) {
