@@ -346,7 +346,10 @@ test('in a desktop browser the mouse is a finger and the desktop keys steer, fir
   assert.ok(Math.abs(after.cannonPosition[0] - before.cannonPosition[0]) > 0.5, 'the arrow steered');
   assert.ok(after.cannon.ammo < before.cannon.ammo, 'space fired');
   await page.keyboard.press('Escape');
-  assert.equal((await waitForState(page, 's.paused === true')).timeScale, 0);
+  const paused = await waitForState(page, 's.paused === true');
+  assert.equal(paused.timeScale, 0);
+  // A player's second press comes frames later, once the menu has laid itself out.
+  await waitForState(page, `s.frames >= ${paused.frames + 3}`);
   await page.keyboard.press('Escape');
   await waitForState(page, 's.paused === false && s.timeScale > 0');
   assert.equal(await page.evaluate(() => document.documentElement.scrollTop), 0, 'the keys did not scroll the page');
