@@ -1,4 +1,4 @@
-#include "app/desktop/FocusPause.h"
+#include "app/windowed/FocusPause.h"
 
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/SdlWindow.h"

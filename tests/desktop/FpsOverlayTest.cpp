@@ -1,4 +1,4 @@
-#include "app/desktop/FpsOverlay.h"
+#include "app/windowed/FpsOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/MenuFocus.h"
+#include "app/windowed/MenuFocus.h"
 
 #include <gtest/gtest.h>
 

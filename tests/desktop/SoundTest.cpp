@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/desktop/OpenAlAudioBackend.h"
-#include "app/desktop/SoundEffects.h"
+#include "app/windowed/OpenAlAudioBackend.h"
+#include "app/windowed/SoundEffects.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"

@@ -11,7 +11,7 @@
 #include "TestDisplay.h"
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/SdlWindow.h"
-#include "app/desktop/SpriteLibrary.h"
+#include "app/windowed/SpriteLibrary.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"

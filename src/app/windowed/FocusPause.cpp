@@ -1,4 +1,4 @@
-#include "app/desktop/FocusPause.h"
+#include "app/windowed/FocusPause.h"
 
 #include "menus/MenuButton.h"
 #include "platform/core/Engine.h"

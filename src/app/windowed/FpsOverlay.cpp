@@ -1,4 +1,4 @@
-#include "app/desktop/FpsOverlay.h"
+#include "app/windowed/FpsOverlay.h"
 
 #include "menus/FpsViewer.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/OpenAlAudioBackend.h"
+#include "app/windowed/OpenAlAudioBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "app/desktop/SoundEffects.h"
+#include "app/windowed/SoundEffects.h"
 
 #include <algorithm>
 

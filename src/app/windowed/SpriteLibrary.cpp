@@ -1,4 +1,4 @@
-#include "app/desktop/SpriteLibrary.h"
+#include "app/windowed/SpriteLibrary.h"
 
 #include <exception>
 
