@@ -23,17 +23,17 @@
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLog.h"
 #include "app/desktop/DesktopSettings.h"
-#include "app/windowed/FocusPause.h"
-#include "app/windowed/FpsOverlay.h"
 #include "app/desktop/LeakCheckSupport.h"
-#include "app/windowed/MenuFocus.h"
-#include "app/windowed/OpenAlAudioBackend.h"
 #include "app/desktop/RecordsFile.h"
 #include "app/desktop/SdlWindow.h"
-#include "app/windowed/SoundEffects.h"
 #include "app/desktop/SoundSwitches.h"
-#include "app/windowed/SpriteLibrary.h"
 #include "app/desktop/WindowFit.h"
+#include "app/windowed/FocusPause.h"
+#include "app/windowed/FpsOverlay.h"
+#include "app/windowed/MenuFocus.h"
+#include "app/windowed/OpenAlAudioBackend.h"
+#include "app/windowed/SoundEffects.h"
+#include "app/windowed/SpriteLibrary.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -51,8 +51,6 @@
 using platform::Engine;
 
 namespace {
-
-constexpr const char* kRunScene = "Scene1";
 
 void fail(const std::string& message) {
   std::fprintf(stderr, "cannon: %s\n", message.c_str());
@@ -391,7 +389,7 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
     case FrontEndAction::Quit:
       break;
     case FrontEndAction::TogglePause:
-      togglePause();
+      focusPause_->onEscape(*controls_);
       break;
     case FrontEndAction::ToggleFullscreen:
       window_->setFullscreen(!window_->fullscreen());
@@ -418,22 +416,6 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
       fpsOverlay_->toggle();
       break;
   }
-}
-
-void DesktopGame::togglePause() {
-  if (engine_->activeScene().name != kRunScene) return;
-  // Escape goes on when the pause menu shows and pauses otherwise, as the "Pausa" button does; after
-  // game over it does nothing.
-  // With the restart question up, Escape answers no.
-  if (engine_->Find("ConfirmarReiniciar")) {
-    controls_->tap("NoReiniciar");
-    return;
-  }
-  if (engine_->Find("Menu")) {
-    controls_->tap("Continuar");
-    return;
-  }
-  focusPause_->onFocusLost();
 }
 
 void DesktopGame::resize(int width, int height) {

@@ -74,7 +74,6 @@ class DesktopGame {
   /// Handles the window's events; false once the player closed the window.
   bool pollEvents();
   void act(FrontEndAction action, const desktop::WindowEvent& event);
-  void togglePause();
   /// The surface the game is drawn on (the window's drawable, or a screenshot's picture) has a new size.
   void resize(int width, int height);
   void reportProblems();

@@ -15,12 +15,6 @@
 #include "app/common/GameSounds.h"
 #include "app/common/RecordsKeeper.h"
 #include "app/common/SceneLooks.h"
-#include "app/windowed/FocusPause.h"
-#include "app/windowed/FpsOverlay.h"
-#include "app/windowed/MenuFocus.h"
-#include "app/windowed/OpenAlAudioBackend.h"
-#include "app/windowed/SoundEffects.h"
-#include "app/windowed/SpriteLibrary.h"
 #include "app/sim/SimSummary.h"
 #include "app/web/BrowserPrefsStore.h"
 #include "app/web/BrowserRecords.h"
@@ -28,6 +22,12 @@
 #include "app/web/WebInput.h"
 #include "app/web/WebPageBridge.h"
 #include "app/web/WebSoundSettings.h"
+#include "app/windowed/FocusPause.h"
+#include "app/windowed/FpsOverlay.h"
+#include "app/windowed/MenuFocus.h"
+#include "app/windowed/OpenAlAudioBackend.h"
+#include "app/windowed/SoundEffects.h"
+#include "app/windowed/SpriteLibrary.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -43,7 +43,6 @@ using platform::Vector2;
 
 namespace {
 
-constexpr const char* kRunScene = "Scene1";
 constexpr const char* kResources = "/resources";
 
 /// The debug log goes to the browser console.
@@ -346,13 +345,7 @@ void WebGame::keyAction(const std::string& name) {
   } else if (name == "plus" || name == "equals") {
     sound_->stepVolume(1);
   } else if (name == "escape") {
-    if (engine_->activeScene().name != kRunScene) return;
-    // Escape goes on when the pause menu shows and pauses otherwise, as on the desktop.
-    if (engine_->Find("Menu")) {
-      controls_->tap("Continuar");
-    } else {
-      focusPause_->onFocusLost();
-    }
+    focusPause_->onEscape(*controls_);
   } else {
     menuFocus_->keyDown(name);
   }

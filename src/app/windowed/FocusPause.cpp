@@ -1,5 +1,6 @@
 #include "app/windowed/FocusPause.h"
 
+#include "app/common/GameControls.h"
 #include "menus/MenuButton.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerEvent.h"
@@ -28,4 +29,17 @@ bool FocusPause::onFocusLost() {
     released = true;
   });
   return released;
+}
+
+void FocusPause::onEscape(GameControls& controls) {
+  if (engine_.activeScene().name != "Scene1") return;
+  if (engine_.Find("ConfirmarReiniciar")) {
+    controls.tap("NoReiniciar");
+    return;
+  }
+  if (engine_.Find("Menu")) {
+    controls.tap("Continuar");
+    return;
+  }
+  onFocusLost();
 }

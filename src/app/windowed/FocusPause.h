@@ -3,6 +3,7 @@
 namespace platform {
 class Engine;
 }
+class GameControls;
 
 /// Pauses a run when the window loses focus or is minimised, exactly as releasing the "Pausa" button
 /// does: the pause menu shows and game time stops. It never resumes by itself, and does nothing where
@@ -14,6 +15,10 @@ class FocusPause {
 
   /// Call when the window loses focus or is minimised; true if it paused the run.
   bool onFocusLost();
+
+  /// The Escape key (or a pad's Start) in a run: answers no to the restart question, goes on from the
+  /// pause menu, pauses otherwise; after game over and outside a run it does nothing.
+  void onEscape(GameControls& controls);
 
  private:
   platform::Engine& engine_;
