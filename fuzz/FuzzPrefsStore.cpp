@@ -9,19 +9,14 @@
 
 #include <unistd.h>
 
+#include "FuzzScratch.h"
+
 #include "data/PrefKeys.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/resources/SafeFile.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-// Memory-backed when the machine has one: the store flushes every write, and a disk makes that slow.
-fs::path scratchFolder() {
-  std::error_code ec;
-  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
-}  // namespace
 using platform::FilePrefsStore;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,17 +9,11 @@
 
 #include <unistd.h>
 
+#include "FuzzScratch.h"
+
 #include "app/desktop/DesktopSettings.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-// Memory-backed when the machine has one: the store flushes every write, and a disk makes that slow.
-fs::path scratchFolder() {
-  std::error_code ec;
-  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path dir = scratchFolder() / ("cannon-fuzz-settings-" + std::to_string(::getpid()));

@@ -22,6 +22,18 @@ bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {
          a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
+// How far the box centres spread along each axis: the grid and the sweep both pick their axes by it.
+Vector3 centreSpread(const std::vector<Broadphase::Box>& boxes) noexcept {
+  Vector3 lo(std::numeric_limits<float>::max());
+  Vector3 hi(std::numeric_limits<float>::lowest());
+  for (const Broadphase::Box& b : boxes) {
+    const Vector3 c = (b.min + b.max) * 0.5f;
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  return hi - lo;
+}
+
 std::uint64_t keyOf(std::int32_t u, std::int32_t v) noexcept {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << 32u) | static_cast<std::uint32_t>(v);
 }
@@ -58,14 +70,7 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
   }
 
   // The grid lies across the two axes along which the box centres spread most.
-  Vector3 lo(std::numeric_limits<float>::max());
-  Vector3 hi(std::numeric_limits<float>::lowest());
-  for (const Box& b : boxes) {
-    const Vector3 c = (b.min + b.max) * 0.5f;
-    lo = glm::min(lo, c);
-    hi = glm::max(hi, c);
-  }
-  const Vector3 spread = hi - lo;
+  const Vector3 spread = centreSpread(boxes);
   int dropped = 1;
   if (spread.x < spread[dropped]) dropped = 0;
   if (spread.z < spread[dropped]) dropped = 2;
@@ -159,14 +164,7 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
 void Broadphase::sweep(const std::vector<Box>& boxes, std::vector<Pair>& out) {
   const std::size_t n = boxes.size();
   // Along the axis on which the box centres spread most.
-  Vector3 lo(std::numeric_limits<float>::max());
-  Vector3 hi(std::numeric_limits<float>::lowest());
-  for (const Box& b : boxes) {
-    const Vector3 c = (b.min + b.max) * 0.5f;
-    lo = glm::min(lo, c);
-    hi = glm::max(hi, c);
-  }
-  const Vector3 spread = hi - lo;
+  const Vector3 spread = centreSpread(boxes);
   int a = 0;
   if (spread.y > spread[a]) a = 1;
   if (spread.z > spread[a]) a = 2;
