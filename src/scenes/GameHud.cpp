@@ -56,7 +56,7 @@ void controlsHint(GameObject& canvas) {
         .raycastTarget = false;
   };
   note("PistaPalanca", UiRect::At({0.0f, 0.0f}, {40.0f, 520.0f}, {520.0f, 110.0f}), "↓ ARRASTRA PARA MOVER");
-  note("PistaFuego", UiRect::At({1.0f, 0.0f}, {-40.0f, 620.0f}, {440.0f, 110.0f}), "MANTÉN FUEGO ↓");
+  note("PistaFuego", UiRect::At({1.0f, 0.0f}, {-40.0f, 620.0f}, {440.0f, 110.0f}), "TOCA FUEGO ↓");
   note("PistaPausa", UiRect::At({1.0f, 1.0f}, {-230.0f, -170.0f}, {330.0f, 110.0f}), "PAUSA →");
   hint.SetActive(false);
 }
