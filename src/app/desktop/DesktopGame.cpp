@@ -32,7 +32,7 @@
 #include "app/windowed/FpsOverlay.h"
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
-#include "app/windowed/SoundEffects.h"
+#include "app/windowed/ScenePicture.h"
 #include "app/windowed/SpriteLibrary.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
@@ -166,8 +166,6 @@ int DesktopGame::setUp() {
     return 1;
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();
-  frame_ = std::make_unique<render::Frame>();
-  shown_ = std::make_unique<render::Frame>();
   sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
   builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
   looks_ = std::make_unique<SceneLooks>(*builder_);
@@ -175,6 +173,7 @@ int DesktopGame::setUp() {
   focusPause_ = std::make_unique<FocusPause>(*engine_);
   saveNotice_ = std::make_unique<SaveNotice>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
+  picture_ = std::make_unique<ScenePicture>(*builder_, *looks_, *menuFocus_);
   controls_ = std::make_unique<GameControls>(*engine_);
   if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
   // A script's "screen W H" is a window of that size; a screenshot's picture takes that size at once.
@@ -225,16 +224,13 @@ void DesktopGame::step(double dt) {
 }
 
 void DesktopGame::build() {
-  builder_->setHighlight(menuFocus_->highlighted());
-  looks_->beforeBuild(*engine_);
-  builder_->build(*engine_, *frame_);
-  if (sounds_) sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
+  picture_->build(*engine_, sounds_.get());
 }
 
 void DesktopGame::draw() {
   const PixelRect area = portrait_.rect();
-  renderer_->render(*frame_, portrait_.drawableWidth(), portrait_.drawableHeight(), area.x, area.y,
-                    area.width, area.height);
+  renderer_->render(picture_->current(), portrait_.drawableWidth(), portrait_.drawableHeight(), area.x,
+                    area.y, area.width, area.height);
 }
 
 int DesktopGame::play() {
@@ -254,10 +250,10 @@ int DesktopGame::play() {
     if (!minimized_ && (due > 0 || redraw_)) {
       build();
       // A menu or a paused run shows the same picture frame after frame: draw it once.
-      if (redraw_ || !(*frame_ == *shown_)) {
+      if (redraw_ || picture_->changed()) {
         draw();
         window_->swap();
-        std::swap(frame_, shown_);
+        picture_->markShown();
         redraw_ = false;
         presented = true;
       }

@@ -29,6 +29,7 @@ class DesktopSettings;
 class FocusPause;
 class FpsOverlay;
 class MenuFocus;
+class ScenePicture;
 class GameControls;
 class GameSounds;
 class RecordsFile;
@@ -88,9 +89,6 @@ class DesktopGame {
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::SceneFrameBuilder> builder_;
   std::unique_ptr<SceneLooks> looks_;
-  std::unique_ptr<render::Frame> frame_;
-  /// The picture last drawn, to tell whether the next one differs.
-  std::unique_ptr<render::Frame> shown_;
   std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<DesktopInput> input_;
   std::unique_ptr<DesktopSettings> settings_;
@@ -102,6 +100,7 @@ class DesktopGame {
   std::unique_ptr<SaveNotice> saveNotice_;
   std::unique_ptr<FpsOverlay> fpsOverlay_;
   std::unique_ptr<MenuFocus> menuFocus_;
+  std::unique_ptr<ScenePicture> picture_;
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<Autoplay> autoplay_;

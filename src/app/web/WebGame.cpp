@@ -26,7 +26,7 @@
 #include "app/windowed/FpsOverlay.h"
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
-#include "app/windowed/SoundEffects.h"
+#include "app/windowed/ScenePicture.h"
 #include "app/windowed/SpriteLibrary.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -112,14 +112,13 @@ bool WebGame::start() {
     return false;
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();
-  frame_ = std::make_unique<render::Frame>();
-  shown_ = std::make_unique<render::Frame>();
   builder_->setTextureLookup(
       [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
   looks_ = std::make_unique<SceneLooks>(*builder_);
   input_ = std::make_unique<WebInput>(engine_->input());
   focusPause_ = std::make_unique<FocusPause>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
+  picture_ = std::make_unique<ScenePicture>(*builder_, *looks_, *menuFocus_);
   controls_ = std::make_unique<GameControls>(*engine_);
   if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
   platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
@@ -232,14 +231,11 @@ void WebGame::tick(double nowMs) {
   for (int i = 0; i < due && !engine_->quitRequested(); ++i) step();
   bool drew = false;
   if ((due > 0 || needsDraw_) && renderer_ && !contextLost_) {
-    builder_->setHighlight(menuFocus_->highlighted());
-    looks_->beforeBuild(*engine_);
-    builder_->build(*engine_, *frame_);
-    sounds_->afterFrame(SoundEffects::FromBursts(builder_->startedBursts()));
+    picture_->build(*engine_, sounds_.get());
     // A menu or a paused run shows the same picture frame after frame: draw it once.
-    if (needsDraw_ || !(*frame_ == *shown_)) {
+    if (needsDraw_ || picture_->changed()) {
       draw();
-      std::swap(frame_, shown_);
+      picture_->markShown();
       drew = true;
     }
   } else if (due > 0) {
@@ -281,7 +277,7 @@ void WebGame::step() {
 }
 
 void WebGame::draw() {
-  renderer_->render(*frame_, portrait_.width(), portrait_.height());
+  renderer_->render(picture_->current(), portrait_.width(), portrait_.height());
   needsDraw_ = false;
   ++drawn_;
   if (!firstFrameShown_) {
