@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/Debug.h"
 #include "platform/resources/SafeFile.h"
 
@@ -16,9 +18,14 @@ constexpr const char* kVolumeKey = "volume";
 
 }  // namespace
 
-DesktopSettings::DesktopSettings(std::string path) : path_(std::move(path)) {
+DesktopSettings::DesktopSettings(std::string path)
+    : path_(std::move(path)), others_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
   load();
 }
+
+DesktopSettings::~DesktopSettings() = default;
+DesktopSettings::DesktopSettings(DesktopSettings&&) noexcept = default;
+DesktopSettings& DesktopSettings::operator=(DesktopSettings&&) noexcept = default;
 
 std::string DesktopSettings::defaultPath() {
   // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
@@ -81,7 +88,7 @@ void DesktopSettings::load() {
       volume_ = static_cast<float>(std::clamp(doc[kVolumeKey].get<double>(), 0.0, 1.0));
     doc.erase(kMutedKey);
     doc.erase(kVolumeKey);
-    others_ = std::move(doc);
+    *others_ = std::move(doc);
     return;
   }
 
@@ -106,7 +113,7 @@ bool DesktopSettings::saveIfChanged() {
 
 bool DesktopSettings::save() {
   if (!writable_) return false;
-  nlohmann::json doc = others_;
+  nlohmann::json doc = *others_;
   doc[kMutedKey] = muted_;
   // Two decimals are all a volume needs; it keeps the file free of float noise.
   doc[kVolumeKey] = std::round(static_cast<double>(volume_) * 100.0) / 100.0;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 /// The desktop front end's own settings (sound on or off, volume), in a small JSON file of its own
 /// beside the game's preference store, whose keys are the game's alone. Saved by writing a temporary
@@ -16,6 +17,9 @@ class DesktopSettings {
 
   /// Reads the file if it exists; a missing file means the defaults.
   explicit DesktopSettings(std::string path);
+  ~DesktopSettings();
+  DesktopSettings(DesktopSettings&&) noexcept;
+  DesktopSettings& operator=(DesktopSettings&&) noexcept;
 
   /// $XDG_CONFIG_HOME/cannon-run/settings.json, else ~/.config/cannon-run/settings.json.
   [[nodiscard]] static std::string defaultPath();
@@ -42,7 +46,8 @@ class DesktopSettings {
   bool save();
 
   std::string path_;
-  nlohmann::json others_ = nlohmann::json::object();
+  /// The file's keys this class does not own, written back as they were.
+  std::unique_ptr<nlohmann::json> others_;
   bool muted_ = false;
   float volume_ = kDefaultVolume;
   bool writable_ = true;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/common/Autoplay.h"
 #include "app/common/GameControls.h"
 #include "app/common/InputScript.h"
@@ -60,6 +62,12 @@ struct SinkRegistration {
 
 SimRunner::SimRunner(SimOptions options, std::string executableDir)
     : options_(std::move(options)), executableDir_(std::move(executableDir)) {}
+
+struct SimRunner::Session {
+  nlohmann::json summary;
+  std::vector<RunRecorder::Run> runs;
+  long long frames = 0;
+};
 
 int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<InputEvent>& script,
                            std::ostream& err, Session& session) {

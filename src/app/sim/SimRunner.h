@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/common/InputScript.h"
 #include "app/common/RunRecorder.h"
@@ -23,11 +23,7 @@ class SimRunner {
 
  private:
   /// What one session left: its summary, its runs, the frames it ran.
-  struct Session {
-    nlohmann::json summary;
-    std::vector<RunRecorder::Run> runs;
-    long long frames = 0;
-  };
+  struct Session;
 
   /// One engine from the first scene to the frame limit, or with `oneRun` to the end of the first run.
   /// Returns 0, or 2 when the session cannot start.
