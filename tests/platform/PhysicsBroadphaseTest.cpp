@@ -30,7 +30,8 @@ struct Layout {
   int count;
   Vector3 area;  // centres uniformly inside [-area/2, area/2]
   float sizeMin, sizeMax;
-  float largeShare;  // share of boxes 50 times larger
+  float largeShare;     // share of boxes 50 times larger
+  Vector3 apart{0.0f};  // every other box this far off, making two crowds
 };
 
 }  // namespace
@@ -51,6 +52,13 @@ TEST(PhysicsBroadphase, FindsExactlyThePairsThatBruteForceFinds) {
       {"a short column along y", 90, Vector3(0.5f, 40, 0.5f), 0.5f, 1.0f, 0.0f},
       {"a few with large volumes", 250, Vector3(40, 5, 40), 0.5f, 1.0f, 0.05f},
       {"a few points", 60, Vector3(1, 0, 1), 0.0f, 0.0f, 0.0f},
+      {"a large crowd on x-z", 6000, Vector3(150, 0, 150), 1.0f, 1.0f, 0.0f},
+      {"sizes from small to several cells", 3000, Vector3(90, 4, 90), 0.1f, 6.0f, 0.0f},
+      {"a crowd with a few large volumes", 3000, Vector3(100, 5, 100), 0.5f, 1.0f, 0.02f},
+      {"a crowd with many large volumes", 1000, Vector3(80, 5, 80), 0.5f, 1.0f, 0.2f},
+      {"two crowds far apart", 2000, Vector3(40, 0, 40), 0.5f, 2.0f, 0.0f, Vector3(5000, 0, 3000)},
+      {"two crowds with large volumes", 1200, Vector3(30, 0, 30), 0.5f, 1.0f, 0.03f, Vector3(0, 0, 900)},
+      {"a thin row of cells", 700, Vector3(300, 0, 1), 0.8f, 1.2f, 0.0f},
   };
   std::mt19937 rng(7);
   Broadphase broadphase;
@@ -64,7 +72,8 @@ TEST(PhysicsBroadphase, FindsExactlyThePairsThatBruteForceFinds) {
         std::string(l.label) == "far from the origin" ? Vector3(1e5f, 0, -1e5f) : Vector3(0);
     std::vector<Broadphase::Box> boxes;
     for (int i = 0; i < l.count; ++i) {
-      const Vector3 c = shift + Vector3(unit(rng), unit(rng), unit(rng)) * l.area;
+      const Vector3 c =
+          shift + Vector3(unit(rng), unit(rng), unit(rng)) * l.area + (i % 2 ? l.apart : Vector3(0));
       Vector3 half = Vector3(size(rng), size(rng), size(rng)) * 0.5f;
       if (share(rng) < l.largeShare) half *= 50.0f;
       boxes.push_back({c - half, c + half});
@@ -99,37 +108,45 @@ TEST(PhysicsBroadphase, FewerThanTwoBoxesMakeNoPairs) {
 // The broadphase keeps an order from one call to the next; it must not lose pairs when boxes move, swap
 // places, or come and go between calls.
 TEST(PhysicsBroadphase, KeepsFindingThePairsAsBoxesMoveAndComeAndGo) {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<float> place(-10.0f, 10.0f);
-  std::uniform_real_distribution<float> drift(-0.6f, 0.6f);
-  std::vector<Broadphase::Box> boxes;
-  for (int i = 0; i < 150; ++i) {
-    const Vector3 c(place(rng), 0.0f, place(rng));
-    boxes.push_back({c - Vector3(0.5f, 2.0f, 0.5f), c + Vector3(0.5f, 2.0f, 0.5f)});
-  }
-  Broadphase broadphase;
-  Pairs found;
-  for (int step = 0; step < 40; ++step) {
-    SCOPED_TRACE(step);
-    for (Broadphase::Box& b : boxes) {
-      const Vector3 d(drift(rng), 0.0f, drift(rng));
-      b.min += d;
-      b.max += d;
+  // A crowd that is swept, and one large enough for the grid, at the same density.
+  const struct {
+    int count;
+    float half;
+  } crowds[] = {{150, 10.0f}, {600, 20.0f}};
+  for (const auto& crowd : crowds) {
+    SCOPED_TRACE(crowd.count);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> place(-crowd.half, crowd.half);
+    std::uniform_real_distribution<float> drift(-0.6f, 0.6f);
+    std::vector<Broadphase::Box> boxes;
+    for (int i = 0; i < crowd.count; ++i) {
+      const Vector3 c(place(rng), 0.0f, place(rng));
+      boxes.push_back({c - Vector3(0.5f, 2.0f, 0.5f), c + Vector3(0.5f, 2.0f, 0.5f)});
     }
-    if (step % 7 == 3) boxes.erase(boxes.begin() + step);
-    if (step % 9 == 5) boxes.push_back(boxes.front());
-    if (step == 20) std::reverse(boxes.begin(), boxes.end());
-    if (step == 30) {
-      // Stretched across x, so the widest axis changes.
+    Broadphase broadphase;
+    Pairs found;
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE(step);
       for (Broadphase::Box& b : boxes) {
-        b.min.x *= 10.0f;
-        b.max.x *= 10.0f;
+        const Vector3 d(drift(rng), 0.0f, drift(rng));
+        b.min += d;
+        b.max += d;
       }
+      if (step % 7 == 3) boxes.erase(boxes.begin() + step);
+      if (step % 9 == 5) boxes.push_back(boxes.front());
+      if (step == 20) std::reverse(boxes.begin(), boxes.end());
+      if (step == 30) {
+        // Stretched across x, so the widest axis changes.
+        for (Broadphase::Box& b : boxes) {
+          b.min.x *= 10.0f;
+          b.max.x *= 10.0f;
+        }
+      }
+      broadphase.findPairs(boxes, found);
+      std::sort(found.begin(), found.end());
+      const Pairs expected = bruteForce(boxes);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_TRUE(found == expected);
     }
-    broadphase.findPairs(boxes, found);
-    std::sort(found.begin(), found.end());
-    const Pairs expected = bruteForce(boxes);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(found == expected);
   }
 }

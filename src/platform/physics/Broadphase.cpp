@@ -15,6 +15,12 @@ constexpr std::size_t kBruteForceLimit = 32;
 // Below this many, sorting along one axis and sweeping is cheaper than building the grid; in the worst
 // case (every box overlapping along that axis) it tests every pair, which is still cheap at this size.
 constexpr std::size_t kSweepLimit = 256;
+// Where the low corners' grid would hold more cells than this per box, boxes are hashed instead.
+constexpr std::int64_t kDenseCellsPerBox = 4;
+// Boxes too large for the low corners' grid that it still takes, beyond one in sixteen.
+constexpr std::size_t kDenseLargeLimit = 16;
+// Boxes sampled for the typical size.
+constexpr std::size_t kSizeSamples = 1024;
 constexpr float kCellLimit = 1073741824.0f;  // 2^30 cells each way keeps keys in 32 bits
 
 bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {
@@ -79,34 +85,158 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
   const int u = axisU_;
   const int v = axisV_;
 
-  // Cells twice the median box keep a typical box within four cells and a cell's population small.
-  sizes_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    sizes_[i] = std::max(boxes[i].max[u] - boxes[i].min[u], boxes[i].max[v] - boxes[i].min[v]);
+  // Cells twice the median box keep a typical box within four cells and a cell's population small. Which
+  // cell size is chosen changes only the cost, never the pairs, so a large crowd's median is read from an
+  // even sample of it.
+  const std::size_t samples = std::min(n, kSizeSamples);
+  sizes_.resize(samples);
+  for (std::size_t k = 0; k < samples; ++k) {
+    const Box& b = boxes[k * n / samples];
+    sizes_[k] = std::max(b.max[u] - b.min[u], b.max[v] - b.min[v]);
   }
-  auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(samples / 2);
   std::nth_element(sizes_.begin(), middle, sizes_.end());
   const float widest = std::max(spread[u], spread[v]);
   const float cell = std::max({*middle * 2.0f, widest / kCellLimit * 4.0f, 1e-4f});
   inverseCell_ = 1.0f / cell;
 
   spans_.resize(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    spans_[i] = {cellOf(boxes[i].min[u]), cellOf(boxes[i].min[v]), cellOf(boxes[i].max[u]),
+                 cellOf(boxes[i].max[v]), false};
+  }
+  if (!denseGrid(boxes, out)) hashedGrid(boxes, out);
+}
+
+bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out) {
+  // A box spanning at most two cells each way meets only boxes whose low corner lies in its own cell or
+  // in the eight around it: cellOf is monotonic, so an overlap puts the corners' cells at most one apart.
+  // Larger boxes stay out of the grid and look through every cell that could hold such a corner.
+  const std::size_t n = boxes.size();
+  std::int32_t uLo = std::numeric_limits<std::int32_t>::max();
+  std::int32_t vLo = uLo;
+  std::int32_t uHi = std::numeric_limits<std::int32_t>::min();
+  std::int32_t vHi = uHi;
+  std::size_t small = 0;
+  std::size_t large = 0;
+  for (Span& s : spans_) {
+    s.large = static_cast<std::int64_t>(s.u1) - s.u0 > 1 || static_cast<std::int64_t>(s.v1) - s.v0 > 1;
+    if (s.large) {
+      ++large;
+      continue;
+    }
+    ++small;
+    uLo = std::min(uLo, s.u0);
+    uHi = std::max(uHi, s.u0);
+    vLo = std::min(vLo, s.v0);
+    vHi = std::max(vHi, s.v0);
+  }
+  // Large boxes meet one another pair by pair; a crowd of them goes to the hashed grid, which holds boxes
+  // of a few cells.
+  if (small == 0 || large > kDenseLargeLimit + n / 16) return false;
+  const std::int64_t rows = static_cast<std::int64_t>(uHi) - uLo + 1;
+  const std::int64_t columns = static_cast<std::int64_t>(vHi) - vLo + 1;
+  if (rows * columns > static_cast<std::int64_t>(n) * kDenseCellsPerBox + 64) return false;
+  const auto cells = static_cast<std::size_t>(rows * columns);
+  const auto width = static_cast<std::size_t>(columns);
+  auto cellIndex = [&](std::int32_t cu, std::int32_t cv) {
+    return static_cast<std::size_t>(cu - uLo) * width + static_cast<std::size_t>(cv - vLo);
+  };
+
+  // Counting sort of the small boxes by the cell of their low corner.
+  cellStart_.assign(cells + 1, 0);
+  large_.clear();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Span& s = spans_[i];
+    if (s.large) {
+      large_.push_back(i);
+    } else {
+      ++cellStart_[cellIndex(s.u0, s.v0) + 1];
+    }
+  }
+  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  slots_.resize(small);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Span& s = spans_[i];
+    // cellStart_[c] walks forward while filling, ending where cell c + 1 began.
+    if (!s.large) slots_[cellStart_[cellIndex(s.u0, s.v0)]++] = Slot{boxes[i], i};
+  }
+  // Shift back, so that cellStart_[c] is where cell c begins again.
+  for (std::size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
+  cellStart_[0] = 0;
+
+  auto meet = [&](const Slot& a, std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t q = from; q < to; ++q) {
+      const Slot& b = slots_[q];
+      if (overlaps(a.box, b.box)) out.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+    }
+  };
+  // Each pair once: a box meets the later boxes of its own cell, the next cell along its row and the three
+  // cells of the next row; every other neighbour meets it from its own side.
+  for (std::size_t cu = 0; cu < static_cast<std::size_t>(rows); ++cu) {
+    const bool lastRow = cu + 1 == static_cast<std::size_t>(rows);
+    for (std::size_t cv = 0; cv < width; ++cv) {
+      const std::size_t c = cu * width + cv;
+      const std::uint32_t begin = cellStart_[c];
+      const std::uint32_t end = cellStart_[c + 1];
+      if (begin == end) continue;
+      const std::size_t vNext = std::min(cv + 1, width - 1);
+      const std::uint32_t alongEnd = cellStart_[cu * width + vNext + 1];
+      std::uint32_t nextBegin = 0;
+      std::uint32_t nextEnd = 0;
+      if (!lastRow) {
+        nextBegin = cellStart_[(cu + 1) * width + (cv == 0 ? 0 : cv - 1)];
+        nextEnd = cellStart_[(cu + 1) * width + vNext + 1];
+      }
+      for (std::uint32_t p = begin; p < end; ++p) {
+        meet(slots_[p], p + 1, alongEnd);
+        meet(slots_[p], nextBegin, nextEnd);
+      }
+    }
+  }
+
+  for (std::size_t k = 0; k < large_.size(); ++k) {
+    const std::uint32_t i = large_[k];
+    const Span& s = spans_[i];
+    const Slot self{boxes[i], i};
+    // Small boxes whose low corner could lie under this box, within the grid.
+    const std::int64_t u0 = std::max<std::int64_t>(static_cast<std::int64_t>(s.u0) - 1, uLo);
+    const std::int64_t u1 = std::min<std::int64_t>(s.u1, uHi);
+    const std::int64_t v0 = std::max<std::int64_t>(static_cast<std::int64_t>(s.v0) - 1, vLo);
+    const std::int64_t v1 = std::min<std::int64_t>(s.v1, vHi);
+    if (v0 <= v1) {
+      for (std::int64_t cu = u0; cu <= u1; ++cu) {
+        const std::size_t row = static_cast<std::size_t>(cu - uLo) * width;
+        meet(self, cellStart_[row + static_cast<std::size_t>(v0 - vLo)],
+             cellStart_[row + static_cast<std::size_t>(v1 - vLo) + 1]);
+      }
+    }
+    // Large boxes among themselves: few, so each against the rest.
+    for (std::size_t m = k + 1; m < large_.size(); ++m) {
+      const std::uint32_t j = large_[m];
+      if (overlaps(boxes[i], boxes[j])) out.emplace_back(std::min(i, j), std::max(i, j));
+    }
+  }
+  return true;
+}
+
+void Broadphase::hashedGrid(const std::vector<Box>& boxes, std::vector<Pair>& out) {
+  const std::size_t n = boxes.size();
+  const int u = axisU_;
+  const int v = axisV_;
   large_.clear();
   std::size_t count = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     Span& s = spans_[i];
-    s = {cellOf(boxes[i].min[u]), cellOf(boxes[i].min[v]), cellOf(boxes[i].max[u]), cellOf(boxes[i].max[v]),
-         false};
     const std::int64_t du = static_cast<std::int64_t>(s.u1) - s.u0 + 1;
     const std::int64_t dv = static_cast<std::int64_t>(s.v1) - s.v0 + 1;
-    if (du <= 0 || dv <= 0 || du * dv > kMaxCellsPerBox) {
-      s.large = true;
+    s.large = du <= 0 || dv <= 0 || du * dv > kMaxCellsPerBox;
+    if (s.large) {
       large_.push_back(i);
     } else {
       count += static_cast<std::size_t>(du * dv);
     }
   }
-
   entries_.resize(count);
   std::size_t at = 0;
   for (std::uint32_t i = 0; i < n; ++i) {

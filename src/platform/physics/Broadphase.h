@@ -9,9 +9,12 @@
 namespace platform {
 
 /// Finds every overlapping pair among many boxes in time near linear in their number: a uniform grid over
-/// the two axes along which the boxes spread most, its cells sized from the typical box. Boxes much larger
-/// than a cell skip the grid and are tested against every box. A few hundred boxes or fewer are sorted
-/// along their widest axis and swept instead, which costs less than setting up the grid.
+/// the two axes along which the boxes spread most, its cells sized from the typical box. Where the boxes
+/// fill their area, each box sits in the one cell of its low corner and meets the boxes of the cells next
+/// to it, in one flat array sorted by cell; boxes too large for that look through every cell they cover.
+/// Sparse layouts hash each box into every cell it covers instead, and boxes much larger than a cell are
+/// tested against every box. A few hundred boxes or fewer are sorted along their widest axis and swept,
+/// which costs less than setting up the grid.
 class Broadphase {
  public:
   struct Box {
@@ -33,10 +36,19 @@ class Broadphase {
     std::int32_t u0, v0, u1, v1;
     bool large;  // kept out of the grid
   };
+  // A box in the flat grid, kept beside its number so that neighbours are read in a row.
+  struct Slot {
+    Box box;
+    std::uint32_t index;
+  };
 
   [[nodiscard]] std::int32_t cellOf(float coordinate) const noexcept;
   /// Sort and sweep along one axis, for a few hundred boxes at most.
   void sweep(const std::vector<Box>& boxes, std::vector<Pair>& out);
+  /// The grid of low corners; false, having done nothing, where it would hold far more cells than boxes.
+  bool denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out);
+  /// The grid of every covered cell, hashed, for boxes spread thinly over a wide area.
+  void hashedGrid(const std::vector<Box>& boxes, std::vector<Pair>& out);
 
   int axisU_ = 0;
   int axisV_ = 2;
@@ -47,6 +59,8 @@ class Broadphase {
   std::vector<Entry> entries_;
   std::vector<Entry> sorted_;
   std::vector<std::uint32_t> bucketStart_;
+  std::vector<std::uint32_t> cellStart_;  // by cell of the flat grid: where its boxes begin in slots_
+  std::vector<Slot> slots_;
   std::vector<std::uint32_t> order_;  // boxes by their low face on sweepAxis_, as the last sweep left them
   int sweepAxis_ = -1;
 };

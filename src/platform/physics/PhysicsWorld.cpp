@@ -316,20 +316,36 @@ bool PhysicsWorld::pushOutOfSolids() {
 void PhysicsWorld::findContacts() {
   gather(false);
   broadphase_.findPairs(boxes_, pairs_);
-  next_.clear();
-  for (const auto& [i, j] : pairs_) {
-    const Proxy& p = proxies_[i];
-    const Proxy& q = proxies_[j];
-    if (!p.trigger && !q.trigger) continue;
-    if (!p.body && !q.body) continue;
-    if (p.body == q.body) continue;
-    const Proxy& lo = p.order < q.order ? p : q;
-    const Proxy& hi = p.order < q.order ? q : p;
-    next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider)});
+  // Proxies are in creation order, so a pair (i < j) is already (earlier, later) and sorting contacts by
+  // creation order is sorting pairs by place: counted by the first place, then the few of each by the
+  // second.
+  const std::size_t n = proxies_.size();
+  pairStart_.assign(n + 1, 0);
+  std::size_t kept = 0;
+  for (Broadphase::Pair& pair : pairs_) {
+    const Proxy& p = proxies_[pair.first];
+    const Proxy& q = proxies_[pair.second];
+    if ((!p.trigger && !q.trigger) || (!p.body && !q.body) || p.body == q.body) continue;
+    pairs_[kept++] = pair;
+    ++pairStart_[pair.first + 1];
   }
-  std::sort(next_.begin(), next_.end(), [](const Contact& a, const Contact& b) {
-    return contactLess(a.orderA, a.orderB, b.orderA, b.orderB);
-  });
+  pairs_.resize(kept);
+  for (std::size_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
+  later_.resize(kept);
+  for (const Broadphase::Pair& pair : pairs_) later_[pairStart_[pair.first]++] = pair.second;
+  next_.clear();
+  std::uint32_t begin = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    // pairStart_[i] now ends place i's run.
+    const std::uint32_t end = pairStart_[i];
+    if (end - begin > 1) std::sort(later_.begin() + begin, later_.begin() + end);
+    for (std::uint32_t k = begin; k < end; ++k) {
+      const Proxy& lo = proxies_[i];
+      const Proxy& hi = proxies_[later_[k]];
+      next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider)});
+    }
+    begin = end;
+  }
 
   exits_.clear();
   enters_.clear();

@@ -115,6 +115,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<Proxy> proxies_;
   std::vector<Broadphase::Box> boxes_;
   std::vector<Broadphase::Pair> pairs_;
+  std::vector<std::uint32_t> pairStart_;  // by proxy: where its contacts with later proxies begin
+  std::vector<std::uint32_t> later_;      // the later proxy of each contact, grouped by the earlier
   std::vector<Push> pushes_;
   std::vector<Vector3> shifts_;    // by place in bodies_
   std::vector<Contact> contacts_;  // sorted by (orderA, orderB)
