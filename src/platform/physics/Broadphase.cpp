@@ -24,8 +24,24 @@ constexpr std::size_t kSizeSamples = 1024;
 constexpr float kCellLimit = 1073741824.0f;  // 2^30 cells each way keeps keys in 32 bits
 
 bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
+  // All six faces at once, with one branch for the answer: the outcome of each face is a coin toss
+  // among neighbours, and a branch each mispredicts.
+  const int x = static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x);
+  const int y = static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y);
+  const int z = static_cast<int>(a.min.z <= b.max.z) & static_cast<int>(b.min.z <= a.max.z);
+  return (x & y & z) != 0;
+}
+
+// A coordinate of a point along an axis fixed when compiled; glm's run-time index is a switch.
+template <int A>
+float along(const Vector3& p) noexcept {
+  if constexpr (A == 0) {
+    return p.x;
+  } else if constexpr (A == 1) {
+    return p.y;
+  } else {
+    return p.z;
+  }
 }
 
 // How far the box centres spread along each axis: the grid and the sweep both pick their axes by it.
@@ -55,7 +71,18 @@ std::int32_t Broadphase::cellOf(float coordinate) const noexcept {
   // truncation steps down once for negative fractions, cheaper than std::floor on plain x86-64.
   const float f = std::clamp(coordinate * inverseCell_, -kCellLimit, kCellLimit);
   const auto t = static_cast<std::int32_t>(f);
-  return static_cast<float>(t) > f ? t - 1 : t;
+  return t - static_cast<std::int32_t>(static_cast<float>(t) > f);
+}
+
+template <int U, int V>
+void Broadphase::measure(const std::vector<Box>& boxes) {
+  const std::size_t n = boxes.size();
+  spans_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Box& b = boxes[i];
+    spans_[i] = {cellOf(along<U>(b.min)), cellOf(along<V>(b.min)), cellOf(along<U>(b.max)),
+                 cellOf(along<V>(b.max)), false};
+  }
 }
 
 void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out) {
@@ -100,10 +127,12 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
   const float cell = std::max({*middle * 2.0f, widest / kCellLimit * 4.0f, 1e-4f});
   inverseCell_ = 1.0f / cell;
 
-  spans_.resize(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    spans_[i] = {cellOf(boxes[i].min[u]), cellOf(boxes[i].min[v]), cellOf(boxes[i].max[u]),
-                 cellOf(boxes[i].max[v]), false};
+  if (dropped == 0) {
+    measure<1, 2>(boxes);
+  } else if (dropped == 1) {
+    measure<0, 2>(boxes);
+  } else {
+    measure<0, 1>(boxes);
   }
   if (!denseGrid(boxes, out)) hashedGrid(boxes, out);
 }

@@ -43,6 +43,9 @@ class Broadphase {
   };
 
   [[nodiscard]] std::int32_t cellOf(float coordinate) const noexcept;
+  /// Fills spans_ with each box's cells along the grid's axes U and V.
+  template <int U, int V>
+  void measure(const std::vector<Box>& boxes);
   /// Sort and sweep along one axis, for a few hundred boxes at most.
   void sweep(const std::vector<Box>& boxes, std::vector<Pair>& out);
   /// The grid of low corners; false, having done nothing, where it would hold far more cells than boxes.

@@ -333,7 +333,7 @@ void PhysicsWorld::findContacts() {
   for (std::size_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
   later_.resize(kept);
   for (const Broadphase::Pair& pair : pairs_) later_[pairStart_[pair.first]++] = pair.second;
-  next_.clear();
+  found_.clear();
   std::uint32_t begin = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     // pairStart_[i] now ends place i's run.
@@ -342,31 +342,39 @@ void PhysicsWorld::findContacts() {
     for (std::uint32_t k = begin; k < end; ++k) {
       const Proxy& lo = proxies_[i];
       const Proxy& hi = proxies_[later_[k]];
-      next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider)});
+      found_.push_back(Found{lo.order, hi.order, lo.collider, hi.collider});
     }
     begin = end;
   }
 
   exits_.clear();
   enters_.clear();
+  next_.clear();
+  auto fresh = [](const Found& f) {
+    return Contact{f.orderA, f.orderB, Ref<Collider>(f.a), Ref<Collider>(f.b), f.a, f.b};
+  };
   std::size_t i = 0;
   std::size_t j = 0;
-  while (i < contacts_.size() || j < next_.size()) {
+  while (i < contacts_.size() || j < found_.size()) {
     const bool takeOld =
-        j == next_.size() || (i < contacts_.size() && contactLess(contacts_[i].orderA, contacts_[i].orderB,
-                                                                  next_[j].orderA, next_[j].orderB));
+        j == found_.size() || (i < contacts_.size() && contactLess(contacts_[i].orderA, contacts_[i].orderB,
+                                                                   found_[j].orderA, found_[j].orderB));
     const bool takeNew =
-        i == contacts_.size() || (j < next_.size() && contactLess(next_[j].orderA, next_[j].orderB,
-                                                                  contacts_[i].orderA, contacts_[i].orderB));
+        i == contacts_.size() || (j < found_.size() && contactLess(found_[j].orderA, found_[j].orderB,
+                                                                   contacts_[i].orderA, contacts_[i].orderB));
     if (takeOld) {
       // A contact lost because a side was removed, deactivated or disabled ends without a call.
       const Contact& c = contacts_[i++];
       if (takesPart(c.a.get()) && takesPart(c.b.get())) exits_.push_back(c);
     } else if (takeNew) {
-      enters_.push_back(next_[j++]);
+      next_.push_back(fresh(found_[j++]));
+      enters_.push_back(next_.back());
     } else {
-      ++i;
-      ++j;
+      // A contact held on keeps its handles: the same orders and addresses are the same colliders of the
+      // same objects, so handles made afresh would be equal to them.
+      const Contact& c = contacts_[i++];
+      const Found& f = found_[j++];
+      next_.push_back(c.rawA == f.a && c.rawB == f.b ? c : fresh(f));
     }
   }
   contacts_.swap(next_);
