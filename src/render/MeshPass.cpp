@@ -59,8 +59,10 @@ void main() {
 }
 )";
 
+// highp: Mesa's software rasteriser runs mediump as 16-bit floats, which x86 has no arithmetic for, and
+// pays about three times as much a pixel for it; GPUs that gain from mediump draw this shader cheaply anyway.
 constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform vec3 u_fogColor;
 in vec4 v_color;
 in float v_fog;

@@ -23,8 +23,9 @@ void main() {
 }
 )";
 
+// highp, as the mesh pass has it: software GL emulates mediump's 16-bit floats at a high cost a pixel.
 constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D u_texture;
 uniform float u_coverage;
 in vec2 v_uv;
@@ -40,7 +41,7 @@ void main() {
 
 // Plain quads cover most of the UI's pixels; a software rasteriser pays dearly for a texture fetch there.
 constexpr const char* kSolidFragmentShader = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
