@@ -35,6 +35,23 @@ for _ in range(5):
 print(f"{statistics.median(runs):.4f}")
 EOF
 }
+# Median of the game's "first frame shown N ms after launch" over five runs (after one warm-up), in
+# seconds; nothing when the build does not print it.
+shown() {
+  python3 - "$@" <<'EOF'
+import re, statistics, subprocess, sys
+cmd = sys.argv[1:]
+runs = []
+for i in range(6):
+    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+    m = re.search(r"first frame shown ([0-9.]+) ms after launch", out)
+    if m is None:
+        sys.exit(0)
+    if i > 0:
+        runs.append(float(m.group(1)) / 1000.0)
+print(f"{statistics.median(runs):.4f}")
+EOF
+}
 process_figures() {
   local dir=$1 tag=$2
   echo "timing $dir ..." >&2
@@ -43,6 +60,11 @@ process_figures() {
   if [[ -x $dir/cannon ]] && command -v xvfb-run >/dev/null; then
     # Launch to the first frame drawn (and written out), under a virtual X server started once.
     echo "startDesktop $(xvfb-run -a bash -c "$(declare -f wall); wall '$dir/cannon' --prefs '$out/p.json' --screenshot-at 0 '$out/first.png'")" >>"$out/$tag.txt"
+    # Launch, one frame shown in the window, exit: the whole process, comparable between any two builds.
+    echo "startDesktopOneFrame $(xvfb-run -a bash -c "$(declare -f wall); wall '$dir/cannon' --prefs '$out/p.json' --bench-frames 1")" >>"$out/$tag.txt"
+    # The game's own clock from main() to the first frame presented (builds that print it).
+    shown=$(xvfb-run -a bash -c "$(declare -f shown); shown '$dir/cannon' --prefs '$out/p.json' --bench-frames 1")
+    [[ -n $shown ]] && echo "startDesktopShown $shown" >>"$out/$tag.txt"
   fi
 }
 : >"$out/new.txt"
@@ -88,7 +110,9 @@ def figures(name):
         return {k: float(v) for k, v in (line.split() for line in fh if line.strip())}
 new, old = figures("new.txt"), figures("old.txt")
 labels = {"autoplay600": "600 s of headless autoplay (s)", "startHeadless": "headless start to first frame (s)",
-          "startDesktop": "desktop launch to first frame (s)"}
+          "startDesktop": "desktop launch to first frame written to PNG (s)",
+          "startDesktopOneFrame": "desktop launch, one frame shown, exit (s)",
+          "startDesktopShown": "desktop launch to first frame shown (s)"}
 for k, label in labels.items():
     if k in new:
         row(label, new[k], old.get(k), "baseline = the other build" if k in old else "")

@@ -36,7 +36,7 @@ Renderer::Renderer(const std::string& resourceDir, const std::string& fontFile) 
   if (version.rfind("OpenGL ES 3", 0) != 0)
     throw RenderError("need OpenGL ES 3.0, the context is '" + version + "'");
   font_ = std::make_unique<FontAtlas>(joinPath(resourceDir, fontFile));
-  meshes_ = std::make_unique<MeshPass>();
+  // The 3D pass waits: the title is all UI, and a software driver compiles each program on its first draw.
   ui_ = std::make_unique<UiPass>(*font_);
   multisample_ = std::make_unique<MultisampleTarget>();
   GLint maxSamples = 0;
@@ -47,6 +47,15 @@ Renderer::Renderer(const std::string& resourceDir, const std::string& fontFile) 
                         name.find("softpipe") != std::string::npos ||
                         name.find("SwiftShader") != std::string::npos;
   setMultisampling(software ? 0 : 4);
+}
+
+void Renderer::compileRest() {
+  if (!meshes_) meshes_ = std::make_unique<MeshPass>();
+  ui_->compileSolidProgram();
+}
+
+bool Renderer::restCompiled() const noexcept {
+  return meshes_ != nullptr && ui_->hasSolidProgram();
 }
 
 void Renderer::setMultisampling(int samples) {
@@ -121,8 +130,11 @@ void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, i
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  meshes_->prepare(frame);
-  stats_.particles = meshes_->particleCount();
+  if (!meshes_ && (!frame.cameras.empty() || !frame.effects.empty())) meshes_ = std::make_unique<MeshPass>();
+  if (meshes_) {
+    meshes_->prepare(frame);
+    stats_.particles = meshes_->particleCount();
+  }
   // The 3D pass goes through a multisampled buffer of the area's size unless the target has samples of
   // its own already (a browser canvas asked for antialiasing).
   GLint target = 0;

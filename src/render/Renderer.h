@@ -22,8 +22,8 @@ class UiPass;
 /// Draws Frames with OpenGL ES 3.0 (or WebGL2). Construct and use it only while its GL context is current.
 class Renderer {
  public:
-  /// Loads the UI font `fontFile` from `resourceDir` and builds the GL resources. Throws RenderError when
-  /// there is no ES 3 context, the font is missing or a shader fails.
+  /// Loads the UI font `fontFile` from `resourceDir` and builds what a screen of UI needs. Throws
+  /// RenderError when there is no ES 3 context, the font is missing or a shader fails.
   explicit Renderer(const std::string& resourceDir,
                     const std::string& fontFile = FontAtlas::kDefaultFontFile);
   ~Renderer();
@@ -41,6 +41,12 @@ class Renderer {
   /// What fills a surface around the picture.
   static constexpr glm::vec4 kBarColor{0.02f, 0.02f, 0.03f, 1.0f};
   [[nodiscard]] const RenderStats& stats() const noexcept { return stats_; }
+
+  /// Builds what the title's first frame does without: the 3D pass and the UI's plain-colour program.
+  /// Call it once that frame is shown; a frame that needs the 3D pass sooner builds it itself. Throws
+  /// RenderError when a shader fails.
+  void compileRest();
+  [[nodiscard]] bool restCompiled() const noexcept;
 
   /// Samples per pixel for the 3D pass' smooth edges; 0 or 1 draws it directly. By default 4 where the
   /// driver has them, except on software rasterisers, where each sample costs as much as a pixel.

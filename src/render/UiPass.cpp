@@ -58,9 +58,7 @@ UiPass::UiPass(FontAtlas& font)
       program_("ui", kVertexShader, kFragmentShader),
       uScreen_(program_.uniform("u_screen")),
       uCoverage_(program_.uniform("u_coverage")),
-      uTexture_(program_.uniform("u_texture")),
-      solidProgram_("ui-solid", kVertexShader, kSolidFragmentShader),
-      uSolidScreen_(solidProgram_.uniform("u_screen")) {
+      uTexture_(program_.uniform("u_texture")) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -103,6 +101,13 @@ UiPass::~UiPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
+void UiPass::compileSolidProgram() {
+  if (solidProgram_) return;
+  auto program = std::make_unique<ShaderProgram>("ui-solid", kVertexShader, kSolidFragmentShader);
+  uSolidScreen_ = program->uniform("u_screen");
+  solidProgram_ = std::move(program);
+}
+
 void UiPass::uploadAtlas() {
   if (!font_.dirty()) return;
   // Whole rows of the changed band: one contiguous copy, no unpack row-length state needed.
@@ -131,8 +136,10 @@ void UiPass::draw(const UiList& list, int width, int height, const std::vector<u
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 
-  solidProgram_.use();
-  glUniform2f(uSolidScreen_, static_cast<float>(width), static_cast<float>(height));
+  if (solidProgram_) {
+    solidProgram_->use();
+    glUniform2f(uSolidScreen_, static_cast<float>(width), static_cast<float>(height));
+  }
   program_.use();
   glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(uTexture_, 0);
@@ -146,15 +153,17 @@ void UiPass::draw(const UiList& list, int width, int height, const std::vector<u
   bool solidInUse = false;
   for (const UiBatch& batch : mesher_.batches()) {
     if (batch.count == 0) continue;
-    if (batch.solid != solidInUse) {
-      solidInUse = batch.solid;
+    // Without its own program a plain run is an atlas run: texture 0, white texels.
+    const bool solid = batch.solid && solidProgram_;
+    if (solid != solidInUse) {
+      solidInUse = solid;
       if (solidInUse) {
-        solidProgram_.use();
+        solidProgram_->use();
       } else {
         program_.use();
       }
     }
-    if (batch.solid) {
+    if (solid) {
       glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
       stats.drawCalls += 1;
       continue;

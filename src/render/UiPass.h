@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "render/FontAtlas.h"
@@ -22,6 +23,10 @@ class UiPass {
   /// `textures[id - 1]` is the GL texture of TextureId id (0 where destroyed); unknown ids draw untextured.
   void draw(const UiList& list, int width, int height, const std::vector<unsigned>& textures,
             RenderStats& stats);
+  /// Compiles the program of plain-colour runs. Until then they are drawn through the atlas' white
+  /// texels, which gives the same pixels at the cost of a texture fetch for each.
+  void compileSolidProgram();
+  [[nodiscard]] bool hasSolidProgram() const noexcept { return solidProgram_ != nullptr; }
 
  private:
   void uploadAtlas();
@@ -32,8 +37,8 @@ class UiPass {
   int uScreen_;
   int uCoverage_;
   int uTexture_;
-  ShaderProgram solidProgram_;
-  int uSolidScreen_;
+  std::unique_ptr<ShaderProgram> solidProgram_;
+  int uSolidScreen_ = -1;
   unsigned vao_ = 0;
   unsigned buffer_ = 0;
   std::size_t capacity_ = 0;

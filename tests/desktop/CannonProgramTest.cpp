@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -227,6 +228,38 @@ TEST(CannonProgram, AutoplayPlaysTheGameInTheWindowProgram) {
                               display.environment(), dir.path());
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.out.find("scene Scene1"), std::string::npos) << o.out;
+}
+
+TEST(CannonProgram, ABenchmarkSaysWhenTheFirstFrameWasShownAndWhereTheTimeWent) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const fs::path log = dir.path() / "game.log";
+  const Outcome o = runCannon({"--prefs", (dir.path() / "p.json").string(), "--log", log.string(), "--size",
+                               "180x320", "--bench-frames", "2"},
+                              display.environment(), dir.path());
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const std::regex line(R"(cannon: (start-up: first frame shown ([0-9.]+) ms after launch \((.*)\))\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(o.out, m, line)) << o.out;
+  const double total = std::stod(m[2].str());
+  EXPECT_GT(total, 0.0);
+  const std::string stretches = m[3].str();
+  const std::regex stretch(R"(([a-zA-Z -]+) ([0-9.]+) ms(, )?)");
+  std::vector<std::string> names;
+  double sum = 0.0;
+  for (auto it = std::sregex_iterator(stretches.begin(), stretches.end(), stretch);
+       it != std::sregex_iterator(); ++it) {
+    names.push_back((*it)[1].str());
+    sum += std::stod((*it)[2].str());
+  }
+  const std::vector<std::string> expected{"engine", "window and GL context", "renderer", "the rest of set-up",
+                                          "first frame"};
+  EXPECT_EQ(names, expected) << stretches;
+  // Each figure is rounded to a tenth.
+  EXPECT_NEAR(sum, total, 0.05 * static_cast<double>(names.size() + 1))
+      << "the stretches add up to the whole";
+  EXPECT_NE(readAll(log).find(m[1].str()), std::string::npos) << "the same line is in the log";
 }
 
 TEST(CannonProgram, WithoutADisplayTheGameSaysSoAndStops) {

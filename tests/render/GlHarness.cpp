@@ -71,6 +71,8 @@ GlHarness::GlHarness() {
   openWindow();
   keepGraphicsDriversLoaded();
   renderer_ = std::make_unique<render::Renderer>(std::string(CANNON_BUILD_DIR) + "/resources");
+  // The pictures tested are the ones of every frame after a game's first.
+  renderer_->compileRest();
 }
 
 void GlHarness::openWindow() {

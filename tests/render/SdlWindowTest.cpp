@@ -135,6 +135,8 @@ TEST_F(SdlWindowTest, TranslatesKeysPointersAndFingers) {
 }
 
 TEST_F(SdlWindowTest, AControllerPluggedInIsHeardUntilItIsPulledOut) {
+  // The game opens them once its first frame is shown.
+  GlHarness::instance().window().openGamePads();
   drain();
   // The test's window never has the focus, and SDL keeps a controller's input from a window without it.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

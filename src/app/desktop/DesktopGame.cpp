@@ -136,6 +136,7 @@ int DesktopGame::setUp() {
     return 2;
   }
   fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, options_.showFps);
+  startup_.mark("engine");
 
   desktop::WindowConfig config;
   config.width = options_.width;
@@ -152,9 +153,11 @@ int DesktopGame::setUp() {
   config.requireDisplay = !options_.benchFrames && !options_.screenshotAt;
   try {
     window_ = std::make_unique<desktop::SdlWindow>(config);
+    startup_.mark("window and GL context");
     setWindowIcon();
     LeakCheckSupport::KeepGraphicsDriversLoaded();
     renderer_ = std::make_unique<render::Renderer>(resourcesDir_);
+    startup_.mark("renderer");
   } catch (const std::exception& e) {
     const std::string problem = "cannot start: " + platform::TextExcerpt::Of(e.what(), 300);
     fail(problem);
@@ -208,6 +211,7 @@ int DesktopGame::setUp() {
     resize(drawable.width, drawable.height);
   }
   engine_->LoadScene(options_.scene);
+  startup_.mark("the rest of set-up");
   return 0;
 }
 
@@ -256,6 +260,7 @@ int DesktopGame::play() {
         picture_->markShown();
         redraw_ = false;
         presented = true;
+        if (!firstFrameShown_) afterFirstFrame();
       }
     }
     // Nothing new was shown (or the last swap did not wait for the screen: no vsync, a virtual display,
@@ -322,6 +327,7 @@ int DesktopGame::bench() {
     build();
     draw();
     window_->swap();
+    if (!firstFrameShown_) afterFirstFrame();
     drawCalls += renderer_->stats().drawCalls;
     busiest = std::max(busiest, renderer_->stats().instances);
     ++windowFrames;
@@ -348,6 +354,20 @@ int DesktopGame::bench() {
       drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, busiest,
       engine_->activeScene().name.c_str(), runClock_);
   return 0;
+}
+
+void DesktopGame::afterFirstFrame() {
+  firstFrameShown_ = true;
+  startup_.mark("first frame");
+  const std::string report = startup_.report("first frame shown");
+  platform::Debug::Log(report);
+  if (options_.benchFrames) {
+    std::printf("cannon: %s\n", report.c_str());
+    std::fflush(stdout);
+  }
+  // The game scene's first frame must not wait for these, and the title's did not need them.
+  renderer_->compileRest();
+  window_->openGamePads();
 }
 
 bool DesktopGame::pollEvents() {

@@ -9,6 +9,7 @@
 #include "app/common/PortraitFrame.h"
 #include "app/common/SaveNotice.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/StartupClock.h"
 
 namespace desktop {
 class SdlWindow;
@@ -74,6 +75,8 @@ class DesktopGame {
   void draw();
   /// Handles the window's events; false once the player closed the window.
   bool pollEvents();
+  /// Once the first frame is shown: its time to the log, then the set-up it did not wait for.
+  void afterFirstFrame();
   void act(FrontEndAction action, const desktop::WindowEvent& event);
   /// The surface the game is drawn on (the window's drawable, or a screenshot's picture) has a new size.
   void resize(int width, int height);
@@ -109,6 +112,8 @@ class DesktopGame {
   FixedStepClock clock_;
   double runClock_ = 0.0;
   /// Something outside the game changed what the window shows (a resize, an uncovered window).
+  StartupClock startup_;
+  bool firstFrameShown_ = false;
   bool redraw_ = true;
   bool minimized_ = false;
 };

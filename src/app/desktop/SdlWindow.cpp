@@ -112,7 +112,10 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   setVsync(config.vsync);
-  pads_ = std::make_unique<GamePads>();
+}
+
+void SdlWindow::openGamePads() {
+  if (!pads_) pads_ = std::make_unique<GamePads>();
 }
 
 SdlWindow::~SdlWindow() {

@@ -98,6 +98,9 @@ class SdlWindow {
   /// Takes the next translated event; false when there is none left this frame.
   bool pollEvent(WindowEvent& event);
   void swap();
+  /// Starts game controller support; until then controllers send no events. Those already plugged in
+  /// arrive as PadAdded events then.
+  void openGamePads();
   /// Returns false when the driver refused to change the swap interval.
   bool setVsync(bool on);
   void setFullscreen(bool on);

@@ -10,10 +10,12 @@
 #include "app/desktop/DesktopLog.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSettings.h"
+#include "app/desktop/StartupClock.h"
 #include "platform/log/TextExcerpt.h"
 #include "platform/prefs/FilePrefsStore.h"
 
 int main(int argc, char** argv) {
+  StartupClock::Launch();
   DesktopOptions options;
   try {
     options = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));

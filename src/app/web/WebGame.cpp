@@ -230,6 +230,8 @@ void WebGame::tick(double nowMs) {
   const int due = clock_.advance(elapsed);
   for (int i = 0; i < due && !engine_->quitRequested(); ++i) step();
   bool drew = false;
+  // The first picture went out without what only later screens need; build that before the next one.
+  if (shownOnce_ && renderer_ && !contextLost_ && !renderer_->restCompiled()) renderer_->compileRest();
   if ((due > 0 || needsDraw_) && renderer_ && !contextLost_) {
     picture_->build(*engine_, sounds_.get());
     // A menu or a paused run shows the same picture frame after frame: draw it once.
@@ -237,6 +239,7 @@ void WebGame::tick(double nowMs) {
       draw();
       picture_->markShown();
       drew = true;
+      shownOnce_ = true;
     }
   } else if (due > 0) {
     // Nothing can be drawn (a lost context), but the frames' moments are still heard.

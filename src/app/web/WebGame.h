@@ -133,5 +133,6 @@ class WebGame {
   bool hidden_ = false;
   bool soundUnlocked_ = false;
   bool needsDraw_ = true;
+  bool shownOnce_ = false;
   bool firstFrameShown_ = false;
 };
