@@ -35,6 +35,19 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t /*size*/) noexcept {
   std::free(p);
 }
+// Over-aligned records count too.
+void* operator new(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t /*align*/) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t /*size*/, std::align_val_t /*align*/) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -66,7 +79,7 @@ void buildField(Engine& e, int count) {
     o.transform().setPosition(
         {static_cast<float>(i % 50) * 2.0f - 50.0f, 0.0f, static_cast<float>(i / 50) * 2.0f});
     auto& r = o.AddComponent<Renderer>();
-    r.shape = static_cast<PrimitiveShape>(i % 5);
+    r.setShape(static_cast<PrimitiveShape>(i % 5));
     o.AddComponent<Counter>();
   }
 }

@@ -258,7 +258,7 @@ void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
   const float now = static_cast<float>(engine.time().time);
   for (const platform::Renderer* r : engine.module<platform::VisibilitySystem>().renderers()) {
     EffectKind kind = EffectKind::Boom;
-    const bool effect = effectKindOf(r->effect, kind);
+    const bool effect = effectKindOf(r->effect(), kind);
     // Hidden from every camera: not drawn, but a burst still counts as started for its sound.
     if (!effect && !r->isVisible()) continue;
     if (!effect) {
@@ -275,7 +275,7 @@ void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
         continue;
       }
       MeshInstance m;
-      m.shape = shapeOf(r->shape);
+      m.shape = shapeOf(r->shape());
       m.world = r->localToWorldMatrix();
       m.color = toVec4(r->color);
       if (flashLookup_) m.color = flashed(m.color, flashLookup_(object));
@@ -297,7 +297,7 @@ void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
     burst.direction = glm::length(forward) > 1e-6f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
     const float axisScale =
         std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(forward)});
-    burst.scale = r->effectRadius * axisScale / reachOf(kind);
+    burst.scale = r->effectRadius() * axisScale / reachOf(kind);
     nextSeen_[key] = r->effectStartTime;
     const auto seen = seenBursts_.find(key);
     if (seen == seenBursts_.end() || seen->second != r->effectStartTime) started_.push_back(burst);

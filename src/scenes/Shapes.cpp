@@ -9,21 +9,21 @@ using namespace platform;
 Renderer& Shapes::Add(GameObject& object, const SpawnFrame& frame, PrimitiveShape shape, Color color,
                       const Vector3& size, const Vector3& offset, const Vector3& eulerDegrees) {
   auto& r = object.AddComponent<Renderer>();
-  r.shape = shape;
+  r.setShape(shape);
   r.color = color;
-  r.meshOffset = frame.Offset(offset);
-  r.meshRotation = frame.Rotation(eulerDegrees);
-  r.meshScale = size;
+  r.setMeshOffset(frame.Offset(offset));
+  r.setMeshRotation(frame.Rotation(eulerDegrees));
+  r.setMeshScale(size);
   return r;
 }
 
 Renderer& Shapes::Effect(GameObject& object, EffectKind kind, Color color, float radius,
                          const Vector3& offset) {
   auto& r = object.AddComponent<Renderer>();
-  r.effect = kind;
+  r.setEffect(kind);
   r.color = color;
-  r.effectRadius = radius;
-  r.meshOffset = offset;
+  r.setEffectRadius(radius);
+  r.setMeshOffset(offset);
   return r;
 }
 

@@ -7,7 +7,7 @@ void WorldBar::LateUpdate() {
   Renderer* bar = fill.get();
   if (!image || !bar) return;
   const float shown = length * image->fillAmount();
-  bar->meshScale.x = shown;
+  bar->setMeshScale({shown, bar->meshScale().y, bar->meshScale().z});
   // The bar stays pinned at its left end.
-  bar->meshOffset.x = (shown - length) * 0.5f;
+  bar->setMeshOffset({(shown - length) * 0.5f, bar->meshOffset().y, bar->meshOffset().z});
 }

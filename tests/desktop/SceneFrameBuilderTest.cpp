@@ -121,10 +121,10 @@ TEST_F(BuilderFixture, RendererWorldMatrixColourAndShapeReachTheFrame) {
     child.transform().setLocalPosition({0, 0, 1});
     child.transform().setLocalEulerAngles({0, 90, 0});
     auto& r = child.AddComponent<Renderer>();
-    r.shape = PrimitiveShape::Cone;
+    r.setShape(PrimitiveShape::Cone);
     r.color = {0.2f, 0.4f, 0.6f, 0.5f};
-    r.meshOffset = {0, 0.5f, 0};
-    r.meshScale = {1, 3, 1};
+    r.setMeshOffset({0, 0.5f, 0});
+    r.setMeshScale({1, 3, 1});
   });
   const render::Frame& f = build();
   ASSERT_EQ(f.meshes.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(BuilderFixture, EveryPrimitiveShapeMapsToTheSameRenderShape) {
     for (const auto& [shape, expected] : table) {
       auto& o = e.CreateObject("Shape");
       o.transform().setPosition({0, 0, 10});
-      o.AddComponent<Renderer>().shape = shape;
+      o.AddComponent<Renderer>().setShape(shape);
     }
   });
   const render::Frame& f = build();
@@ -225,9 +225,9 @@ TEST_F(BuilderFixture, EffectRenderersBecomeBurstsThatAgeAndAreReportedOnceWhenT
     auto& boom = e.CreateObject("Boom");
     boom.transform().setPosition({2, 1, 10});
     auto& r = boom.AddComponent<Renderer>();
-    r.effect = EffectKind::Boom;
-    r.effectRadius = 4.0f;
-    r.meshOffset = {0, 1, 0};
+    r.setEffect(EffectKind::Boom);
+    r.setEffectRadius(4.0f);
+    r.setMeshOffset({0, 1, 0});
   });
   const Renderer& r = *find("Boom").GetComponent<Renderer>();
   const render::Frame& f = build();

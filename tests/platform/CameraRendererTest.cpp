@@ -22,18 +22,18 @@ void expectBounds(const Bounds& b, const Vector3& center, const Vector3& extents
 TEST(Renderer, LocalBoundsOfEachUnitShapeWithItsOwnPlacement) {
   HeadlessDriver driver;
   Renderer& r = driver.engine().CreateObject("Shape").AddComponent<Renderer>();
-  r.meshOffset = {0, 1, 0};
-  r.meshScale = {2, 1, 4};
+  r.setMeshOffset({0, 1, 0});
+  r.setMeshScale({2, 1, 4});
   for (PrimitiveShape s :
        {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Cone}) {
-    r.shape = s;
+    r.setShape(s);
     expectBounds(r.localBounds(), {0, 1, 0}, {1, 0.5f, 2});
   }
-  r.shape = PrimitiveShape::Plane;
+  r.setShape(PrimitiveShape::Plane);
   expectBounds(r.localBounds(), {0, 1, 0}, {1, 0, 2});
 
-  r.shape = PrimitiveShape::Box;
-  r.meshRotation = Euler(0, 90, 0);  // the shape turned inside its object swaps x and z
+  r.setShape(PrimitiveShape::Box);
+  r.setMeshRotation(Euler(0, 90, 0));  // the shape turned inside its object swaps x and z
   expectBounds(r.localBounds(), {0, 1, 0}, {2, 0.5f, 1});
 }
 
@@ -45,15 +45,15 @@ TEST(Renderer, WorldBoundsFollowTheObjectItsParentsAndRotation) {
   GameObject& child = parent.CreateChild("Child");
   child.transform().setLocalPosition({0, 0, 5});
   Renderer& r = child.AddComponent<Renderer>();
-  r.meshScale = {1, 1, 3};
+  r.setMeshScale({1, 1, 3});
   expectBounds(r.bounds(), {10, 0, 10}, {1, 1, 3});
 
   child.transform().setLocalEulerAngles({0, 45, 0});
   const float diag = (1.0f + 3.0f) * std::sqrt(0.5f);  // box corners swing out on both axes
   expectBounds(r.bounds(), {10, 0, 10}, {diag, 1, diag}, 1e-4f);
 
-  r.shape = PrimitiveShape::Sphere;
-  r.meshScale = Vector3(1.0f);
+  r.setShape(PrimitiveShape::Sphere);
+  r.setMeshScale(Vector3(1.0f));
   expectBounds(r.bounds(), {10, 0, 10}, {1, 1, 1}, 1e-4f);  // a turned ball keeps a tight box
 }
 
@@ -69,10 +69,10 @@ TEST(Renderer, EffectBurstHasTheBoundsOfItsReachAndStartsWhenItAwakes) {
   // As a template would: fields set before the copy awakes.
   PrefabRef burst = MakePrefab("Burst", [](GameObject& g) {
     auto& fx = g.AddComponent<Renderer>();
-    fx.effect = EffectKind::Boom;
-    fx.effectRadius = 1.5f;
-    fx.meshOffset = {0, 1, 0};
-    fx.meshScale = {0.1f, 0.1f, 0.1f};  // the shape's size does not matter to a burst
+    fx.setEffect(EffectKind::Boom);
+    fx.setEffectRadius(1.5f);
+    fx.setMeshOffset({0, 1, 0});
+    fx.setMeshScale({0.1f, 0.1f, 0.1f});  // the shape's size does not matter to a burst
   });
   GameObject& copy = Instantiate(burst, {1, 2, 3}, kIdentity);
   copy.transform().setLocalScale(Vector3(2.0f));
@@ -83,7 +83,7 @@ TEST(Renderer, EffectBurstHasTheBoundsOfItsReachAndStartsWhenItAwakes) {
 
   driver.step(10);
   r.PlayEffect(EffectKind::Muzzle);
-  EXPECT_EQ(r.effect, EffectKind::Muzzle);
+  EXPECT_EQ(r.effect(), EffectKind::Muzzle);
   EXPECT_FLOAT_EQ(r.effectStartTime, Time::time());
   expectBounds(r.bounds(), {1, 2, 3}, Vector3(2.0f));
 }

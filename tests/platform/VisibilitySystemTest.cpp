@@ -221,7 +221,7 @@ TEST_F(VisibilityFixture, SeveralRenderersMakeOneObjectLevelChange) {
     o.transform().setPosition(kAside);
     near = o.AddComponent<Renderer>();
     far = o.AddComponent<Renderer>();
-    far->meshOffset = {100, 0, 0};  // one object drawing a shape well away from its transform
+    far->setMeshOffset({100, 0, 0});  // one object drawing a shape well away from its transform
     w = o.AddComponent<Watcher>();
   });
   EXPECT_EQ(w->visible, 0);
@@ -232,7 +232,7 @@ TEST_F(VisibilityFixture, SeveralRenderersMakeOneObjectLevelChange) {
   EXPECT_TRUE(near->isVisible());
   EXPECT_FALSE(far->isVisible());
 
-  far->meshOffset = {0, 0, 5};
+  far->setMeshOffset({0, 0, 5});
   driver.step();
   near->enabled = false;  // a disabled renderer is not seen
   driver.step();
@@ -340,11 +340,11 @@ TEST_F(VisibilityFixture, KeptAnswersFollowEveryKindOfChange) {
       {"and on again, nothing else changed", [&] { r.enabled = true; }},
       {"its shape is moved aside",
        [&] {
-         r.meshOffset = {200, 0, 0};
+         r.setMeshOffset({200, 0, 0});
        }},
       {"and back",
        [&] {
-         r.meshOffset = {0, 0, 0};
+         r.setMeshOffset({0, 0, 0});
        }},
       {"its parent is switched off", [&] { holder->SetActive(false); }},
       {"and on again", [&] { holder->SetActive(true); }},
@@ -359,4 +359,119 @@ TEST_F(VisibilityFixture, KeptAnswersFollowEveryKindOfChange) {
   }
   EXPECT_EQ(w->visible, 6);
   EXPECT_EQ(w->invisible, 5);
+}
+
+TEST_F(VisibilityFixture, EveryChangeOfTheShapeIsSeenByTheNextStep) {
+  // Each row puts one renderer somewhere, then changes one field of its shape so that the box crosses
+  // the front camera's edge while the object itself stays put.
+  struct Row {
+    const char* what;
+    Vector3 at;
+    std::function<void(Renderer&)> before;
+    std::function<void(Renderer&)> change;
+    bool seenBefore;
+  };
+  const std::vector<Row> rows = {
+      {"the shape moved aside", kAhead, [](Renderer&) {},
+       [](Renderer& r) {
+         r.setMeshOffset({200, 0, 0});
+       },
+       true},
+      {"the shape stretched into view", kAside, [](Renderer&) {},
+       [](Renderer& r) {
+         r.setMeshScale({400, 1, 1});
+       },
+       false},
+      {"a long shape turned across the view",
+       {0, 0, -10},
+       [](Renderer& r) {
+         r.setMeshScale({1, 1, 40});
+       },
+       [](Renderer& r) { r.setMeshRotation(Euler(0, 90, 0)); },
+       true},
+      {"a box just over the top flattened to a plane",
+       {0, 6.1f, 10},
+       [](Renderer&) {},
+       [](Renderer& r) { r.setShape(PrimitiveShape::Plane); },
+       true},
+      {"a burst in place of a tall shape",
+       {0, 0, -10},
+       [](Renderer& r) {
+         r.setMeshScale({1, 1, 40});
+       },
+       [](Renderer& r) { r.setEffect(EffectKind::Boom); },
+       true},
+      {"a burst's reach grown into view", kAside, [](Renderer& r) { r.setEffect(EffectKind::Boom); },
+       [](Renderer& r) { r.setEffectRadius(200); }, false},
+  };
+  for (const Row& row : rows) {
+    Ref<Renderer> r;
+    load([&](Engine& e) {
+      addCameras(e);
+      GameObject& o = e.CreateObject("Shape");
+      o.transform().setPosition(row.at);
+      r = o.AddComponent<Renderer>();
+      row.before(*r);
+    });
+    driver.step(2);
+    ASSERT_EQ(r->isVisible(), row.seenBefore) << row.what;
+    row.change(*r);
+    driver.step();
+    EXPECT_EQ(r->isVisible(), !row.seenBefore) << row.what;
+    EXPECT_EQ(front->frustum().Intersects(r->bounds()), !row.seenBefore) << row.what;
+  }
+}
+
+TEST_F(VisibilityFixture, ObjectsComingAndGoingKeepCreationOrder) {
+  // Renderers given to older objects, objects removed and new ones made, all between two steps: the
+  // callbacks and the draw list still follow the objects' creation order.
+  std::vector<Ref<GameObject>> objects;
+  load([&](Engine& e) {
+    addCameras(e);
+    for (const char* name : {"A", "B", "C", "D"}) objects.push_back(e.CreateObject(name));
+    for (const char* name : {"B", "D"}) {
+      GameObject& o = *GameObject::Find(name);
+      o.transform().setPosition(kAside);
+      o.AddComponent<Renderer>();
+      o.AddComponent<Watcher>();
+    }
+  });
+  Engine& e = driver.engine();
+  VisibilitySystem& system = e.module<VisibilitySystem>();
+  ASSERT_TRUE(events.empty());
+
+  Destroy(*objects[1]);   // B goes at the end of this frame
+  for (int i : {2, 0}) {  // C, then A: both older than D
+    objects[static_cast<size_t>(i)]->transform().setPosition(kAside);
+    objects[static_cast<size_t>(i)]->AddComponent<Renderer>();
+    objects[static_cast<size_t>(i)]->AddComponent<Watcher>();
+  }
+  Renderer& second = objects[0]->AddComponent<Renderer>();  // A's second
+  GameObject& newest = e.CreateObject("E");
+  newest.transform().setPosition(kAside);
+  Renderer& last = newest.AddComponent<Renderer>();
+  newest.AddComponent<Watcher>();
+  EXPECT_FALSE(system.isSeen(*objects[0])) << "not yet tested";
+  driver.step();
+
+  for (const char* name : {"A", "C", "D", "E"}) GameObject::Find(name)->transform().setPosition(kAhead);
+  driver.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"A+", "C+", "D+", "E+"}));
+  const std::vector<Renderer*> drawn = system.renderers();
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(drawn[0], objects[0]->GetComponent<Renderer>().get());
+  EXPECT_EQ(drawn[1], &second);
+  EXPECT_EQ(drawn[2], objects[2]->GetComponent<Renderer>().get());
+  EXPECT_EQ(drawn[3], objects[3]->GetComponent<Renderer>().get());
+  EXPECT_EQ(drawn[4], &last);
+  for (Renderer* r : drawn) EXPECT_TRUE(r->isVisible()) << r->name();
+
+  // Removed in one frame, each says so as it goes; what stays keeps its answer.
+  Destroy(*objects[3]);
+  Destroy(*objects[0]);
+  driver.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"A+", "C+", "D+", "E+", "D-", "A-"}));
+  EXPECT_EQ(system.renderers(), (std::vector<Renderer*>{objects[2]->GetComponent<Renderer>().get(), &last}));
+  EXPECT_TRUE(system.isSeen(newest));
+  EXPECT_EQ(g_onCamera, 2);
 }

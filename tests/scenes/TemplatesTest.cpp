@@ -84,7 +84,7 @@ TEST_F(SceneFixture, EffectTemplatesAreBurstsThatCleanThemselvesUp) {
   for (const PrefabRef& p : {t.muzzle, t.screwSplash, t.boom}) {
     GameObject& copy = engine().Instantiate(p, {}, kIdentity);
     EXPECT_TRUE(copy.GetComponent<ParticleManager>()) << p->name();
-    EXPECT_NE(component<Renderer>(copy).effect, EffectKind::None) << p->name();
+    EXPECT_NE(component<Renderer>(copy).effect(), EffectKind::None) << p->name();
   }
   EXPECT_TRUE(engine().Instantiate(t.bossAppear, {}, kIdentity).GetComponent<CameraDestroy>());
 }

@@ -7,7 +7,6 @@
 
 #include "platform/camera/VisibilitySystem.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Affine.h"
 
 namespace platform {
 
@@ -29,39 +28,82 @@ Bounds ellipsoidUnder(const Affine& m) {
   return {m.translation, Vector3(half(0), half(1), half(2))};
 }
 
-Bounds boundsUnder(const Renderer& r, const Affine& toSpace) {
-  if (r.effect != EffectKind::None) {
-    const float diameter = 2.0f * std::fabs(r.effectRadius);
-    return ellipsoidUnder(toSpace * Affine::Trs(r.meshOffset, kIdentity, Vector3(diameter)));
+template <class T>
+bool sameBits(const T& a, const T& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Only a real change moves the version on, so setting the same value every frame costs no new bounds.
+template <class T>
+void assign(T& field, const T& value, std::uint64_t& version) noexcept {
+  if (sameBits(field, value)) return;
+  field = value;
+  ++version;
+}
+
+}  // namespace
+
+void Renderer::setShape(PrimitiveShape shape) noexcept {
+  assign(shape_, shape, shapeVersion_);
+}
+void Renderer::setEffect(EffectKind effect) noexcept {
+  assign(effect_, effect, shapeVersion_);
+}
+void Renderer::setEffectRadius(float radius) noexcept {
+  assign(effectRadius_, radius, shapeVersion_);
+}
+void Renderer::setMeshOffset(const Vector3& offset) noexcept {
+  assign(meshOffset_, offset, shapeVersion_);
+}
+void Renderer::setMeshScale(const Vector3& scale) noexcept {
+  assign(meshScale_, scale, shapeVersion_);
+}
+void Renderer::setMeshRotation(const Quaternion& rotation) noexcept {
+  assign(meshRotation_, rotation, shapeVersion_);
+}
+
+const Renderer::Placement& Renderer::placement() const {
+  if (placementVersion_ == shapeVersion_) return placement_;
+  Placement p;
+  if (effect_ != EffectKind::None) {
+    const float diameter = 2.0f * std::fabs(effectRadius_);
+    p = {Placement::Ellipsoid, true, Affine::Trs(meshOffset_, kIdentity, Vector3(diameter))};
+  } else {
+    p.kind = shape_ == PrimitiveShape::Sphere  ? Placement::Ellipsoid
+             : shape_ == PrimitiveShape::Plane ? Placement::Plane
+                                               : Placement::Box;
+    // Most renderers draw their shape exactly where their object is.
+    p.moved = !(meshOffset_ == Vector3(0.0f) && meshScale_ == Vector3(1.0f) && meshRotation_ == kIdentity);
+    if (p.moved)
+      p.mesh = Affine::Trs(meshOffset_, glm::normalize(SanitizeRotation(meshRotation_)), meshScale_);
   }
-  // Most renderers draw their shape exactly where their object is.
-  const bool plain =
-      r.meshOffset == Vector3(0.0f) && r.meshScale == Vector3(1.0f) && r.meshRotation == kIdentity;
-  const Affine m = plain
-                       ? toSpace
-                       : toSpace * Affine::Trs(r.meshOffset, glm::normalize(SanitizeRotation(r.meshRotation)),
-                                               r.meshScale);
-  switch (r.shape) {
-    case PrimitiveShape::Sphere:
+  placement_ = p;
+  placementVersion_ = shapeVersion_;
+  return placement_;
+}
+
+Bounds Renderer::boundsUnder(const Affine& toWorld) const {
+  const Placement& p = placement();
+  const Affine m = p.moved ? toWorld * p.mesh : toWorld;
+  switch (p.kind) {
+    case Placement::Ellipsoid:
       return ellipsoidUnder(m);
-    case PrimitiveShape::Plane:
+    case Placement::Plane:
       return boxUnder(m, {0.5f, 0.0f, 0.5f});
     default:
       return boxUnder(m, Vector3(0.5f));
   }
 }
 
-}  // namespace
-
 void Renderer::PlayEffect(EffectKind kind) {
-  effect = kind;
+  setEffect(kind);
   effectStartTime = static_cast<float>(gameObject().engine().time().time);
 }
 
 Matrix4 Renderer::meshMatrix() const {
-  return glm::scale(glm::translate(Matrix4(1.0f), meshOffset) *
-                        glm::mat4_cast(glm::normalize(SanitizeRotation(meshRotation))),
-                    meshScale);
+  return glm::scale(glm::translate(Matrix4(1.0f), meshOffset_) *
+                        glm::mat4_cast(glm::normalize(SanitizeRotation(meshRotation_))),
+                    meshScale_);
 }
 
 Matrix4 Renderer::localToWorldMatrix() const {
@@ -69,42 +111,23 @@ Matrix4 Renderer::localToWorldMatrix() const {
 }
 
 Bounds Renderer::localBounds() const {
-  return boundsUnder(*this, Affine{});
-}
-
-namespace {
-template <class T>
-bool sameBits(const T& a, const T& b) noexcept {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
-bool Renderer::shapeUnchanged() const noexcept {
-  const Shape& s = boundsShape_;
-  return s.shape == shape && s.effect == effect && sameBits(s.effectRadius, effectRadius) &&
-         sameBits(s.meshOffset, meshOffset) && sameBits(s.meshScale, meshScale) &&
-         sameBits(s.meshRotation, meshRotation);
-}
-
-void Renderer::refreshBounds() const {
-  // Worked out again only when the object (or a parent) moved or the shape's fields changed.
-  // Through the object, whose transform() is inline: this runs for every renderer in every frame.
-  const std::uint64_t version = gameObject().transform().worldVersion();
-  if (boundsValid_ && version == boundsVersion_ && shapeUnchanged()) return;
-  bounds_ = boundsUnder(*this, gameObject().transform().worldAffine());
-  boundsVersion_ = version;
-  boundsShape_ = Shape{shape, effect, effectRadius, meshOffset, meshScale, meshRotation};
-  boundsValid_ = true;
-  ++boundsSerial_;
+  return boundsUnder(Affine{});
 }
 
 Bounds Renderer::bounds() const {
-  refreshBounds();
+  // Worked out again only when the object (or a parent) moved or a field of the shape changed.
+  const Transform& t = gameObject().transform();
+  const std::uint64_t version = t.worldVersion();
+  if (version != boundsTransformVersion_ || shapeVersion_ != boundsShapeVersion_) {
+    bounds_ = boundsUnder(t.worldAffine());
+    boundsTransformVersion_ = version;
+    boundsShapeVersion_ = shapeVersion_;
+  }
   return bounds_;
 }
 
 void Renderer::Awake() {
-  if (effect != EffectKind::None) effectStartTime = static_cast<float>(gameObject().engine().time().time);
+  if (effect_ != EffectKind::None) effectStartTime = static_cast<float>(gameObject().engine().time().time);
 }
 
 void Renderer::onAttached() {

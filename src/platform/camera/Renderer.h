@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/math/Affine.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
@@ -18,21 +19,36 @@ enum class EffectKind { None, Muzzle, ScrewSplash, Boom };
 
 /// Makes its object visible to cameras and tells the front end what to draw. Cameras test its bounds;
 /// the VisibilitySystem sends the object OnBecameVisible/OnBecameInvisible.
+///
+/// What decides the bounds (shape, burst, placement of the shape) is set through setters, so that a
+/// renderer whose object did not move can tell it is unchanged without comparing every field.
 class Renderer : public Component {
- public:
-  PrimitiveShape shape = PrimitiveShape::Box;
-  Color color = Color::white();
-  /// Placement of the shape relative to its object, so the shape need not match the transform.
-  Vector3 meshOffset{0.0f};
-  Vector3 meshScale{1.0f};
-  Quaternion meshRotation{kIdentity};
+ private:
+  // First, beside the enabled flag: the visibility step reads these for every renderer in every frame.
+  std::uint64_t shapeVersion_ = 0;  // moves on whenever a field the bounds depend on changes
+  std::uint32_t slot_ = ~0u;        // the VisibilitySystem's record of this renderer
+  bool visible_ = false;
 
-  /// A particle burst drawn in place of the shape, centred on meshOffset.
-  EffectKind effect = EffectKind::None;
+ public:
+  Color color = Color::white();
   /// Game time (Time::time) the burst started; set when the renderer awakes and by PlayEffect.
   float effectStartTime = 0.0f;
+
+  [[nodiscard]] PrimitiveShape shape() const noexcept { return shape_; }
+  void setShape(PrimitiveShape shape) noexcept;
+  /// A particle burst drawn in place of the shape, centred on meshOffset.
+  [[nodiscard]] EffectKind effect() const noexcept { return effect_; }
+  void setEffect(EffectKind effect) noexcept;
   /// How far the burst's particles reach from its centre, in the object's local units.
-  float effectRadius = 1.0f;
+  [[nodiscard]] float effectRadius() const noexcept { return effectRadius_; }
+  void setEffectRadius(float radius) noexcept;
+  /// Placement of the shape relative to its object, so the shape need not match the transform.
+  [[nodiscard]] const Vector3& meshOffset() const noexcept { return meshOffset_; }
+  void setMeshOffset(const Vector3& offset) noexcept;
+  [[nodiscard]] const Vector3& meshScale() const noexcept { return meshScale_; }
+  void setMeshScale(const Vector3& scale) noexcept;
+  [[nodiscard]] const Quaternion& meshRotation() const noexcept { return meshRotation_; }
+  void setMeshRotation(const Quaternion& rotation) noexcept;
 
   /// Starts a burst of this kind now.
   void PlayEffect(EffectKind kind);
@@ -57,28 +73,29 @@ class Renderer : public Component {
 
  private:
   friend class VisibilitySystem;
-  // What the bounds were worked out from; equal bits give equal bounds.
-  struct Shape {
-    PrimitiveShape shape;
-    EffectKind effect;
-    float effectRadius;
-    Vector3 meshOffset;
-    Vector3 meshScale;
-    Quaternion meshRotation;
+  // How the unit shape sits in its object, worked out once per change of the fields above.
+  struct Placement {
+    enum Kind : std::uint8_t { Box, Ellipsoid, Plane } kind = Box;
+    bool moved = false;  // false: the shape sits exactly on its object, mesh is unused
+    Affine mesh{};
   };
-  [[nodiscard]] bool shapeUnchanged() const noexcept;
-  /// Brings the cached bounds up to date; boundsSerial_ counts the times they were worked out again.
-  void refreshBounds() const;
+  [[nodiscard]] const Placement& placement() const;
+  /// The box around the shape when its object's local-to-world is toWorld.
+  [[nodiscard]] Bounds boundsUnder(const Affine& toWorld) const;
 
-  bool visible_ = false;
-  mutable bool boundsValid_ = false;
-  mutable std::uint64_t boundsVersion_ = 0;
-  mutable Shape boundsShape_{};
+  PrimitiveShape shape_ = PrimitiveShape::Box;
+  EffectKind effect_ = EffectKind::None;
+  float effectRadius_ = 1.0f;
+  Vector3 meshOffset_{0.0f};
+  Vector3 meshScale_{1.0f};
+  Quaternion meshRotation_{kIdentity};
+
+  mutable std::uint64_t placementVersion_ = ~0ull;
+  mutable Placement placement_{};
+  // bounds() outside the visibility step: what they were last worked out from.
+  mutable std::uint64_t boundsTransformVersion_ = ~0ull;
+  mutable std::uint64_t boundsShapeVersion_ = 0;
   mutable Bounds bounds_{};
-  mutable std::uint64_t boundsSerial_ = 0;
-  // The visibility step's last test: which bounds it tested and the cameras' state it tested them against.
-  std::uint64_t testedSerial_ = 0;
-  std::uint64_t testedCameras_ = 0;
 };
 
 }  // namespace platform

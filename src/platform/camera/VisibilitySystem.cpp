@@ -24,6 +24,30 @@ bool sameFrustums(const std::vector<Frustum>& a, const std::vector<Frustum>& b) 
 }
 }  // namespace
 
+bool VisibilitySystem::test(Slot& slot, const Renderer& renderer, const Transform& transform) {
+  // A box is worked out again only when the object (or a parent) moved or the shape changed, and tested
+  // again only when the box or a camera moved.
+  const std::uint64_t version = transform.worldVersion();
+  if (version != slot.transformVersion || renderer.shapeVersion_ != slot.shapeVersion) {
+    slot.bounds = renderer.boundsUnder(transform.worldAffine());
+    slot.transformVersion = version;
+    slot.shapeVersion = renderer.shapeVersion_;
+    slot.testedCameras = 0;
+  }
+  if (slot.testedCameras != camerasState_) {
+    bool visible = false;
+    for (const Frustum& f : frustums_) {
+      if (f.Intersects(slot.bounds)) {
+        visible = true;
+        break;
+      }
+    }
+    slot.visible = visible;
+    slot.testedCameras = camerasState_;
+  }
+  return slot.visible;
+}
+
 void VisibilitySystem::onVisibility() {
   frustums_.swap(lastFrustums_);
   frustums_.clear();
@@ -35,31 +59,24 @@ void VisibilitySystem::onVisibility() {
   // A renderer whose box and cameras are as they were at its last test keeps that answer.
   if (!sameFrustums(frustums_, lastFrustums_)) ++camerasState_;
 
+  compact();
   // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
   changes_.clear();
+  const bool anyCamera = !frustums_.empty();
   for (Tracked& t : tracked_) {
-    const bool active = t.object->activeInHierarchy();
+    const GameObject& object = *t.object;
+    const bool active = object.activeInHierarchy();
     bool seen = false;
-    for (Renderer* r : t.renderers) {
+    Slot* const end = slots_.data() + t.first + t.count;
+    for (Slot* s = slots_.data() + t.first; s != end; ++s) {
+      Renderer& r = *s->renderer;
       bool visible = false;
-      if (active && r->enabled && !frustums_.empty()) {
-        r->refreshBounds();
-        if (r->testedCameras_ == camerasState_ && r->testedSerial_ == r->boundsSerial_) {
-          visible = r->visible_;
-        } else {
-          for (const Frustum& f : frustums_) {
-            if (f.Intersects(r->bounds_)) {
-              visible = true;
-              break;
-            }
-          }
-          r->testedSerial_ = r->boundsSerial_;
-          r->testedCameras_ = camerasState_;
-        }
+      if (active && r.enabled && anyCamera) {
+        visible = test(*s, r, object.transform());
       } else {
-        r->testedCameras_ = 0;  // untested: the next test is a real one
+        s->testedCameras = 0;  // untested: the next test is a real one
       }
-      r->visible_ = visible;
+      if (r.visible_ != visible) r.visible_ = visible;
       seen = seen || visible;
     }
     if (seen != t.seen) {
@@ -76,9 +93,10 @@ void VisibilitySystem::onObjectRemoving(GameObject& object, bool sceneUnload) {
   Tracked* t = find(object);
   if (!t || !t->seen) return;
   t->seen = false;
-  for (Renderer* r : t->renderers) {
-    r->visible_ = false;
-    r->testedCameras_ = 0;
+  for (Slot* s = slots_.data() + t->first; s != slots_.data() + t->first + t->count; ++s) {
+    if (!s->renderer) continue;
+    s->renderer->visible_ = false;
+    s->testedCameras = 0;
   }
   // A whole scene going away is not the object leaving the view.
   if (!sceneUnload) dispatch(object, false);
@@ -99,11 +117,12 @@ void VisibilitySystem::dispatch(GameObject& object, bool visible) {
 }
 
 const std::vector<Renderer*>& VisibilitySystem::renderers() const {
+  compact();
   drawList_.clear();
   for (const Tracked& t : tracked_) {
     if (!t.object->activeInHierarchy()) continue;
-    for (Renderer* r : t.renderers) {
-      if (r->enabled) drawList_.push_back(r);
+    for (std::uint32_t i = t.first; i < t.first + t.count; ++i) {
+      if (slots_[i].renderer->enabled) drawList_.push_back(slots_[i].renderer);
     }
   }
   return drawList_;
@@ -133,24 +152,90 @@ const VisibilitySystem::Tracked* VisibilitySystem::find(const GameObject& object
   return &*it;
 }
 
+namespace {
+constexpr std::uint32_t kNoSlot = ~0u;
+}  // namespace
+
 void VisibilitySystem::add(Renderer& renderer) {
   GameObject& object = renderer.gameObject();
-  auto it = std::lower_bound(tracked_.begin(), tracked_.end(), object.sequence(),
-                             [](const Tracked& t, std::uint64_t s) { return t.sequence < s; });
-  if (it != tracked_.end() && it->id == object.id()) {
-    it->renderers.push_back(&renderer);
-    return;
+  const auto index = static_cast<std::uint32_t>(slots_.size());
+  const Slot fresh{&renderer, ~0ull, 0, 0, {}, false};
+  // Renderers come mostly with new objects, which go last; anything else waits for compact().
+  if (!dirty_ && (tracked_.empty() || tracked_.back().sequence < object.sequence())) {
+    tracked_.push_back({object.id(), object.sequence(), &object, index, 1, 1, false});
+    slots_.push_back(fresh);
+    renderer.slot_ = index;
+  } else if (!dirty_ && tracked_.back().id == object.id()) {
+    ++tracked_.back().count;
+    ++tracked_.back().live;
+    slots_.push_back(fresh);
+    renderer.slot_ = index;
+  } else {
+    pending_.push_back(&renderer);
+    renderer.slot_ = kNoSlot;
+    dirty_ = true;
   }
-  tracked_.insert(it, Tracked{object.id(), object.sequence(), &object, {&renderer}, false});
 }
 
 void VisibilitySystem::remove(Renderer& renderer) {
-  Tracked* t = find(renderer.gameObject());
-  if (!t) return;
-  std::erase(t->renderers, &renderer);
   renderer.visible_ = false;
-  renderer.testedCameras_ = 0;
-  if (t->renderers.empty()) tracked_.erase(tracked_.begin() + (t - tracked_.data()));
+  if (renderer.slot_ == kNoSlot) {
+    std::erase(pending_, &renderer);
+    return;
+  }
+  slots_[renderer.slot_].renderer = nullptr;
+  renderer.slot_ = kNoSlot;
+  dirty_ = true;
+  // An object left without renderers is forgotten: one that gets a renderer again starts unseen.
+  Tracked* t = find(renderer.gameObject());
+  if (t && --t->live == 0) t->seen = false;
+}
+
+void VisibilitySystem::compact() const {
+  if (!dirty_) return;
+  std::stable_sort(pending_.begin(), pending_.end(), [](const Renderer* a, const Renderer* b) {
+    return a->gameObject().sequence() < b->gameObject().sequence();
+  });
+  spareTracked_.clear();
+  spareSlots_.clear();
+  auto next = pending_.begin();
+  // The pending renderers of the object at `next`, after its kept ones.
+  const auto takePending = [&](Tracked& t) {
+    for (; next != pending_.end() && (*next)->gameObject().sequence() == t.sequence; ++next) {
+      (*next)->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
+      spareSlots_.push_back({*next, ~0ull, 0, 0, {}, false});
+      ++t.count;
+    }
+  };
+  const auto placeNewObjectsBefore = [&](std::uint64_t sequence) {
+    while (next != pending_.end() && (*next)->gameObject().sequence() < sequence) {
+      GameObject& o = (*next)->gameObject();
+      Tracked t{o.id(), o.sequence(), &o, static_cast<std::uint32_t>(spareSlots_.size()), 0, 0, false};
+      takePending(t);
+      t.live = t.count;
+      spareTracked_.push_back(t);
+    }
+  };
+  for (const Tracked& old : tracked_) {
+    placeNewObjectsBefore(old.sequence);
+    Tracked t = old;
+    t.first = static_cast<std::uint32_t>(spareSlots_.size());
+    t.count = 0;
+    for (std::uint32_t i = old.first; i < old.first + old.count; ++i) {
+      if (!slots_[i].renderer) continue;
+      slots_[i].renderer->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
+      spareSlots_.push_back(slots_[i]);
+      ++t.count;
+    }
+    takePending(t);
+    t.live = t.count;
+    if (t.count > 0) spareTracked_.push_back(t);
+  }
+  placeNewObjectsBefore(~0ull);
+  tracked_.swap(spareTracked_);
+  slots_.swap(spareSlots_);
+  pending_.clear();
+  dirty_ = false;
 }
 
 void VisibilitySystem::add(Camera& camera) {

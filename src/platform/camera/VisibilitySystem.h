@@ -6,6 +6,7 @@
 #include "platform/camera/Frustum.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/ObjectId.h"
+#include "platform/math/Bounds.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ class Camera;
 class Engine;
 class GameObject;
 class Renderer;
+class Transform;
 
 /// Frame step 6: tests every renderer against every enabled camera and sends OnBecameVisible /
 /// OnBecameInvisible to every component of an object whose seen-by-any-camera state changed. An object
@@ -46,13 +48,25 @@ class VisibilitySystem : public EngineModule {
   void remove(Camera& camera);
 
  private:
-  // One per object that carries renderers; kept in the objects' creation order.
+  // One per object that carries renderers, in the objects' creation order; its renderers' records are
+  // slots_[first, first + count), in the order they were added.
   struct Tracked {
     ObjectId id;
     std::uint64_t sequence;
     GameObject* object;
-    std::vector<Renderer*> renderers;
-    bool seen = false;
+    std::uint32_t first;
+    std::uint32_t count;
+    std::uint32_t live;  // slots of that range still holding a renderer
+    bool seen;
+  };
+  // What the step keeps of one renderer, side by side with the others so the step reads them in a row.
+  struct alignas(64) Slot {
+    Renderer* renderer;  // null once removed, until the next compaction
+    std::uint64_t transformVersion;
+    std::uint64_t shapeVersion;
+    std::uint64_t testedCameras;  // camerasState_ at the last test; 0: the next test is a real one
+    Bounds bounds;
+    bool visible;
   };
   struct Change {
     ObjectId id;
@@ -61,10 +75,20 @@ class VisibilitySystem : public EngineModule {
 
   Tracked* find(const GameObject& object);
   const Tracked* find(const GameObject& object) const;
+  /// Drops removed renderers' slots and puts renderers added out of order in their places.
+  void compact() const;
+  /// Whether the renderer is seen by any camera, testing it again only if its box or a camera moved.
+  bool test(Slot& slot, const Renderer& renderer, const Transform& transform);
   void dispatch(GameObject& object, bool visible);
 
   Engine& engine_;
-  std::vector<Tracked> tracked_;
+  // Mutable: the draw list is asked for between steps and must list renderers added since.
+  mutable std::vector<Tracked> tracked_;
+  mutable std::vector<Slot> slots_;
+  mutable std::vector<Renderer*> pending_;  // added out of order, not yet given a slot
+  mutable bool dirty_ = false;              // holes or pending renderers wait for compact()
+  mutable std::vector<Tracked> spareTracked_;
+  mutable std::vector<Slot> spareSlots_;
   std::vector<Camera*> allCameras_;
   std::vector<Frustum> frustums_;
   std::vector<Frustum> lastFrustums_;
