@@ -16,7 +16,7 @@ constexpr std::size_t kBruteForceLimit = 32;
 // case (every box overlapping along that axis) it tests every pair, which is still cheap at this size.
 constexpr std::size_t kSweepLimit = 256;
 // Where the low corners' grid would hold more cells than this per box, boxes are hashed instead.
-constexpr std::int64_t kDenseCellsPerBox = 4;
+constexpr std::int64_t kDenseCellsPerBox = 8;
 // Boxes too large for the low corners' grid that it still takes, beyond one in sixteen.
 constexpr std::size_t kDenseLargeLimit = 16;
 // Boxes sampled for the typical size.
@@ -112,9 +112,8 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
   const int u = axisU_;
   const int v = axisV_;
 
-  // Cells twice the median box keep a typical box within four cells and a cell's population small. Which
-  // cell size is chosen changes only the cost, never the pairs, so a large crowd's median is read from an
-  // even sample of it.
+  // Which cell size is chosen changes only the cost, never the pairs, so a large crowd's sizes are read
+  // from an even sample of it.
   const std::size_t samples = std::min(n, kSizeSamples);
   sizes_.resize(samples);
   for (std::size_t k = 0; k < samples; ++k) {
@@ -123,18 +122,30 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
   }
   auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(samples / 2);
   std::nth_element(sizes_.begin(), middle, sizes_.end());
+  const float median = *middle;
+  auto high = sizes_.begin() + static_cast<std::ptrdiff_t>(samples - 1 - samples / 32);
+  std::nth_element(middle, high, sizes_.end());
   const float widest = std::max(spread[u], spread[v]);
-  const float cell = std::max({*middle * 2.0f, widest / kCellLimit * 4.0f, 1e-4f});
-  inverseCell_ = 1.0f / cell;
+  auto cellFor = [&](float size) { return std::max({size, widest / kCellLimit * 4.0f, 1e-4f}); };
+  auto measureAll = [&] {
+    if (dropped == 0) {
+      measure<1, 2>(boxes);
+    } else if (dropped == 1) {
+      measure<0, 2>(boxes);
+    } else {
+      measure<0, 1>(boxes);
+    }
+  };
 
-  if (dropped == 0) {
-    measure<1, 2>(boxes);
-  } else if (dropped == 1) {
-    measure<0, 2>(boxes);
-  } else {
-    measure<0, 1>(boxes);
-  }
-  if (!denseGrid(boxes, out)) hashedGrid(boxes, out);
+  // The low corners' grid wants cells as wide as all but the largest few boxes, so that almost every box
+  // meets only the cells next to its own.
+  inverseCell_ = 1.0f / cellFor(*high);
+  measureAll();
+  if (denseGrid(boxes, out)) return;
+  // Hashed cells twice the median box keep a typical box within four cells and a cell's population small.
+  inverseCell_ = 1.0f / cellFor(median * 2.0f);
+  measureAll();
+  hashedGrid(boxes, out);
 }
 
 bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out) {
@@ -321,35 +332,50 @@ void Broadphase::hashedGrid(const std::vector<Box>& boxes, std::vector<Pair>& ou
 }
 
 void Broadphase::sweep(const std::vector<Box>& boxes, std::vector<Pair>& out) {
-  const std::size_t n = boxes.size();
   // Along the axis on which the box centres spread most.
   const Vector3 spread = centreSpread(boxes);
   int a = 0;
   if (spread.y > spread[a]) a = 1;
   if (spread.z > spread[a]) a = 2;
+  if (a == 0) {
+    sweepAlong<0>(boxes, out);
+  } else if (a == 1) {
+    sweepAlong<1>(boxes, out);
+  } else {
+    sweepAlong<2>(boxes, out);
+  }
+}
 
+template <int A>
+void Broadphase::sweepAlong(const std::vector<Box>& boxes, std::vector<Pair>& out) {
+  const std::size_t n = boxes.size();
   // Insertion sort by the low face, starting from the last call's order: boxes move little between
   // steps, so that order is nearly right already.
-  if (order_.size() != n || sweepAxis_ != a) {
+  if (order_.size() != n || sweepAxis_ != A) {
     order_.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
-    sweepAxis_ = a;
+    sweepAxis_ = A;
   }
   for (std::size_t i = 1; i < n; ++i) {
     const std::uint32_t box = order_[i];
-    const float key = boxes[box].min[a];
+    const float key = along<A>(boxes[box].min);
     std::size_t j = i;
-    for (; j > 0 && boxes[order_[j - 1]].min[a] > key; --j) order_[j] = order_[j - 1];
+    for (; j > 0 && along<A>(boxes[order_[j - 1]].min) > key; --j) order_[j] = order_[j - 1];
     order_[j] = box;
   }
+  // Copied in that order, so each box's candidates are read in a row.
+  slots_.resize(n);
+  for (std::size_t p = 0; p < n; ++p) slots_[p] = Slot{boxes[order_[p]], order_[p]};
 
   for (std::size_t p = 0; p < n; ++p) {
-    const std::uint32_t i = order_[p];
-    const Box& first = boxes[i];
+    const Slot& first = slots_[p];
+    const float reach = along<A>(first.box.max);
     for (std::size_t q = p + 1; q < n; ++q) {
-      const std::uint32_t j = order_[q];
-      if (boxes[j].min[a] > first.max[a]) break;  // this and every later box start beyond it
-      if (overlaps(first, boxes[j])) out.emplace_back(std::min(i, j), std::max(i, j));
+      const Slot& other = slots_[q];
+      if (along<A>(other.box.min) > reach) break;  // this and every later box start beyond it
+      if (overlaps(first.box, other.box)) {
+        out.emplace_back(std::min(first.index, other.index), std::max(first.index, other.index));
+      }
     }
   }
 }

@@ -48,6 +48,8 @@ class Broadphase {
   void measure(const std::vector<Box>& boxes);
   /// Sort and sweep along one axis, for a few hundred boxes at most.
   void sweep(const std::vector<Box>& boxes, std::vector<Pair>& out);
+  template <int A>
+  void sweepAlong(const std::vector<Box>& boxes, std::vector<Pair>& out);
   /// The grid of low corners; false, having done nothing, where it would hold far more cells than boxes.
   bool denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out);
   /// The grid of every covered cell, hashed, for boxes spread thinly over a wide area.

@@ -25,6 +25,23 @@ std::uint64_t orderOf(const Component& c, std::uint32_t& place) {
   return (c.gameObject().sequence() << 12u) | (place & 0xFFFu);
 }
 
+// Components and their objects lie apart on the heap, and a large crowd's do not fit the cache: a walk over
+// them asks for the component a few places ahead and, once that has come, for its object.
+template <class Entry>
+void prefetchAhead(const std::vector<Entry>& entries, std::size_t k) noexcept {
+  constexpr std::size_t kComponentAhead = 16;
+  constexpr std::size_t kObjectAhead = 8;
+  if (k + kComponentAhead < entries.size()) {
+    if (const auto* c = entries[k + kComponentAhead].component()) __builtin_prefetch(c);
+  }
+  if (k + kObjectAhead < entries.size()) {
+    if (const auto* c = entries[k + kObjectAhead].component()) {
+      const char* o = reinterpret_cast<const char*>(&c->gameObject());
+      for (std::size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(o + at);
+    }
+  }
+}
+
 bool contactLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) noexcept {
   return a0 != a1 ? a0 < a1 : b0 < b1;
 }
@@ -173,8 +190,9 @@ void PhysicsWorld::onFixedStep(float dt) {
 }
 
 void PhysicsWorld::integrate(float dt) {
-  for (const BodyEntry& e : bodies_) {
-    Rigidbody* body = e.body;
+  for (std::size_t k = 0; k < bodies_.size(); ++k) {
+    prefetchAhead(bodies_, k);
+    Rigidbody* body = bodies_[k].body;
     if (!body || body->isKinematic || !body->gameObject().activeInHierarchy()) continue;
     if (body->useGravity) body->velocity += gravity * dt;
     if (!finite(body->velocity) || !finite(body->angularVelocity)) {
@@ -201,7 +219,9 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::gather(bool solidsOnly) {
   proxies_.clear();
   boxes_.clear();
-  for (const ColliderEntry& e : colliders_) {
+  for (std::size_t k = 0; k < colliders_.size(); ++k) {
+    if (!solidsOnly) prefetchAhead(colliders_, k);
+    const ColliderEntry& e = colliders_[k];
     Collider* c = e.collider;
     if ((solidsOnly && c && c->isTrigger) || !takesPart(c)) continue;
     const Bounds b = c->bounds();

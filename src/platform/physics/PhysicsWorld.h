@@ -56,10 +56,12 @@ class PhysicsWorld : public EngineModule {
   struct ColliderEntry {
     std::uint64_t order;
     Collider* collider;
+    [[nodiscard]] const Collider* component() const noexcept { return collider; }
   };
   struct BodyEntry {
     std::uint64_t order;
     Rigidbody* body;
+    [[nodiscard]] const Rigidbody* component() const noexcept { return body; }
   };
   struct BodySlot {
     std::uint32_t generation = 0;
