@@ -24,28 +24,23 @@ bool sameFrustums(const std::vector<Frustum>& a, const std::vector<Frustum>& b) 
 }
 }  // namespace
 
-bool VisibilitySystem::test(Slot& slot, const Renderer& renderer, const Transform& transform) {
-  // A box is worked out again only when the object (or a parent) moved or the shape changed, and tested
-  // again only when the box or a camera moved.
+bool VisibilitySystem::retest(Slot& slot, const Renderer& renderer, const Transform& transform) {
   const std::uint64_t version = transform.worldVersion();
   if (version != slot.transformVersion || renderer.shapeVersion_ != slot.shapeVersion) {
     slot.bounds = renderer.boundsUnder(transform.worldAffine());
     slot.transformVersion = version;
     slot.shapeVersion = renderer.shapeVersion_;
-    slot.testedCameras = 0;
   }
-  if (slot.testedCameras != camerasState_) {
-    bool visible = false;
-    for (const Frustum& f : frustums_) {
-      if (f.Intersects(slot.bounds)) {
-        visible = true;
-        break;
-      }
+  bool visible = false;
+  for (const Frustum& f : frustums_) {
+    if (f.Intersects(slot.bounds)) {
+      visible = true;
+      break;
     }
-    slot.visible = visible;
-    slot.testedCameras = camerasState_;
   }
-  return slot.visible;
+  slot.visible = visible;
+  slot.testedCameras = camerasState_;
+  return visible;
 }
 
 void VisibilitySystem::onVisibility() {
@@ -72,7 +67,15 @@ void VisibilitySystem::onVisibility() {
       Renderer& r = *s->renderer;
       bool visible = false;
       if (active && r.enabled && anyCamera) {
-        visible = test(*s, r, object.transform());
+        // The box is worked out again only when the object (or a parent) moved or the shape changed, and
+        // tested again only when the box or a camera moved.
+        const Transform& transform = object.transform();
+        if (transform.worldVersion() == s->transformVersion && r.shapeVersion_ == s->shapeVersion &&
+            s->testedCameras == camerasState_) {
+          visible = s->visible;
+        } else {
+          visible = retest(*s, r, transform);
+        }
       } else {
         s->testedCameras = 0;  // untested: the next test is a real one
       }

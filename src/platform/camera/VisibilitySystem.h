@@ -77,8 +77,8 @@ class VisibilitySystem : public EngineModule {
   const Tracked* find(const GameObject& object) const;
   /// Drops removed renderers' slots and puts renderers added out of order in their places.
   void compact() const;
-  /// Whether the renderer is seen by any camera, testing it again only if its box or a camera moved.
-  bool test(Slot& slot, const Renderer& renderer, const Transform& transform);
+  /// Works out the renderer's box again if it is out of date and tests it against every camera.
+  bool retest(Slot& slot, const Renderer& renderer, const Transform& transform);
   void dispatch(GameObject& object, bool visible);
 
   Engine& engine_;
