@@ -35,7 +35,7 @@ for _ in range(5):
 print(f"{statistics.median(runs):.4f}")
 EOF
 }
-# Median of the game's "first frame shown N ms after launch" over five runs (after one warm-up), in
+# Median of the game's "first frame of SCENE shown N ms after launch" over five runs (after one warm-up), in
 # seconds; nothing when the build does not print it.
 shown() {
   python3 - "$@" <<'EOF'
@@ -44,7 +44,7 @@ cmd = sys.argv[1:]
 runs = []
 for i in range(6):
     out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
-    m = re.search(r"first frame shown ([0-9.]+) ms after launch", out)
+    m = re.search(r"first frame of [A-Za-z0-9]+ shown ([0-9.]+) ms after launch", out)
     if m is None:
         sys.exit(0)
     if i > 0:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "render/GlApi.h"
 #include "render/MeshPass.h"
@@ -23,6 +24,13 @@ std::string joinPath(const std::string& dir, const std::string& file) {
   return dir.back() == '/' ? dir + file : dir + "/" + file;
 }
 
+void requireEs3() {
+  const std::string version = glString(GL_VERSION);
+  if (version.empty()) throw RenderError("no current OpenGL context");
+  if (version.rfind("OpenGL ES 3", 0) != 0)
+    throw RenderError("need OpenGL ES 3.0, the context is '" + version + "'");
+}
+
 int toPixels(float fraction, int size) {
   const float f = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
   return static_cast<int>(std::lround(f * static_cast<float>(size)));
@@ -30,12 +38,12 @@ int toPixels(float fraction, int size) {
 
 }  // namespace
 
-Renderer::Renderer(const std::string& resourceDir, const std::string& fontFile) {
-  const std::string version = glString(GL_VERSION);
-  if (version.empty()) throw RenderError("no current OpenGL context");
-  if (version.rfind("OpenGL ES 3", 0) != 0)
-    throw RenderError("need OpenGL ES 3.0, the context is '" + version + "'");
-  font_ = std::make_unique<FontAtlas>(joinPath(resourceDir, fontFile));
+Renderer::Renderer(const std::string& resourceDir, const std::string& fontFile)
+    : Renderer((requireEs3(), std::make_unique<FontAtlas>(joinPath(resourceDir, fontFile)))) {}
+
+Renderer::Renderer(std::unique_ptr<FontAtlas> font) : font_(std::move(font)) {
+  requireEs3();
+  if (!font_) throw RenderError("no UI font");
   // The 3D pass waits: the title is all UI, and a software driver compiles each program on its first draw.
   ui_ = std::make_unique<UiPass>(*font_);
   multisample_ = std::make_unique<MultisampleTarget>();

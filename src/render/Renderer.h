@@ -26,6 +26,8 @@ class Renderer {
   /// RenderError when there is no ES 3 context, the font is missing or a shader fails.
   explicit Renderer(const std::string& resourceDir,
                     const std::string& fontFile = FontAtlas::kDefaultFontFile);
+  /// The same with the UI font loaded already (a front end may read it while its window opens).
+  explicit Renderer(std::unique_ptr<FontAtlas> font);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -230,36 +230,55 @@ TEST(CannonProgram, AutoplayPlaysTheGameInTheWindowProgram) {
   EXPECT_NE(o.out.find("scene Scene1"), std::string::npos) << o.out;
 }
 
-TEST(CannonProgram, ABenchmarkSaysWhenTheFirstFrameWasShownAndWhereTheTimeWent) {
+TEST(CannonProgram, TheFirstFrameShownIsTheTitleAndTheLogSaysWhenAndWhereTheTimeWent) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   const desktop_test::TestDisplay display;
-  const fs::path log = dir.path() / "game.log";
-  const Outcome o = runCannon({"--prefs", (dir.path() / "p.json").string(), "--log", log.string(), "--size",
-                               "180x320", "--bench-frames", "2"},
-                              display.environment(), dir.path());
-  ASSERT_EQ(o.exitCode, 0) << o.err;
-  const std::regex line(R"(cannon: (start-up: first frame shown ([0-9.]+) ms after launch \((.*)\))\n)");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(o.out, m, line)) << o.out;
-  const double total = std::stod(m[2].str());
-  EXPECT_GT(total, 0.0);
-  const std::string stretches = m[3].str();
-  const std::regex stretch(R"(([a-zA-Z -]+) ([0-9.]+) ms(, )?)");
-  std::vector<std::string> names;
-  double sum = 0.0;
-  for (auto it = std::sregex_iterator(stretches.begin(), stretches.end(), stretch);
-       it != std::sregex_iterator(); ++it) {
-    names.push_back((*it)[1].str());
-    sum += std::stod((*it)[2].str());
+  const fs::path script = dir.path() / "quit.input";
+  std::ofstream(script) << "0.2 quit\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"played", {"--input", script.string()}},
+      {"benchmarked", {"--bench-frames", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path log = dir.path() / (std::string(c.what) + ".log");
+    std::vector<std::string> args{
+        "--prefs",   (dir.path() / "p.json").string(), "--log", log.string(), "--size", "180x320",
+        "--no-sound"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome o = runCannon(args, display.environment(), dir.path());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string logged = readAll(log);
+    // A frame drawn before the first step would be a picture of no scene at all.
+    const std::regex line(R"(start-up: first frame of (\w*) shown ([0-9.]+) ms after launch \((.*)\)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(logged, m, line)) << logged;
+    EXPECT_EQ(m[1].str(), "PantallaIni");
+    const double total = std::stod(m[2].str());
+    EXPECT_GT(total, 0.0);
+    const std::string stretches = m[3].str();
+    const std::regex stretch(R"(([a-zA-Z -]+) ([0-9.]+) ms(, )?)");
+    std::vector<std::string> names;
+    double sum = 0.0;
+    for (auto it = std::sregex_iterator(stretches.begin(), stretches.end(), stretch);
+         it != std::sregex_iterator(); ++it) {
+      names.push_back((*it)[1].str());
+      sum += std::stod((*it)[2].str());
+    }
+    const std::vector<std::string> expected{"engine", "window and GL context", "renderer",
+                                            "the rest of set-up", "first frame"};
+    EXPECT_EQ(names, expected) << stretches;
+    // Each figure is rounded to a tenth.
+    EXPECT_NEAR(sum, total, 0.05 * static_cast<double>(names.size() + 1)) << "the stretches add up";
+    // Only a benchmark, which was asked for figures, prints it.
+    const bool printed = o.out.find("cannon: " + m[0].str()) != std::string::npos;
+    EXPECT_EQ(printed, c.args[0] == "--bench-frames") << o.out;
   }
-  const std::vector<std::string> expected{"engine", "window and GL context", "renderer", "the rest of set-up",
-                                          "first frame"};
-  EXPECT_EQ(names, expected) << stretches;
-  // Each figure is rounded to a tenth.
-  EXPECT_NEAR(sum, total, 0.05 * static_cast<double>(names.size() + 1))
-      << "the stretches add up to the whole";
-  EXPECT_NE(readAll(log).find(m[1].str()), std::string::npos) << "the same line is in the log";
 }
 
 TEST(CannonProgram, WithoutADisplayTheGameSaysSoAndStops) {

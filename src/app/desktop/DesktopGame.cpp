@@ -20,6 +20,7 @@
 #include "app/common/ResourceLocator.h"
 #include "app/common/SceneLooks.h"
 #include "app/common/ScriptedInput.h"
+#include "app/desktop/BackgroundLoads.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLog.h"
 #include "app/desktop/DesktopSettings.h"
@@ -42,6 +43,7 @@
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
+#include "render/FontAtlas.h"
 #include "render/Image.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
@@ -151,12 +153,16 @@ int DesktopGame::setUp() {
   config.vsync = !options_.benchFrames && !options_.screenshotAt;
   // Screenshots and benchmarks run unattended and may draw nowhere; a game to play needs a screen.
   config.requireDisplay = !options_.benchFrames && !options_.screenshotAt;
+  const bool interactive = !options_.screenshotAt && !options_.benchFrames;
+  // Only a game with sound plays the title music; screenshots and benchmarks stay silent.
+  loads_ = std::make_unique<BackgroundLoads>(resourcesDir_ + "/" + render::FontAtlas::kDefaultFontFile,
+                                             interactive);
   try {
     window_ = std::make_unique<desktop::SdlWindow>(config);
     startup_.mark("window and GL context");
     setWindowIcon();
     LeakCheckSupport::KeepGraphicsDriversLoaded();
-    renderer_ = std::make_unique<render::Renderer>(resourcesDir_);
+    renderer_ = std::make_unique<render::Renderer>(loads_->takeFont());
     startup_.mark("renderer");
   } catch (const std::exception& e) {
     const std::string problem = "cannot start: " + platform::TextExcerpt::Of(e.what(), 300);
@@ -190,10 +196,10 @@ int DesktopGame::setUp() {
 
   // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
   platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
-  const bool interactive = !options_.screenshotAt && !options_.benchFrames;
   if (interactive) {
     settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
-    audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
+    // The sound device opens once the first frame is shown (afterFirstFrame): the title's first frame is
+    // silent anyway, and a sound server can take a while to answer.
     soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
     sounds_ = std::make_unique<GameSounds>(*engine_);
   }
@@ -222,6 +228,7 @@ void DesktopGame::step(double dt) {
   reportProblems();
   if (autoplay_) autoplay_->beforeFrame();
   engine_->Frame(static_cast<float>(dt));
+  ++framesStepped_;
   if (records_) records_->afterFrame();
   saveNotice_->update();
   runClock_ += dt;
@@ -239,12 +246,16 @@ void DesktopGame::draw() {
 
 int DesktopGame::play() {
   using Clock = std::chrono::steady_clock;
+  loads_->waitForMusic();
+  loads_.reset();
   auto last = Clock::now();
   while (!engine_->quitRequested()) {
     if (!pollEvents()) break;
     const auto now = Clock::now();
     // The game's speeds were tuned at 60 frames a second: whatever the display's rate, step that many.
-    const int due = clock_.advance(std::chrono::duration<double>(now - last).count());
+    int due = clock_.advance(std::chrono::duration<double>(now - last).count());
+    // The first picture shown is the scene's first frame, stepped at once: never a frame of no scene.
+    if (framesStepped_ == 0) due = std::max(due, 1);
     last = now;
     for (int i = 0; i < due && !engine_->quitRequested(); ++i) step(kFixedStep);
     if (engine_->quitRequested()) break;
@@ -359,7 +370,7 @@ int DesktopGame::bench() {
 void DesktopGame::afterFirstFrame() {
   firstFrameShown_ = true;
   startup_.mark("first frame");
-  const std::string report = startup_.report("first frame shown");
+  const std::string report = startup_.report("first frame of " + engine_->activeScene().name + " shown");
   platform::Debug::Log(report);
   if (options_.benchFrames) {
     std::printf("cannon: %s\n", report.c_str());
@@ -368,6 +379,8 @@ void DesktopGame::afterFirstFrame() {
   // The game scene's first frame must not wait for these, and the title's did not need them.
   renderer_->compileRest();
   window_->openGamePads();
+  // What already plays (the title music) starts again on the device from its beginning.
+  if (sounds_) engine_->module<platform::AudioSystem>().setBackend(OpenAlAudioBackend::CreateOrSilent());
 }
 
 bool DesktopGame::pollEvents() {

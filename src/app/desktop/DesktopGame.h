@@ -24,6 +24,7 @@ class SceneFrameBuilder;
 struct Frame;
 }  // namespace render
 class Autoplay;
+class BackgroundLoads;
 class DesktopInput;
 class DesktopLog;
 class DesktopSettings;
@@ -87,6 +88,7 @@ class DesktopGame {
   std::string executableDir_;
   std::string resourcesDir_;
   std::unique_ptr<DesktopLog> log_;
+  std::unique_ptr<BackgroundLoads> loads_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<desktop::SdlWindow> window_;
   std::unique_ptr<render::Renderer> renderer_;
@@ -113,6 +115,7 @@ class DesktopGame {
   double runClock_ = 0.0;
   /// Something outside the game changed what the window shows (a resize, an uncovered window).
   StartupClock startup_;
+  long long framesStepped_ = 0;
   bool firstFrameShown_ = false;
   bool redraw_ = true;
   bool minimized_ = false;
