@@ -21,6 +21,7 @@ constexpr std::int64_t kDenseCellsPerBox = 8;
 constexpr std::size_t kDenseLargeLimit = 16;
 // Boxes sampled for the typical size.
 constexpr std::size_t kSizeSamples = 1024;
+constexpr std::int32_t kLargeBox = std::numeric_limits<std::int32_t>::min();  // below any clamped cell
 constexpr float kCellLimit = 1073741824.0f;  // 2^30 cells each way keeps keys in 32 bits
 
 bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {
@@ -140,14 +141,17 @@ void Broadphase::findPairs(const std::vector<Box>& boxes, std::vector<Pair>& out
   // The low corners' grid wants cells as wide as all but the largest few boxes, so that almost every box
   // meets only the cells next to its own.
   inverseCell_ = 1.0f / cellFor(*high);
-  measureAll();
-  if (denseGrid(boxes, out)) return;
+  const bool dense = dropped == 0   ? denseGrid<1, 2>(boxes, out)
+                     : dropped == 1 ? denseGrid<0, 2>(boxes, out)
+                                    : denseGrid<0, 1>(boxes, out);
+  if (dense) return;
   // Hashed cells twice the median box keep a typical box within four cells and a cell's population small.
   inverseCell_ = 1.0f / cellFor(median * 2.0f);
   measureAll();
   hashedGrid(boxes, out);
 }
 
+template <int U, int V>
 bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out) {
   // A box spanning at most two cells each way meets only boxes whose low corner lies in its own cell or
   // in the eight around it: cellOf is monotonic, so an overlap puts the corners' cells at most one apart.
@@ -159,17 +163,24 @@ bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out
   std::int32_t vHi = uHi;
   std::size_t small = 0;
   std::size_t large = 0;
-  for (Span& s : spans_) {
-    s.large = static_cast<std::int64_t>(s.u1) - s.u0 > 1 || static_cast<std::int64_t>(s.v1) - s.v0 > 1;
-    if (s.large) {
+  corners_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Box& b = boxes[i];
+    const std::int32_t u0 = cellOf(along<U>(b.min));
+    const std::int32_t v0 = cellOf(along<V>(b.min));
+    const std::int32_t u1 = cellOf(along<U>(b.max));
+    const std::int32_t v1 = cellOf(along<V>(b.max));
+    if (static_cast<std::int64_t>(u1) - u0 > 1 || static_cast<std::int64_t>(v1) - v0 > 1) {
+      corners_[i] = {kLargeBox, 0};
       ++large;
       continue;
     }
+    corners_[i] = {u0, v0};
     ++small;
-    uLo = std::min(uLo, s.u0);
-    uHi = std::max(uHi, s.u0);
-    vLo = std::min(vLo, s.v0);
-    vHi = std::max(vHi, s.v0);
+    uLo = std::min(uLo, u0);
+    uHi = std::max(uHi, u0);
+    vLo = std::min(vLo, v0);
+    vHi = std::max(vHi, v0);
   }
   // Large boxes meet one another pair by pair; a crowd of them goes to the hashed grid, which holds boxes
   // of a few cells.
@@ -187,19 +198,19 @@ bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out
   cellStart_.assign(cells + 1, 0);
   large_.clear();
   for (std::uint32_t i = 0; i < n; ++i) {
-    const Span& s = spans_[i];
-    if (s.large) {
+    const Corner& c = corners_[i];
+    if (c.u == kLargeBox) {
       large_.push_back(i);
     } else {
-      ++cellStart_[cellIndex(s.u0, s.v0) + 1];
+      ++cellStart_[cellIndex(c.u, c.v) + 1];
     }
   }
   for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   slots_.resize(small);
   for (std::uint32_t i = 0; i < n; ++i) {
-    const Span& s = spans_[i];
+    const Corner& c = corners_[i];
     // cellStart_[c] walks forward while filling, ending where cell c + 1 began.
-    if (!s.large) slots_[cellStart_[cellIndex(s.u0, s.v0)]++] = Slot{boxes[i], i};
+    if (c.u != kLargeBox) slots_[cellStart_[cellIndex(c.u, c.v)]++] = Slot{boxes[i], i};
   }
   // Shift back, so that cellStart_[c] is where cell c begins again.
   for (std::size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
@@ -237,13 +248,14 @@ bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out
 
   for (std::size_t k = 0; k < large_.size(); ++k) {
     const std::uint32_t i = large_[k];
-    const Span& s = spans_[i];
     const Slot self{boxes[i], i};
     // Small boxes whose low corner could lie under this box, within the grid.
-    const std::int64_t u0 = std::max<std::int64_t>(static_cast<std::int64_t>(s.u0) - 1, uLo);
-    const std::int64_t u1 = std::min<std::int64_t>(s.u1, uHi);
-    const std::int64_t v0 = std::max<std::int64_t>(static_cast<std::int64_t>(s.v0) - 1, vLo);
-    const std::int64_t v1 = std::min<std::int64_t>(s.v1, vHi);
+    const std::int64_t u0 =
+        std::max<std::int64_t>(static_cast<std::int64_t>(cellOf(along<U>(self.box.min))) - 1, uLo);
+    const std::int64_t u1 = std::min<std::int64_t>(cellOf(along<U>(self.box.max)), uHi);
+    const std::int64_t v0 =
+        std::max<std::int64_t>(static_cast<std::int64_t>(cellOf(along<V>(self.box.min))) - 1, vLo);
+    const std::int64_t v1 = std::min<std::int64_t>(cellOf(along<V>(self.box.max)), vHi);
     if (v0 <= v1) {
       for (std::int64_t cu = u0; cu <= u1; ++cu) {
         const std::size_t row = static_cast<std::size_t>(cu - uLo) * width;

@@ -36,6 +36,10 @@ class Broadphase {
     std::int32_t u0, v0, u1, v1;
     bool large;  // kept out of the grid
   };
+  // The cell of a box's low corner; u is kLargeBox for a box too large for the flat grid.
+  struct Corner {
+    std::int32_t u, v;
+  };
   // A box in the flat grid, kept beside its number so that neighbours are read in a row.
   struct Slot {
     Box box;
@@ -50,7 +54,9 @@ class Broadphase {
   void sweep(const std::vector<Box>& boxes, std::vector<Pair>& out);
   template <int A>
   void sweepAlong(const std::vector<Box>& boxes, std::vector<Pair>& out);
-  /// The grid of low corners; false, having done nothing, where it would hold far more cells than boxes.
+  /// The grid of low corners across axes U and V; false, having found nothing, where it would hold far
+  /// more cells than boxes or too many boxes are too large for it.
+  template <int U, int V>
   bool denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out);
   /// The grid of every covered cell, hashed, for boxes spread thinly over a wide area.
   void hashedGrid(const std::vector<Box>& boxes, std::vector<Pair>& out);
@@ -66,6 +72,7 @@ class Broadphase {
   std::vector<std::uint32_t> bucketStart_;
   std::vector<std::uint32_t> cellStart_;  // by cell of the flat grid: where its boxes begin in slots_
   std::vector<Slot> slots_;
+  std::vector<Corner> corners_;       // by box
   std::vector<std::uint32_t> order_;  // boxes by their low face on sweepAxis_, as the last sweep left them
   int sweepAxis_ = -1;
 };

@@ -353,7 +353,16 @@ void PhysicsWorld::findContacts() {
   for (std::size_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
   later_.resize(kept);
   for (const Broadphase::Pair& pair : pairs_) later_[pairStart_[pair.first]++] = pair.second;
-  found_.clear();
+  exits_.clear();
+  enters_.clear();
+  next_.clear();
+  // This step's contacts come out in order and are merged with the held ones as they come.
+  std::size_t held = 0;
+  auto endHeld = [&] {
+    // A contact lost because a side was removed, deactivated or disabled ends without a call.
+    const Contact& c = contacts_[held++];
+    if (takesPart(c.a.get()) && takesPart(c.b.get())) exits_.push_back(c);
+  };
   std::uint32_t begin = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     // pairStart_[i] now ends place i's run.
@@ -362,41 +371,30 @@ void PhysicsWorld::findContacts() {
     for (std::uint32_t k = begin; k < end; ++k) {
       const Proxy& lo = proxies_[i];
       const Proxy& hi = proxies_[later_[k]];
-      found_.push_back(Found{lo.order, hi.order, lo.collider, hi.collider});
+      while (held < contacts_.size() &&
+             contactLess(contacts_[held].orderA, contacts_[held].orderB, lo.order, hi.order)) {
+        endHeld();
+      }
+      if (held < contacts_.size() && contacts_[held].orderA == lo.order &&
+          contacts_[held].orderB == hi.order) {
+        // A contact held on keeps its handles: the same orders and addresses are the same colliders of
+        // the same objects, so handles made afresh would be equal to them.
+        const Contact& c = contacts_[held++];
+        if (c.rawA == lo.collider && c.rawB == hi.collider) {
+          next_.push_back(c);
+          continue;
+        }
+        next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider),
+                                lo.collider, hi.collider});
+      } else {
+        next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider),
+                                lo.collider, hi.collider});
+        enters_.push_back(next_.back());
+      }
     }
     begin = end;
   }
-
-  exits_.clear();
-  enters_.clear();
-  next_.clear();
-  auto fresh = [](const Found& f) {
-    return Contact{f.orderA, f.orderB, Ref<Collider>(f.a), Ref<Collider>(f.b), f.a, f.b};
-  };
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < contacts_.size() || j < found_.size()) {
-    const bool takeOld =
-        j == found_.size() || (i < contacts_.size() && contactLess(contacts_[i].orderA, contacts_[i].orderB,
-                                                                   found_[j].orderA, found_[j].orderB));
-    const bool takeNew =
-        i == contacts_.size() || (j < found_.size() && contactLess(found_[j].orderA, found_[j].orderB,
-                                                                   contacts_[i].orderA, contacts_[i].orderB));
-    if (takeOld) {
-      // A contact lost because a side was removed, deactivated or disabled ends without a call.
-      const Contact& c = contacts_[i++];
-      if (takesPart(c.a.get()) && takesPart(c.b.get())) exits_.push_back(c);
-    } else if (takeNew) {
-      next_.push_back(fresh(found_[j++]));
-      enters_.push_back(next_.back());
-    } else {
-      // A contact held on keeps its handles: the same orders and addresses are the same colliders of the
-      // same objects, so handles made afresh would be equal to them.
-      const Contact& c = contacts_[i++];
-      const Found& f = found_[j++];
-      next_.push_back(c.rawA == f.a && c.rawB == f.b ? c : fresh(f));
-    }
-  }
+  while (held < contacts_.size()) endHeld();
   contacts_.swap(next_);
 }
 

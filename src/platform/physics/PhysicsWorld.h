@@ -83,13 +83,7 @@ class PhysicsWorld : public EngineModule {
     const Collider* rawA;  // what a and b were made from, to know the same pair in the next step
     const Collider* rawB;
   };
-  // A trigger contact found in this step, before it is matched with those held.
-  struct Found {
-    std::uint64_t orderA;
-    std::uint64_t orderB;
-    Collider* a;
-    Collider* b;
-  };
+
   // A dynamic body's collider against a solid it overlaps.
   struct Push {
     std::uint64_t bodyOrder;
@@ -131,7 +125,6 @@ class PhysicsWorld : public EngineModule {
   std::vector<Push> pushes_;
   std::vector<Vector3> shifts_;    // by place in bodies_
   std::vector<Contact> contacts_;  // sorted by (orderA, orderB)
-  std::vector<Found> found_;
   std::vector<Contact> next_;
   std::vector<Contact> exits_;
   std::vector<Contact> enters_;
