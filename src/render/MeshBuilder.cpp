@@ -1,9 +1,14 @@
 #include "render/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "render/UiMesher.h"
 
 namespace render {
 namespace {
@@ -56,6 +61,8 @@ MeshData MeshBuilder::build(Shape shape) {
       return plane();
     case Shape::Disc:
       return disc();
+    case Shape::Ball:
+      return sphere(8, 4);
   }
   return box();
 }
@@ -138,6 +145,47 @@ MeshData MeshBuilder::disc(int segments) {
     const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
     // Centre, then the ring backwards: the face turns up, as the plane's does.
     addFace(mesh, {glm::vec3(0.0f), ringPoint(a1, kHalf, 0.0f), ringPoint(a0, kHalf, 0.0f)}, false);
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::bake(const std::vector<MeshInstance>& parts) {
+  std::array<MeshData, kShapeCount> shapes;
+  std::array<bool, kShapeCount> built{};
+  std::size_t total = 0;
+  for (const MeshInstance& part : parts) {
+    const auto s = static_cast<std::size_t>(part.shape);
+    if (!built[s]) shapes[s] = build(part.shape);
+    built[s] = true;
+    total += shapes[s].vertices.size();
+  }
+  MeshData mesh;
+  if (total > kMaxVertices) return mesh;
+  mesh.vertices.reserve(total);
+  for (const MeshInstance& part : parts) {
+    const MeshData& shape = shapes[static_cast<std::size_t>(part.shape)];
+    const glm::mat3 linear(part.world);
+    // As the mesh pass treats a whole instance: the inverse transpose for normals, the matrix's own
+    // columns when it is flattened.
+    const bool flat = std::abs(glm::determinant(linear)) < 1e-12f;
+    const glm::mat3 normals = flat ? linear : glm::transpose(glm::inverse(linear));
+    const bool mirrored = glm::determinant(linear) < 0.0f;
+    const glm::u8vec4 color = UiMesher::packColor(part.color);
+    const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (const MeshVertex& v : shape.vertices) {
+      const glm::vec3 n = normals * v.normal;
+      const float length = glm::length(n);
+      mesh.vertices.push_back(
+          {glm::vec3(part.world * glm::vec4(v.position, 1.0f)), length > 1e-12f ? n / length : n, color});
+    }
+    for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+      // A mirroring matrix turns the winding round; swapping two corners turns it back.
+      const std::uint16_t a = shape.indices[i];
+      const std::uint16_t b = shape.indices[i + (mirrored ? 2 : 1)];
+      const std::uint16_t c = shape.indices[i + (mirrored ? 1 : 2)];
+      for (const std::uint16_t index : {a, b, c})
+        mesh.indices.push_back(static_cast<std::uint16_t>(base + index));
+    }
   }
   return mesh;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec3.hpp>
 
 #include "render/MeshInstance.h"
@@ -12,6 +13,10 @@ namespace render {
 struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f};
+  /// The vertex's own colour (RGBA8). The instance's colour then pulls rgb towards white and scales
+  /// alpha: rgb = v + (1 - v) * instance, a = v.a * instance.a. The unit shapes have black, so their
+  /// instances show their own colour unchanged.
+  glm::u8vec4 color{0, 0, 0, 255};
 };
 
 /// Triangles as an indexed list; every face has its own vertices so normals stay flat.
@@ -30,6 +35,11 @@ class MeshBuilder {
   [[nodiscard]] static MeshData cone(int segments = 12);
   [[nodiscard]] static MeshData disc(int segments = 12);
   [[nodiscard]] static MeshData plane();
+  /// The parts' shapes, each placed by its world matrix and coloured by its colour, as one mesh in
+  /// the parts' common space (a model's parts baked into a single draw). Mirroring parts keep facing
+  /// out. Empty when the parts hold more vertices than 16-bit indices reach.
+  [[nodiscard]] static MeshData bake(const std::vector<MeshInstance>& parts);
+  static constexpr std::size_t kMaxVertices = 65536;
 };
 
 }  // namespace render

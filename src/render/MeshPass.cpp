@@ -28,6 +28,7 @@ layout(location = 6) in vec4 a_color;
 layout(location = 7) in vec3 a_normal0;
 layout(location = 8) in vec3 a_normal1;
 layout(location = 9) in vec3 a_normal2;
+layout(location = 10) in vec4 a_base;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform vec3 u_eye;
@@ -50,8 +51,10 @@ void main() {
   vec3 ambient = mix(u_groundAmbient, u_ambient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(u_eye - worldPosition.xyz);
   float rim = 1.0 - max(dot(n, toEye), 0.0);
-  vec3 lit = a_color.rgb * (ambient + u_lightColor * diffuse) + u_rimColor * (rim * rim * rim);
-  v_color = vec4(lit, a_color.a);
+  // The vertex's own colour, pulled towards the instance's (a unit shape's vertices are black).
+  vec3 base = a_base.rgb + (1.0 - a_base.rgb) * a_color.rgb;
+  vec3 lit = base * (ambient + u_lightColor * diffuse) + u_rimColor * (rim * rim * rim);
+  v_color = vec4(lit, a_base.a * a_color.a);
   vec4 viewPosition = u_view * worldPosition;
   // View depth is linear across a triangle, so the fog ramp interpolates exactly even on long tiles.
   v_fog = u_fog.z * (-viewPosition.z - u_fog.x) * u_fog.y;
@@ -76,6 +79,7 @@ constexpr GLuint kFirstWorldAttribute = 2;
 constexpr GLuint kColorAttribute = 6;
 constexpr GLuint kFirstNormalAttribute = 7;
 constexpr GLuint kLastAttribute = 9;
+constexpr GLuint kBaseColorAttribute = 10;
 
 // The inverse transpose keeps normals perpendicular under non-uniform scale; a flattened (singular)
 // matrix keeps its own columns rather than blowing up.
@@ -85,8 +89,12 @@ glm::mat3 normalMatrix(const glm::mat4& world) {
   return glm::transpose(glm::inverse(m));
 }
 
+int stateIndex(bool blended, bool mirrored) {
+  return (blended ? 2 : 0) + (mirrored ? 1 : 0);
+}
+
 int bucketIndex(Shape shape, bool blended, bool mirrored) {
-  return static_cast<int>(shape) * 4 + (blended ? 2 : 0) + (mirrored ? 1 : 0);
+  return static_cast<int>(shape) * 4 + stateIndex(blended, mirrored);
 }
 
 }  // namespace
@@ -105,46 +113,66 @@ MeshPass::MeshPass()
       uRimColor_(program_.uniform("u_rimColor")) {
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s) {
-    const MeshData data = MeshBuilder::build(static_cast<Shape>(s));
-    GpuMesh& mesh = meshes_[static_cast<std::size_t>(s)];
-    mesh.indexCount = static_cast<int>(data.indices.size());
-    glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glGenBuffers(1, &mesh.indices);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    for (GLuint a = kFirstWorldAttribute; a <= kLastAttribute; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-    glBindVertexArray(0);
+    meshes_[static_cast<std::size_t>(s)] = createMesh(MeshBuilder::build(static_cast<Shape>(s)));
   }
   particles_.reserve(256);
   staging_.reserve(1024);
 }
 
 MeshPass::~MeshPass() {
-  for (GpuMesh& mesh : meshes_) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vertices);
-    glDeleteBuffers(1, &mesh.indices);
-  }
+  for (GpuMesh& mesh : meshes_) destroyMesh(mesh);
+  for (BakedMesh& baked : baked_) destroyMesh(baked.gpu);
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
+MeshPass::GpuMesh MeshPass::createMesh(const MeshData& data) {
+  GpuMesh mesh;
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vertices);
+  glGenBuffers(1, &mesh.indices);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(kBaseColorAttribute);
+  glVertexAttribPointer(kBaseColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = kFirstWorldAttribute; a <= kLastAttribute; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return mesh;
+}
+
+void MeshPass::destroyMesh(GpuMesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vao);
+  glDeleteBuffers(1, &mesh.vertices);
+  glDeleteBuffers(1, &mesh.indices);
+  mesh = {};
+}
+
 void MeshPass::prepare(const Frame& frame) {
+  // A baked mesh nobody else holds any more (its model was replaced) gives its buffers back.
+  for (std::size_t i = 0; i < baked_.size();) {
+    if (baked_[i].data.use_count() > 1) {
+      ++i;
+      continue;
+    }
+    destroyMesh(baked_[i].gpu);
+    baked_[i] = std::move(baked_.back());
+    baked_.pop_back();
+  }
   particles_.clear();
   std::array<MeshInstance, ParticleGenerator::kMaxParticles> scratch;
   for (const EffectBurst& burst : frame.effects) {
@@ -155,13 +183,29 @@ void MeshPass::prepare(const Frame& frame) {
 
 void MeshPass::collect(const MeshInstance& instance, std::uint32_t mask) {
   if ((instance.layers & mask) == 0 || !(instance.color.a > 0.0f)) return;
-  const auto shape = static_cast<int>(instance.shape);
-  if (shape < 0 || shape >= kShapeCount) return;
   const bool blended = instance.color.a < 0.999f;
   // A mirroring matrix turns the winding round, so those draw with the other front face.
   const bool mirrored = glm::determinant(glm::mat3(instance.world)) < 0.0f;
-  buckets_[static_cast<std::size_t>(bucketIndex(instance.shape, blended, mirrored))].push_back(
-      {instance.world, UiMesher::packColor(instance.color), normalMatrix(instance.world)});
+  const GpuInstance gpu{instance.world, UiMesher::packColor(instance.color), normalMatrix(instance.world)};
+  if (instance.mesh != nullptr) {
+    if (instance.mesh->indices.empty()) return;
+    bakedFor(instance.mesh).buckets[static_cast<std::size_t>(stateIndex(blended, mirrored))].push_back(gpu);
+    return;
+  }
+  const auto shape = static_cast<int>(instance.shape);
+  if (shape < 0 || shape >= kShapeCount) return;
+  buckets_[static_cast<std::size_t>(bucketIndex(instance.shape, blended, mirrored))].push_back(gpu);
+}
+
+MeshPass::BakedMesh& MeshPass::bakedFor(const std::shared_ptr<const MeshData>& data) {
+  // A frame holds a few kinds of model, so a look along the list is quicker than hashing.
+  for (BakedMesh& baked : baked_) {
+    if (baked.data == data) return baked;
+  }
+  BakedMesh& baked = baked_.emplace_back();
+  baked.data = data;
+  baked.gpu = createMesh(*data);
+  return baked;
 }
 
 void MeshPass::upload() {
@@ -169,6 +213,12 @@ void MeshPass::upload() {
   for (std::size_t b = 0; b < buckets_.size(); ++b) {
     bucketStart_[b] = static_cast<int>(staging_.size());
     staging_.insert(staging_.end(), buckets_[b].begin(), buckets_[b].end());
+  }
+  for (BakedMesh& baked : baked_) {
+    for (std::size_t b = 0; b < baked.buckets.size(); ++b) {
+      baked.start[b] = static_cast<int>(staging_.size());
+      staging_.insert(staging_.end(), baked.buckets[b].begin(), baked.buckets[b].end());
+    }
   }
   const std::size_t bytes = staging_.size() * sizeof(GpuInstance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -180,6 +230,9 @@ void MeshPass::upload() {
 
 void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, RenderStats& stats) {
   for (auto& bucket : buckets_) bucket.clear();
+  for (BakedMesh& baked : baked_) {
+    for (auto& bucket : baked.buckets) bucket.clear();
+  }
   for (const MeshInstance& m : frame.meshes) collect(m, camera.cullingMask);
   for (const MeshInstance& m : particles_) collect(m, camera.cullingMask);
   upload();
@@ -207,6 +260,39 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  const auto drawBucket = [this, &stats](const GpuMesh& mesh, int start, std::size_t size, bool mirrored) {
+    const auto count = static_cast<GLsizei>(size);
+    if (count == 0) return;
+    // The view matrix flips z, which turns outward-facing triangles clockwise on screen.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = static_cast<std::size_t>(start) * sizeof(GpuInstance);
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(
+          kFirstWorldAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+          reinterpret_cast<const void*>(base + offsetof(GpuInstance, world) + c * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuInstance),
+                          reinterpret_cast<const void*>(base + offsetof(GpuInstance, color)));
+    for (GLuint c = 0; c < 3; ++c) {
+      glVertexAttribPointer(
+          kFirstNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+          reinterpret_cast<const void*>(base + offsetof(GpuInstance, normal) + c * sizeof(glm::vec3)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+    stats.drawCalls += 1;
+    stats.instances += count;
+    stats.triangles += count * mesh.indexCount / 3;
+  };
+  const auto drawBaked = [this, &drawBucket](bool blended) {
+    for (const BakedMesh& baked : baked_) {
+      for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        const auto b = static_cast<std::size_t>(stateIndex(blended, mirrored != 0));
+        drawBucket(baked.gpu, baked.start[b], baked.buckets[b].size(), mirrored != 0);
+      }
+    }
+  };
   for (int blended = 0; blended < 2; ++blended) {
     if (blended) {
       glEnable(GL_BLEND);
@@ -215,37 +301,17 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
     } else {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
+      // Models stand in front of the ground: drawn first, they spare the rasteriser the ground behind them.
+      drawBaked(false);
     }
     for (int s = 0; s < kShapeCount; ++s) {
       for (int mirrored = 0; mirrored < 2; ++mirrored) {
         const auto b =
             static_cast<std::size_t>(bucketIndex(static_cast<Shape>(s), blended != 0, mirrored != 0));
-        const auto count = static_cast<GLsizei>(buckets_[b].size());
-        if (count == 0) continue;
-        // The view matrix flips z, which turns outward-facing triangles clockwise on screen.
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(s)];
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = static_cast<std::size_t>(bucketStart_[b]) * sizeof(GpuInstance);
-        for (GLuint c = 0; c < 4; ++c) {
-          glVertexAttribPointer(
-              kFirstWorldAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
-              reinterpret_cast<const void*>(base + offsetof(GpuInstance, world) + c * sizeof(glm::vec4)));
-        }
-        glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuInstance),
-                              reinterpret_cast<const void*>(base + offsetof(GpuInstance, color)));
-        for (GLuint c = 0; c < 3; ++c) {
-          glVertexAttribPointer(
-              kFirstNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
-              reinterpret_cast<const void*>(base + offsetof(GpuInstance, normal) + c * sizeof(glm::vec3)));
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
-        stats.drawCalls += 1;
-        stats.instances += count;
-        stats.triangles += count * mesh.indexCount / 3;
+        drawBucket(meshes_[static_cast<std::size_t>(s)], bucketStart_[b], buckets_[b].size(), mirrored != 0);
       }
     }
+    if (blended) drawBaked(true);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -14,9 +14,10 @@
 
 namespace render {
 
-/// Draws a frame's meshes and particles for one camera: one instanced draw per shape and state
-/// (opaque / blended, normal / mirrored matrix), with the per-instance matrix and colour streamed into a
-/// single buffer.
+/// Draws a frame's meshes and particles for one camera: one instanced draw per shape or baked mesh and
+/// state (opaque / blended, normal / mirrored matrix), with the per-instance matrix and colour streamed
+/// into a single buffer. Baked meshes get their buffers when first seen and give them back once no
+/// frame holds them.
 class MeshPass {
  public:
   MeshPass();
@@ -43,8 +44,18 @@ class MeshPass {
     int indexCount = 0;
   };
   static constexpr int kBucketsPerShape = 4;
+  /// A mesh of its own that instances brought (a baked model), with its instances of this camera.
+  struct BakedMesh {
+    std::shared_ptr<const MeshData> data;
+    GpuMesh gpu;
+    std::array<std::vector<GpuInstance>, kBucketsPerShape> buckets;
+    std::array<int, kBucketsPerShape> start{};
+  };
 
+  static GpuMesh createMesh(const MeshData& data);
+  static void destroyMesh(GpuMesh& mesh);
   void collect(const MeshInstance& instance, std::uint32_t mask);
+  BakedMesh& bakedFor(const std::shared_ptr<const MeshData>& data);
   void upload();
 
   ShaderProgram program_;
@@ -65,6 +76,7 @@ class MeshPass {
   std::array<std::vector<GpuInstance>, kShapeCount * kBucketsPerShape> buckets_;
   std::array<int, kShapeCount * kBucketsPerShape> bucketStart_{};
   std::vector<GpuInstance> staging_;
+  std::vector<BakedMesh> baked_;
 };
 
 }  // namespace render

@@ -106,21 +106,21 @@ int ParticleGenerator::generate(const EffectBurst& burst, std::span<MeshInstance
           // The flash itself: a bright ball at the muzzle that collapses quickly.
           const float size = 0.55f * s * (1.0f - life);
           out[written++] =
-              particle(Shape::Sphere, burst.position + forward * (0.1f * s), size, hot, burst.layers);
+              particle(Shape::Ball, burst.position + forward * (0.1f * s), size, hot, burst.layers);
           continue;
         }
         if (i == 1) {
           // A soft glow round it, so the shot reads even when the ball is small on screen.
           glm::vec4 glow = hot;
           glow.a = 0.45f * (1.0f - life);
-          out[written++] = particle(Shape::Sphere, burst.position + forward * (0.15f * s),
+          out[written++] = particle(Shape::Ball, burst.position + forward * (0.15f * s),
                                     1.1f * s * (1.0f - 0.5f * life), glow, burst.layers);
           continue;
         }
         if (i == 2) {
           // A tongue of flame out of the barrel, long and thin along the shot.
           MeshInstance flame =
-              particle(Shape::Sphere, burst.position, 1.0f, mix(hot, cool, life), burst.layers);
+              particle(Shape::Ball, burst.position, 1.0f, mix(hot, cool, life), burst.layers);
           const float length = 1.2f * s * (1.0f - life);
           const float width = 0.3f * s * (1.0f - life);
           flame.world = glm::mat4(glm::vec4(side * width, 0.0f), glm::vec4(up * width, 0.0f),
@@ -135,7 +135,7 @@ int ParticleGenerator::generate(const EffectBurst& burst, std::span<MeshInstance
             glm::normalize(forward + spread * (std::cos(around) * side + std::sin(around) * up));
         const float speed = (5.0f + 5.0f * r(i, 2)) * s;
         const float size = (0.08f + 0.10f * r(i, 3)) * s * (1.0f - life);
-        out[written++] = particle(Shape::Sphere, burst.position + dir * (speed * t), size,
+        out[written++] = particle(Shape::Ball, burst.position + dir * (speed * t), size,
                                   mix(hot, cool, life + 0.3f * r(i, 4)), burst.layers);
       }
       break;
@@ -176,7 +176,7 @@ int ParticleGenerator::generate(const EffectBurst& burst, std::span<MeshInstance
           const float size = (0.5f + 0.4f * r(i, 3)) * s * (0.6f + 1.2f * life);
           glm::vec4 puff = smoke;
           puff.a = 0.55f * std::min(life / 0.2f, 1.0f) * (1.0f - life);
-          out[written++] = particle(Shape::Sphere, burst.position + drift, size, puff, burst.layers);
+          out[written++] = particle(Shape::Ball, burst.position + drift, size, puff, burst.layers);
           continue;
         }
         if (i < fireballs) {
@@ -189,7 +189,7 @@ int ParticleGenerator::generate(const EffectBurst& burst, std::span<MeshInstance
           const float size = (0.35f + 0.45f * r(i, 3)) * s * grow * shrink;
           const glm::vec4 color =
               life < 0.35f ? mix(flash, fire, life / 0.35f) : mix(fire, smoke, (life - 0.35f) / 0.5f);
-          out[written++] = particle(Shape::Sphere, burst.position + lifted, size, color, burst.layers);
+          out[written++] = particle(Shape::Ball, burst.position + lifted, size, color, burst.layers);
         } else {
           // Debris: chunks thrown out and up that fall back under gravity.
           const glm::vec3 launch =

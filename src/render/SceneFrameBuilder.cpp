@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "render/MeshBuilder.h"
 #include "render/ParticleGenerator.h"
 
 namespace render {
@@ -308,10 +309,46 @@ void SceneFrameBuilder::addRenderers(platform::Engine& engine, Frame& frame) {
   seenBursts_.swap(nextSeen_);
 }
 
-void SceneFrameBuilder::addModel(const platform::GameObject& object, const Model& model, float flash,
+void SceneFrameBuilder::setModel(const std::string& name, Model model) {
+  BakedModel baked;
+  baked.shadowRadius = model.shadowRadius;
+  // Parts that draw opaque and on the same layers as the first such part go into the one mesh.
+  std::vector<MeshInstance> solid;
+  for (MeshInstance& part : model.parts) {
+    const bool opaque = part.mesh == nullptr && !(part.color.a < 0.999f);
+    if (opaque && solid.empty()) baked.layers = part.layers;
+    if (opaque && part.layers == baked.layers) {
+      solid.push_back(std::move(part));
+    } else {
+      baked.loose.push_back(std::move(part));
+    }
+  }
+  if (!solid.empty()) {
+    auto mesh = std::make_shared<MeshData>(MeshBuilder::bake(solid));
+    if (mesh->indices.empty()) {
+      // Too big for one mesh: drawn part by part after all.
+      baked.loose.insert(baked.loose.begin(), solid.begin(), solid.end());
+    } else {
+      baked.mesh = std::move(mesh);
+    }
+  }
+  models_[name] = std::move(baked);
+}
+
+void SceneFrameBuilder::addModel(const platform::GameObject& object, const BakedModel& model, float flash,
                                  Frame& frame) const {
   const glm::mat4 world = object.transform().localToWorldMatrix();
-  for (const MeshInstance& part : model.parts) {
+  if (model.mesh != nullptr) {
+    MeshInstance m;
+    m.world = world;
+    // The parts' own colours are in the mesh; the instance's pulls them towards white by the flash.
+    const float f = flash > 0.0f ? std::min(flash, 1.0f) : 0.0f;
+    m.color = {f, f, f, 1.0f};
+    m.layers = model.layers;
+    m.mesh = model.mesh;
+    frame.meshes.push_back(std::move(m));
+  }
+  for (const MeshInstance& part : model.loose) {
     MeshInstance m = part;
     m.world = world * part.world;
     m.color = flashed(part.color, flash);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,8 +68,9 @@ class SceneFrameBuilder {
 
   void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
   void setFlashLookup(FlashLookup lookup) { flashLookup_ = std::move(lookup); }
-  /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen.
-  void setModel(const std::string& name, Model model) { models_[name] = std::move(model); }
+  /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen. The
+  /// model's opaque parts are baked into one mesh here, so each object is one instance to draw.
+  void setModel(const std::string& name, Model model);
   void setBackdrop(const std::string& scene, Backdrop backdrop) { backdrops_[scene] = std::move(backdrop); }
   /// Objects named `object` that vanish while seen (picked up) fly as a small disc of `color` to the UI
   /// object named `counter` (a screw to the screw counter).
@@ -115,7 +117,15 @@ class SceneFrameBuilder {
                    UiList& out) const;
   void addAds(platform::Engine& engine, Frame& frame) const;
   void addGuiLabels(platform::Engine& engine, Frame& frame) const;
-  void addModel(const platform::GameObject& object, const Model& model, float flash, Frame& frame) const;
+  /// A model as it is drawn: its opaque parts as one mesh, the rest (translucent) part by part.
+  struct BakedModel {
+    std::shared_ptr<const MeshData> mesh;
+    std::uint32_t layers = 1;
+    std::vector<MeshInstance> loose;
+    glm::vec2 shadowRadius{0.0f};
+  };
+
+  void addModel(const platform::GameObject& object, const BakedModel& model, float flash, Frame& frame) const;
   void addShadow(const glm::mat4& world, glm::vec2 radius, Frame& frame) const;
   void addFade(platform::Engine& engine, Frame& frame);
 
@@ -128,7 +138,7 @@ class SceneFrameBuilder {
   std::vector<StickParts> sticks_;
   bool guiLabelsAdded_ = false;
   FlashLookup flashLookup_;
-  std::unordered_map<std::string, Model> models_;
+  std::unordered_map<std::string, BakedModel> models_;
   std::unordered_map<std::string, Backdrop> backdrops_;
   std::unordered_map<std::uint64_t, bool> modelsDrawn_;
   float groundY_ = 0.0f;

@@ -25,7 +25,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "render/MeshBuilder.h"
 #include "render/SceneFrameBuilder.h"
+#include "render/UiMesher.h"
 
 using namespace platform;
 using render::SceneFrameBuilder;
@@ -521,7 +523,11 @@ TEST_F(BuilderFixture, ANamedObjectDrawsItsModelOnceWithAShadowAndItsFlash) {
   part.shape = render::Shape::Sphere;
   part.world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));
   part.color = {0.2f, 0.4f, 0.6f, 1.0f};
-  model.parts = {part, part};
+  // A translucent part cannot join the opaque mesh: it stays a shape of its own.
+  render::MeshInstance glow = part;
+  glow.shape = render::Shape::Cone;
+  glow.color.a = 0.5f;
+  model.parts = {part, glow, part};
   model.shadowRadius = {1.0f, 2.0f};
   builder.setModel("Tank", model);
   builder.setGroundHeight(0.0f);
@@ -538,19 +544,41 @@ TEST_F(BuilderFixture, ANamedObjectDrawsItsModelOnceWithAShadowAndItsFlash) {
     }
   });
   driver.step();
-  const render::Frame& f = build();
-  std::vector<render::MeshInstance> spheres, boxes, shadows;
-  for (const auto& m : f.meshes) {
-    if (m.shape == render::Shape::Sphere) spheres.push_back(m);
-    if (m.shape == render::Shape::Box) boxes.push_back(m);
-    if (m.shape == render::Shape::Disc) shadows.push_back(m);
+  struct Kinds {
+    std::vector<render::MeshInstance> baked, cones, boxes, shadows;
+  };
+  const auto kindsOf = [](const render::Frame& f) {
+    Kinds k;
+    for (const auto& m : f.meshes) {
+      if (m.mesh != nullptr) {
+        k.baked.push_back(m);
+      } else if (m.shape == render::Shape::Cone) {
+        k.cones.push_back(m);
+      } else if (m.shape == render::Shape::Box) {
+        k.boxes.push_back(m);
+      } else if (m.shape == render::Shape::Disc) {
+        k.shadows.push_back(m);
+      }
+    }
+    return k;
+  };
+  const Kinds k = kindsOf(build());
+  ASSERT_EQ(k.baked.size(), 1u) << "the opaque parts as one mesh, once, not once per renderer";
+  ASSERT_EQ(k.cones.size(), 1u);
+  EXPECT_EQ(k.boxes.size(), 2u) << "objects without a model keep their own shapes";
+  const render::MeshData& mesh = *k.baked[0].mesh;
+  const std::size_t sphere = render::MeshBuilder::sphere().vertices.size();
+  ASSERT_EQ(mesh.vertices.size(), 2 * sphere) << "both opaque parts, and only they";
+  for (const auto& v : mesh.vertices) {
+    EXPECT_EQ(v.color, render::UiMesher::packColor(part.color));
+    EXPECT_GE(v.position.y, 0.5f - 1e-5f) << "vertices are placed by the part's own matrix";
   }
-  ASSERT_EQ(spheres.size(), 2u) << "each part once, not once per renderer";
-  EXPECT_EQ(boxes.size(), 2u) << "objects without a model keep their own shapes";
-  expectVec4Near(spheres[0].world[3], {-1.0f, 1.5f, 10.0f, 1.0f});
-  expectVec4Near(spheres[0].color, part.color);
-  ASSERT_FALSE(shadows.empty());
-  for (const auto& s : shadows) {
+  expectVec4Near(k.baked[0].world[3], {-1.0f, 0.5f, 10.0f, 1.0f});
+  expectVec4Near(k.baked[0].color, {0, 0, 0, 1});
+  expectVec4Near(k.cones[0].world[3], {-1.0f, 1.5f, 10.0f, 1.0f});
+  expectVec4Near(k.cones[0].color, glow.color);
+  ASSERT_FALSE(k.shadows.empty());
+  for (const auto& s : k.shadows) {
     EXPECT_LT(s.color.a, 0.5f);
     EXPECT_NEAR(s.world[3].y, 0.03f, 0.02f) << "shadows lie on the ground, under the object";
     EXPECT_NEAR(s.world[3].x, -1.0f, 1e-4f);
@@ -558,11 +586,13 @@ TEST_F(BuilderFixture, ANamedObjectDrawsItsModelOnceWithAShadowAndItsFlash) {
   }
 
   flash = 1.0f;
-  const render::Frame& white = build();
-  for (const auto& m : white.meshes) {
-    if (m.shape == render::Shape::Sphere) expectVec4Near(m.color, {1, 1, 1, 1});
-    if (m.shape == render::Shape::Box) expectVec4Near(m.color, {1, 0, 0, 1});
-  }
+  const Kinds white = kindsOf(build());
+  ASSERT_EQ(white.baked.size(), 1u);
+  EXPECT_EQ(white.baked[0].mesh, k.baked[0].mesh) << "a flash tints the same mesh, it bakes nothing again";
+  expectVec4Near(white.baked[0].color, {1, 1, 1, 1});
+  ASSERT_EQ(white.cones.size(), 1u);
+  expectVec4Near(white.cones[0].color, {1, 1, 1, 0.5f});
+  for (const auto& m : white.boxes) expectVec4Near(m.color, {1, 0, 0, 1});
 }
 
 TEST_F(BuilderFixture, ASceneLoadFadesInFromBlackButTheFirstSceneSeenDoesNot) {

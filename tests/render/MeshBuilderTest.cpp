@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "render/MeshBuilder.h"
 
@@ -79,7 +80,7 @@ TEST_P(MeshBuilderShapes, FitsTheUnitSizeCentredOnTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, MeshBuilderShapes,
                          ::testing::Values(Shape::Box, Shape::Sphere, Shape::Cylinder, Shape::Cone,
-                                           Shape::Plane));
+                                           Shape::Plane, Shape::Ball));
 
 TEST(MeshBuilder, ClosedSolidsEncloseTheirVolume) {
   constexpr double pi = 3.14159265358979;
@@ -101,6 +102,81 @@ TEST(MeshBuilder, PlaneFacesUp) {
   ASSERT_FALSE(plane.vertices.empty());
   for (const auto& v : plane.vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
   EXPECT_NEAR(signedVolume(plane), 0.0, 1e-9);
+}
+
+TEST(MeshBuilder, BakedPartsKeepTheirPlaceColourAndOutwardFaces) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    glm::mat4 world;
+    glm::vec4 color;
+  };
+  const glm::mat4 one(1.0f);
+  const Case cases[] = {
+      {"moved box", Shape::Box, glm::translate(one, {2, 0, 0}), {1, 0, 0, 1}},
+      {"mirrored box", Shape::Box, glm::scale(glm::translate(one, {-2, 0, 0}), {-1, 1, 1}), {0, 1, 0, 1}},
+      {"stretched, turned sphere",
+       Shape::Sphere,
+       glm::scale(glm::rotate(glm::translate(one, {0, 3, 0}), 0.7f, glm::vec3(0, 0, 1)), {1, 2, 0.5f}),
+       {0, 0, 1, 1}},
+      {"flattened cylinder",
+       Shape::Cylinder,
+       glm::scale(glm::translate(one, {0, -3, 0}), {1, 0.2f, 1}),
+       {0.5f, 0.5f, 0.5f, 1}},
+  };
+  std::vector<render::MeshInstance> parts;
+  for (const Case& c : cases) {
+    render::MeshInstance part;
+    part.shape = c.shape;
+    part.world = c.world;
+    part.color = c.color;
+    parts.push_back(part);
+  }
+  const MeshData baked = render::MeshBuilder::bake(parts);
+  std::size_t first = 0;
+  std::size_t firstIndex = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshData shape = render::MeshBuilder::build(c.shape);
+    ASSERT_LE(first + shape.vertices.size(), baked.vertices.size());
+    MeshData part;
+    for (std::size_t i = 0; i < shape.vertices.size(); ++i) {
+      const auto& v = baked.vertices[first + i];
+      const glm::vec3 expected(c.world * glm::vec4(shape.vertices[i].position, 1.0f));
+      EXPECT_LT(glm::length(v.position - expected), 1e-5f);
+      EXPECT_EQ(v.color, glm::u8vec4(c.color * 255.0f + 0.5f));
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      part.vertices.push_back(v);
+    }
+    for (std::size_t i = 0; i < shape.indices.size(); ++i) {
+      part.indices.push_back(static_cast<std::uint16_t>(baked.indices[firstIndex + i] - first));
+    }
+    // Every face still winds outwards and its corners carry its normal, under any matrix.
+    EXPECT_GT(signedVolume(part), 0.0);
+    for (std::size_t i = 0; i < part.indices.size(); i += 3) {
+      const auto& a = part.vertices[part.indices[i]];
+      const auto& b = part.vertices[part.indices[i + 1]];
+      const auto& d = part.vertices[part.indices[i + 2]];
+      const glm::vec3 face = glm::normalize(glm::cross(b.position - a.position, d.position - a.position));
+      EXPECT_GT(glm::dot(face, a.normal), 0.999f) << "triangle " << i / 3;
+    }
+    first += shape.vertices.size();
+    firstIndex += shape.indices.size();
+  }
+  EXPECT_EQ(first, baked.vertices.size());
+  EXPECT_EQ(firstIndex, baked.indices.size());
+}
+
+TEST(MeshBuilder, PartsTooManyForSixteenBitIndicesBakeToNothing) {
+  render::MeshInstance sphere;
+  sphere.shape = Shape::Sphere;
+  const std::size_t each = render::MeshBuilder::sphere().vertices.size();
+  std::vector<render::MeshInstance> fits(render::MeshBuilder::kMaxVertices / each, sphere);
+  EXPECT_EQ(render::MeshBuilder::bake(fits).vertices.size(), fits.size() * each);
+  fits.push_back(sphere);
+  const MeshData tooMany = render::MeshBuilder::bake(fits);
+  EXPECT_TRUE(tooMany.vertices.empty());
+  EXPECT_TRUE(tooMany.indices.empty());
 }
 
 TEST(MeshBuilder, ConeTipIsOnTop) {

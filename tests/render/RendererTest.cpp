@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "GlHarness.h"
 #include "PixelTools.h"
 #include "SceneHelpers.h"
+#include "render/MeshBuilder.h"
 #include "render/OffscreenTarget.h"
 #include "render/ParticleGenerator.h"
 #include "render/RenderError.h"
@@ -248,6 +251,59 @@ TEST_F(RendererTest, FogTurnsDistantObjectsIntoFogColour) {
   const Image image = draw(frame, 300, 300);
   EXPECT_TRUE(near(image.pixel(60, 150), {0.2f, 0.4f, 0.6f}));
   EXPECT_TRUE(near(image.pixel(190, 150), {1, 1, 1}));
+}
+
+TEST_F(RendererTest, AModelBakedIntoOneMeshDrawsAsItsPartsDo) {
+  // Real light from the side, a rim and fog, so wrong normals, winding or colours would all show.
+  Frame parts = flatFrame(kGrey);
+  parts.lighting = render::Lighting{};
+  parts.lighting.direction = {0.6f, -0.5f, 0.6f};
+  parts.lighting.fogColor = kGrey;
+  parts.lighting.fogStart = 4.0f;
+  parts.lighting.fogEnd = 20.0f;
+  std::vector<render::MeshInstance> model = {
+      shapeAt(render::Shape::Box, {0, -0.3f, 0}, {1.6f, 0.4f, 1.0f}, {0.8f, 0.2f, 0.1f}),
+      shapeAt(render::Shape::Sphere, {0, 0.2f, 0}, {0.8f, 0.6f, 0.8f}, {0.2f, 0.5f, 0.9f}),
+      shapeAt(render::Shape::Cylinder, {0.6f, 0.2f, -0.2f}, {0.2f, 1.2f, 0.2f}, {0.3f, 0.3f, 0.3f}),
+      shapeAt(render::Shape::Box, {-0.6f, 0.3f, 0}, {-0.3f, 0.3f, 0.3f}, {0.9f, 0.9f, 0.2f}),
+  };
+  model[2].world = glm::rotate(model[2].world, 1.2f, glm::vec3(1, 0, 0));
+  // Turned, stretched and mirrored as a whole, the way game objects may stand.
+  const glm::mat4 object = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {0.3f, -0.2f, 5.0f}), 0.8f,
+                                                  glm::normalize(glm::vec3(1, 2, 0))),
+                                      {-1.2f, 1.0f, 0.9f});
+  for (const float flash : {0.0f, 1.0f}) {
+    SCOPED_TRACE(flash);
+    parts.meshes.clear();
+    for (const render::MeshInstance& part : model) {
+      render::MeshInstance placed = part;
+      placed.world = object * part.world;
+      placed.color = glm::mix(part.color, glm::vec4(1.0f), flash);
+      parts.meshes.push_back(placed);
+    }
+    Frame baked = parts;
+    baked.meshes.clear();
+    render::MeshInstance one;
+    one.world = object;
+    one.color = {flash, flash, flash, 1.0f};
+    one.mesh = std::make_shared<render::MeshData>(render::MeshBuilder::bake(model));
+    baked.meshes.push_back(one);
+    const Image a = draw(parts, 240, 240);
+    const Image b = draw(baked, 240, 240);
+    ASSERT_GT(statsWhere(a, [](glm::u8vec4 p) { return !near(p, kGrey, 6); }).count, 2000);
+    // Colours pass through 8 bits at other steps; edges may fall a pixel either way.
+    int worst = 0;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const glm::ivec4 d = glm::abs(glm::ivec4(a.pixel(x, y)) - glm::ivec4(b.pixel(x, y)));
+        const int most = std::max({d.r, d.g, d.b});
+        worst = std::max(worst, most);
+        if (most > 3) ++differing;
+      }
+    }
+    EXPECT_LE(differing, 40) << "worst channel difference " << worst;
+  }
 }
 
 TEST_F(RendererTest, TranslucentObjectsBlendOverWhatIsBehind) {
