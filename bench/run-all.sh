@@ -64,7 +64,7 @@ process_figures() {
     echo "startDesktopOneFrame $(xvfb-run -a bash -c "$(declare -f wall); wall '$dir/cannon' --prefs '$out/p.json' --bench-frames 1")" >>"$out/$tag.txt"
     # The game's own clock from main() to the first frame presented (builds that print it).
     shown=$(xvfb-run -a bash -c "$(declare -f shown); shown '$dir/cannon' --prefs '$out/p.json' --bench-frames 1")
-    [[ -n $shown ]] && echo "startDesktopShown $shown" >>"$out/$tag.txt"
+    if [[ -n $shown ]]; then echo "startDesktopShown $shown" >>"$out/$tag.txt"; fi
   fi
 }
 : >"$out/new.txt"
