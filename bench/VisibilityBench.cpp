@@ -166,11 +166,31 @@ void BM_PlainFrustumBaseline(benchmark::State& state) {
   state.counters["visible"] = seen;
 }
 
+/// A field of renderers made and then unloaded by the next scene: what registering and forgetting
+/// renderers costs, callbacks included.
+void BM_FieldLoadAndUnload(benchmark::State& state) {
+  HeadlessDriver driver;
+  const int count = static_cast<int>(state.range(0));
+  driver.registerScene("Field", [count](Engine& engine) { buildField(engine, count); });
+  driver.registerScene("Empty", [](Engine& engine) { engine.CreateObject("Nothing"); });
+  for (auto _ : state) {
+    driver.loadScene("Field");
+    driver.loadScene("Empty");
+  }
+  state.counters["renderers"] = static_cast<double>(count);
+}
+
 }  // namespace
 
 BENCHMARK(BM_VisibilityStep)->ArgsProduct({{200, 2000, 20000}, {0, 1}})->ArgNames({"renderers", "moving"});
 BENCHMARK(BM_PlainFrustumBaseline)
     ->ArgsProduct({{200, 2000, 20000}, {0, 1}})
     ->ArgNames({"renderers", "moving"});
+BENCHMARK(BM_FieldLoadAndUnload)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->ArgName("renderers")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
