@@ -260,7 +260,9 @@ int DesktopGame::play() {
     for (int i = 0; i < due && !engine_->quitRequested(); ++i) step(kFixedStep);
     if (engine_->quitRequested()) break;
     bool presented = false;
-    // Minimised, nothing is built, but the frames' moments are still heard.
+    // Minimised, nothing is built, but the frames' moments are still heard (started minimised, the rest
+    // of the set-up cannot wait for a first frame shown).
+    if (minimized_) finishSetUp();
     if (minimized_ && due > 0 && sounds_) sounds_->afterFrame();
     if (!minimized_ && (due > 0 || redraw_)) {
       build();
@@ -376,6 +378,12 @@ void DesktopGame::afterFirstFrame() {
     std::printf("cannon: %s\n", report.c_str());
     std::fflush(stdout);
   }
+  finishSetUp();
+}
+
+void DesktopGame::finishSetUp() {
+  if (setUpFinished_) return;
+  setUpFinished_ = true;
   // The game scene's first frame must not wait for these, and the title's did not need them.
   renderer_->compileRest();
   window_->openGamePads();

@@ -78,6 +78,8 @@ class DesktopGame {
   bool pollEvents();
   /// Once the first frame is shown: its time to the log, then the set-up it did not wait for.
   void afterFirstFrame();
+  /// What the first frame did without: the rest of the GL programs, the controllers, the sound device.
+  void finishSetUp();
   void act(FrontEndAction action, const desktop::WindowEvent& event);
   /// The surface the game is drawn on (the window's drawable, or a screenshot's picture) has a new size.
   void resize(int width, int height);
@@ -117,6 +119,7 @@ class DesktopGame {
   StartupClock startup_;
   long long framesStepped_ = 0;
   bool firstFrameShown_ = false;
+  bool setUpFinished_ = false;
   bool redraw_ = true;
   bool minimized_ = false;
 };
