@@ -17,10 +17,10 @@ constexpr float kHalf = 0.5f;
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kPi = 3.14159265358979323846f;
 
-// Adds a flat convex polygon (3 or 4 corners). For solids centred on the origin the outward side is the
-// one facing away from the origin, so the corners are reordered when they were given the other way round.
-void addFace(MeshData& mesh, std::initializer_list<glm::vec3> corners, bool orientFromOrigin = true) {
-  std::vector<glm::vec3> p(corners);
+// Adds a flat convex polygon, fanned from its first corner: one vertex a corner, since a flat face has one
+// normal. For solids centred on the origin the outward side is the one facing away from the origin, so the
+// corners are reordered when they were given the other way round.
+void addFace(MeshData& mesh, std::vector<glm::vec3> p, bool orientFromOrigin = true) {
   glm::vec3 normal = glm::cross(p[1] - p[0], p[2] - p[0]);
   if (glm::length(normal) < 1e-9f && p.size() == 4) normal = glm::cross(p[2] - p[0], p[3] - p[0]);
   if (glm::length(normal) < 1e-9f) return;
@@ -43,6 +43,15 @@ void addFace(MeshData& mesh, std::initializer_list<glm::vec3> corners, bool orie
 
 glm::vec3 ringPoint(float angle, float radius, float y) {
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// The corners of a round solid's flat end at height y.
+std::vector<glm::vec3> ring(int segments, float y) {
+  std::vector<glm::vec3> corners;
+  for (int s = 0; s < segments; ++s) {
+    corners.push_back(ringPoint(kTwoPi * static_cast<float>(s) / static_cast<float>(segments), kHalf, y));
+  }
+  return corners;
 }
 
 }  // namespace
@@ -116,10 +125,9 @@ MeshData MeshBuilder::cylinder(int segments) {
     const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
     addFace(mesh, {ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf), ringPoint(a1, kHalf, kHalf),
                    ringPoint(a0, kHalf, kHalf)});
-    addFace(mesh, {glm::vec3(0.0f, kHalf, 0.0f), ringPoint(a0, kHalf, kHalf), ringPoint(a1, kHalf, kHalf)});
-    addFace(mesh,
-            {glm::vec3(0.0f, -kHalf, 0.0f), ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf)});
   }
+  addFace(mesh, ring(segments, kHalf));
+  addFace(mesh, ring(segments, -kHalf));
   return mesh;
 }
 
@@ -131,21 +139,18 @@ MeshData MeshBuilder::cone(int segments) {
     const float a0 = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
     const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
     addFace(mesh, {ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf), tip});
-    addFace(mesh,
-            {glm::vec3(0.0f, -kHalf, 0.0f), ringPoint(a0, kHalf, -kHalf), ringPoint(a1, kHalf, -kHalf)});
   }
+  addFace(mesh, ring(segments, -kHalf));
   return mesh;
 }
 
 MeshData MeshBuilder::disc(int segments) {
   segments = std::max(segments, 3);
   MeshData mesh;
-  for (int s = 0; s < segments; ++s) {
-    const float a0 = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
-    const float a1 = kTwoPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-    // Centre, then the ring backwards: the face turns up, as the plane's does.
-    addFace(mesh, {glm::vec3(0.0f), ringPoint(a1, kHalf, 0.0f), ringPoint(a0, kHalf, 0.0f)}, false);
-  }
+  // The ring backwards: the face turns up, as the plane's does.
+  std::vector<glm::vec3> corners = ring(segments, 0.0f);
+  std::reverse(corners.begin(), corners.end());
+  addFace(mesh, std::move(corners), false);
   return mesh;
 }
 

@@ -97,11 +97,19 @@ TEST(MeshBuilder, ClosedSolidsEncloseTheirVolume) {
   EXPECT_GT(cone, 0.95 * pi / 12.0);
 }
 
-TEST(MeshBuilder, PlaneFacesUp) {
-  const MeshData plane = render::MeshBuilder::plane();
-  ASSERT_FALSE(plane.vertices.empty());
-  for (const auto& v : plane.vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
-  EXPECT_NEAR(signedVolume(plane), 0.0, 1e-9);
+TEST(MeshBuilder, PlaneAndDiscFaceUp) {
+  for (const MeshData& flat : {render::MeshBuilder::plane(), render::MeshBuilder::disc()}) {
+    ASSERT_FALSE(flat.vertices.empty());
+    for (const auto& v : flat.vertices) EXPECT_NEAR(glm::dot(v.normal, glm::vec3(0, 1, 0)), 1.0f, 1e-6f);
+    // The winding agrees with the normal, so culling keeps the upper side.
+    for (std::size_t i = 0; i + 2 < flat.indices.size(); i += 3) {
+      const glm::vec3 a = flat.vertices[flat.indices[i]].position;
+      const glm::vec3 b = flat.vertices[flat.indices[i + 1]].position;
+      const glm::vec3 c = flat.vertices[flat.indices[i + 2]].position;
+      EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
+    }
+    EXPECT_NEAR(signedVolume(flat), 0.0, 1e-9);
+  }
 }
 
 TEST(MeshBuilder, BakedPartsKeepTheirPlaceColourAndOutwardFaces) {
