@@ -125,6 +125,35 @@ TEST_F(PhysicsFixture, ColliderOnChildOfBodyCountsAsBodiedAndReachesBothObjects)
   EXPECT_EQ(take(), (Events{"enter Wing<Zone", "enter Plane<Zone", "enter Zone<Wing"}));
 }
 
+// The body a collider belongs to is looked up again whenever the tree or an object's components change,
+// between any two steps.
+TEST_F(PhysicsFixture, ABodyGainedOrLostByReparentingOrAddingOneChangesWhatPairs) {
+  GameObject* plane = nullptr;
+  GameObject* wing = nullptr;
+  GameObject* bodiless = nullptr;
+  scene([&] {
+    plane = &box("Plane", Vector3(0, 10, 0), Vector3(1), false);
+    body(*plane, Vector3(0), true);
+    wing = &box("Wing", Vector3(0, 0, 0), Vector3(1), true);  // no body yet: nothing pairs with the zone
+    bodiless = &box("Crate", Vector3(0, 0, 3), Vector3(1), false);
+    box("Zone", Vector3(0.5f, 0, 1.5f), Vector3(1, 1, 4), true);
+  });
+  driver.step(2);
+  EXPECT_EQ(take(), Events{});
+
+  wing->transform().SetParent(&plane->transform());  // keeps its place, now under a body
+  driver.step(1);
+  EXPECT_EQ(take(), (Events{"enter Wing<Zone", "enter Plane<Zone", "enter Zone<Wing"}));
+
+  wing->transform().SetParent(nullptr);  // bodiless again: the contact ends
+  driver.step(1);
+  EXPECT_EQ(take(), (Events{"exit Wing<Zone", "exit Zone<Wing"}));
+
+  body(*bodiless, Vector3(0), true);  // a body of its own
+  driver.step(1);
+  EXPECT_EQ(take(), (Events{"enter Crate<Zone", "enter Zone<Crate"}));
+}
+
 TEST_F(PhysicsFixture, CollidersOfOneBodyNeverPairEvenAcrossChildren) {
   scene([&] {
     GameObject& cannon = box("Cannon", Vector3(0), Vector3(2), false);

@@ -48,6 +48,8 @@ class Collider : public Component {
   friend class PhysicsWorld;
   ColliderId id_{};
   std::uint64_t order_ = 0;
+  Rigidbody* body_ = nullptr;      // what the world's bodyOf answered ...
+  std::uint64_t bodyVersion_ = 0;  // ... at this structure version of the engine (0: never asked)
   bool registered_ = false;
   bool reportedBad_ = false;  // a non-finite shape is logged once, not every step
 };

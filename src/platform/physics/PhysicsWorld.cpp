@@ -219,6 +219,7 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::gather(bool solidsOnly) {
   proxies_.clear();
   boxes_.clear();
+  const std::uint64_t structure = engine_.structureVersion();
   for (std::size_t k = 0; k < colliders_.size(); ++k) {
     if (!solidsOnly) prefetchAhead(colliders_, k);
     const ColliderEntry& e = colliders_[k];
@@ -233,7 +234,12 @@ void PhysicsWorld::gather(bool solidsOnly) {
       continue;
     }
     c->reportedBad_ = false;
-    Rigidbody* body = bodyOf(c->gameObject());
+    // The body a collider belongs to changes only with the tree's shape or its components.
+    if (c->bodyVersion_ != structure) {
+      c->body_ = bodyOf(c->gameObject());
+      c->bodyVersion_ = structure;
+    }
+    Rigidbody* body = c->body_;
     proxies_.push_back(Proxy{c, body, e.order, c->isTrigger, body && !body->isKinematic});
     boxes_.push_back(Broadphase::Box{b.min(), b.max()});
   }
@@ -377,18 +383,10 @@ void PhysicsWorld::findContacts() {
       }
       if (held < contacts_.size() && contacts_[held].orderA == lo.order &&
           contacts_[held].orderB == hi.order) {
-        // A contact held on keeps its handles: the same orders and addresses are the same colliders of
-        // the same objects, so handles made afresh would be equal to them.
-        const Contact& c = contacts_[held++];
-        if (c.rawA == lo.collider && c.rawB == hi.collider) {
-          next_.push_back(c);
-          continue;
-        }
-        next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider),
-                                lo.collider, hi.collider});
+        // A contact held on keeps its handles: orders are never reused, so these are the same colliders.
+        next_.push_back(contacts_[held++]);
       } else {
-        next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider),
-                                lo.collider, hi.collider});
+        next_.push_back(Contact{lo.order, hi.order, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider)});
         enters_.push_back(next_.back());
       }
     }

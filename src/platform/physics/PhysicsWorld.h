@@ -80,8 +80,6 @@ class PhysicsWorld : public EngineModule {
     std::uint64_t orderB;
     Ref<Collider> a;
     Ref<Collider> b;
-    const Collider* rawA;  // what a and b were made from, to know the same pair in the next step
-    const Collider* rawB;
   };
 
   // A dynamic body's collider against a solid it overlaps.
