@@ -78,6 +78,10 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
   // SDL 2 takes the window class from the environment; one the user set stays.
   setenv("SDL_VIDEO_X11_WMCLASS", config.windowClass.c_str(), 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.windowClass.c_str(), 0);
+  // The game reads keys, never typed text, so the input method's compose sequences go unused; Xlib
+  // would parse the locale's whole Compose file for them (about a tenth of the start-up). A file the
+  // user chose is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Touches arrive as finger events only; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
