@@ -1,6 +1,7 @@
 #include "render/MeshPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -89,6 +90,13 @@ glm::mat3 normalMatrix(const glm::mat4& world) {
   return glm::transpose(glm::inverse(m));
 }
 
+// Opaque planes (the ground) go first on their own; translucent shapes keep one fixed order, so overlaps
+// blend alike every frame.
+constexpr std::array<Shape, kShapeCount - 1> kOpaqueOrder = {Shape::Box,  Shape::Sphere, Shape::Cylinder,
+                                                             Shape::Cone, Shape::Disc,   Shape::Ball};
+constexpr std::array<Shape, kShapeCount> kBlendedOrder = {
+    Shape::Box, Shape::Sphere, Shape::Cylinder, Shape::Cone, Shape::Plane, Shape::Disc, Shape::Ball};
+
 int stateIndex(bool blended, bool mirrored) {
   return (blended ? 2 : 0) + (mirrored ? 1 : 0);
 }
@@ -99,8 +107,9 @@ int bucketIndex(Shape shape, bool blended, bool mirrored) {
 
 }  // namespace
 
-MeshPass::MeshPass()
-    : program_("mesh", kVertexShader, kFragmentShader),
+MeshPass::MeshPass(bool softwareRasteriser)
+    : flushAfterGround_(softwareRasteriser),
+      program_("mesh", kVertexShader, kFragmentShader),
       uView_(program_.uniform("u_view")),
       uProjection_(program_.uniform("u_projection")),
       uLightDirection_(program_.uniform("u_lightDirection")),
@@ -293,26 +302,27 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
       }
     }
   };
-  for (int blended = 0; blended < 2; ++blended) {
-    if (blended) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-      // Models stand in front of the ground: drawn first, they spare the rasteriser the ground behind them.
-      drawBaked(false);
+  const auto drawShape = [this, &drawBucket](Shape shape, bool blended) {
+    for (int mirrored = 0; mirrored < 2; ++mirrored) {
+      const auto b = static_cast<std::size_t>(bucketIndex(shape, blended, mirrored != 0));
+      drawBucket(meshes_[static_cast<std::size_t>(shape)], bucketStart_[b], buckets_[b].size(),
+                 mirrored != 0);
     }
-    for (int s = 0; s < kShapeCount; ++s) {
-      for (int mirrored = 0; mirrored < 2; ++mirrored) {
-        const auto b =
-            static_cast<std::size_t>(bucketIndex(static_cast<Shape>(s), blended != 0, mirrored != 0));
-        drawBucket(meshes_[static_cast<std::size_t>(s)], bucketStart_[b], buckets_[b].size(), mirrored != 0);
-      }
-    }
-    if (blended) drawBaked(true);
-  }
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  // The ground is most of the frame's pixels. Sent on its own first, a software rasteriser's threads fill
+  // it while this thread still works through the models' vertices. A GPU gains nothing from the flush, and
+  // a tiling one may pay for it by storing and reloading its tiles.
+  drawShape(Shape::Plane, false);
+  if (flushAfterGround_) glFlush();
+  drawBaked(false);
+  for (const Shape shape : kOpaqueOrder) drawShape(shape, false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Shape shape : kBlendedOrder) drawShape(shape, true);
+  drawBaked(true);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -20,7 +20,8 @@ namespace render {
 /// frame holds them.
 class MeshPass {
  public:
-  MeshPass();
+  /// On a software rasteriser the ground is flushed ahead of the rest of the frame (see draw()).
+  explicit MeshPass(bool softwareRasteriser = false);
   ~MeshPass();
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;
@@ -58,6 +59,7 @@ class MeshPass {
   BakedMesh& bakedFor(const std::shared_ptr<const MeshData>& data);
   void upload();
 
+  bool flushAfterGround_;
   ShaderProgram program_;
   int uView_;
   int uProjection_;

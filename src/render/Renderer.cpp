@@ -51,14 +51,13 @@ Renderer::Renderer(std::unique_ptr<FontAtlas> font) : font_(std::move(font)) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   maxSamples_ = maxSamples;
   const std::string name = glString(GL_RENDERER);
-  const bool software = name.find("llvmpipe") != std::string::npos ||
-                        name.find("softpipe") != std::string::npos ||
-                        name.find("SwiftShader") != std::string::npos;
-  setMultisampling(software ? 0 : 4);
+  software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+              name.find("SwiftShader") != std::string::npos;
+  setMultisampling(software_ ? 0 : 4);
 }
 
 void Renderer::compileRest() {
-  if (!meshes_) meshes_ = std::make_unique<MeshPass>();
+  if (!meshes_) meshes_ = std::make_unique<MeshPass>(software_);
   ui_->compileSolidProgram();
 }
 
@@ -138,7 +137,8 @@ void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, i
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (!meshes_ && (!frame.cameras.empty() || !frame.effects.empty())) meshes_ = std::make_unique<MeshPass>();
+  if (!meshes_ && (!frame.cameras.empty() || !frame.effects.empty()))
+    meshes_ = std::make_unique<MeshPass>(software_);
   if (meshes_) {
     meshes_->prepare(frame);
     stats_.particles = meshes_->particleCount();

@@ -68,6 +68,7 @@ class Renderer {
  private:
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<MeshPass> meshes_;
+  bool software_ = false;
   std::unique_ptr<UiPass> ui_;
   std::vector<unsigned> textures_;
   RenderStats stats_;
