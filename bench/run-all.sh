@@ -36,15 +36,16 @@ print(f"{statistics.median(runs):.4f}")
 EOF
 }
 # Median of the game's "first frame of SCENE shown N ms after launch" over five runs (after one warm-up), in
-# seconds; nothing when the build does not print it.
-shown() {
+# seconds, read from the log file LOG the command writes; nothing when the build does not log it.
+shown() {  # LOG COMMAND...
   python3 - "$@" <<'EOF'
 import re, statistics, subprocess, sys
-cmd = sys.argv[1:]
+log, cmd = sys.argv[1], sys.argv[2:]
 runs = []
 for i in range(6):
-    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
-    m = re.search(r"first frame of [A-Za-z0-9]+ shown ([0-9.]+) ms after launch", out)
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(log) as f:
+        m = re.search(r"first frame of [A-Za-z0-9]+ shown ([0-9.]+) ms after launch", f.read())
     if m is None:
         sys.exit(0)
     if i > 0:
@@ -62,8 +63,12 @@ process_figures() {
     echo "startDesktop $(xvfb-run -a bash -c "$(declare -f wall); wall '$dir/cannon' --prefs '$out/p.json' --screenshot-at 0 '$out/first.png'")" >>"$out/$tag.txt"
     # Launch, one frame shown in the window, exit: the whole process, comparable between any two builds.
     echo "startDesktopOneFrame $(xvfb-run -a bash -c "$(declare -f wall); wall '$dir/cannon' --prefs '$out/p.json' --bench-frames 1")" >>"$out/$tag.txt"
-    # The game's own clock from main() to the first frame presented (builds that print it).
-    shown=$(xvfb-run -a bash -c "$(declare -f shown); shown '$dir/cannon' --prefs '$out/p.json' --bench-frames 1")
+    # The game's own clock from main() to the first frame presented (builds that log it): as a player
+    # starts it (window fitted to the screen, sound on, quitting a tenth of a second in) and as a benchmark.
+    printf '0.1 quit\n' >"$out/quit.input"
+    shown=$(xvfb-run -a bash -c "$(declare -f shown); shown '$out/play.log' '$dir/cannon' --prefs '$out/p.json' --log '$out/play.log' --input '$out/quit.input'")
+    if [[ -n $shown ]]; then echo "startDesktopShownPlaying $shown" >>"$out/$tag.txt"; fi
+    shown=$(xvfb-run -a bash -c "$(declare -f shown); shown '$out/bench.log' '$dir/cannon' --prefs '$out/p.json' --log '$out/bench.log' --bench-frames 1")
     if [[ -n $shown ]]; then echo "startDesktopShown $shown" >>"$out/$tag.txt"; fi
   fi
 }
@@ -112,7 +117,8 @@ new, old = figures("new.txt"), figures("old.txt")
 labels = {"autoplay600": "600 s of headless autoplay (s)", "startHeadless": "headless start to first frame (s)",
           "startDesktop": "desktop launch to first frame written to PNG (s)",
           "startDesktopOneFrame": "desktop launch, one frame shown, exit (s)",
-          "startDesktopShown": "desktop launch to first frame shown (s)"}
+          "startDesktopShown": "desktop launch to first frame shown, benchmark (s)",
+          "startDesktopShownPlaying": "desktop launch to first frame shown, playing (s)"}
 for k, label in labels.items():
     if k in new:
         row(label, new[k], old.get(k), "baseline = the other build" if k in old else "")
