@@ -202,19 +202,17 @@ bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out
     if (c.u == kLargeBox) {
       large_.push_back(i);
     } else {
-      ++cellStart_[cellIndex(c.u, c.v) + 1];
+      ++cellStart_[cellIndex(c.u, c.v)];
     }
   }
-  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  for (std::size_t c = 1; c < cells; ++c) cellStart_[c] += cellStart_[c - 1];
+  cellStart_[cells] = static_cast<std::uint32_t>(small);
   slots_.resize(small);
   for (std::uint32_t i = 0; i < n; ++i) {
     const Corner& c = corners_[i];
-    // cellStart_[c] walks forward while filling, ending where cell c + 1 began.
-    if (c.u != kLargeBox) slots_[cellStart_[cellIndex(c.u, c.v)]++] = Slot{boxes[i], i};
+    // cellStart_[c] starts where cell c ends and walks back while filling, ending where it begins.
+    if (c.u != kLargeBox) slots_[--cellStart_[cellIndex(c.u, c.v)]] = Slot{boxes[i], i};
   }
-  // Shift back, so that cellStart_[c] is where cell c begins again.
-  for (std::size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-  cellStart_[0] = 0;
 
   auto meet = [&](const Slot& a, std::uint32_t from, std::uint32_t to) {
     for (std::uint32_t q = from; q < to; ++q) {
