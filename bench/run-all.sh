@@ -36,16 +36,21 @@ print(f"{statistics.median(runs):.4f}")
 EOF
 }
 # Median of the game's "first frame of SCENE shown N ms after launch" over five runs (after one warm-up), in
-# seconds, read from the log file LOG the command writes; nothing when the build does not log it.
+# seconds, read from the log file LOG the command writes; nothing when the build does not log it or fails.
 shown() {  # LOG COMMAND...
   python3 - "$@" <<'EOF'
 import re, statistics, subprocess, sys
 log, cmd = sys.argv[1], sys.argv[2:]
 runs = []
 for i in range(6):
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    with open(log) as f:
-        m = re.search(r"first frame of [A-Za-z0-9]+ shown ([0-9.]+) ms after launch", f.read())
+    # An older build may not know the flags this takes (--log): no figure then, not a stop.
+    if subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        sys.exit(0)
+    try:
+        with open(log) as f:
+            m = re.search(r"first frame of [A-Za-z0-9]+ shown ([0-9.]+) ms after launch", f.read())
+    except OSError:
+        m = None
     if m is None:
         sys.exit(0)
     if i > 0:
