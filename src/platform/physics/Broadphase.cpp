@@ -214,33 +214,50 @@ bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out
     if (c.u != kLargeBox) slots_[--cellStart_[cellIndex(c.u, c.v)]] = Slot{boxes[i], i};
   }
 
+  // Whether two neighbours meet is a coin toss, so every candidate is written and only a meeting one is
+  // kept: no branch on the answer. `out` grows ahead of the writes and is cut to what was kept at the end.
+  std::size_t kept = out.size();
   auto meet = [&](const Slot& a, std::uint32_t from, std::uint32_t to) {
+    if (from >= to) return;
+    if (out.size() < kept + (to - from)) out.resize(std::max(out.size() * 2, kept + (to - from)));
+    Pair* pairs = out.data();
     for (std::uint32_t q = from; q < to; ++q) {
       const Slot& b = slots_[q];
-      if (overlaps(a.box, b.box)) out.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+      pairs[kept] = {std::min(a.index, b.index), std::max(a.index, b.index)};
+      kept += static_cast<std::size_t>(overlaps(a.box, b.box));
     }
   };
+  // Most cells of a crowd are empty, and which ones cannot be predicted: the occupied ones are listed
+  // without a branch, so the pass below meets no empty cell.
+  occupied_.resize(cells);
+  std::size_t held = 0;
+  for (std::uint32_t cu = 0; cu < static_cast<std::uint32_t>(rows); ++cu) {
+    const std::size_t row = cu * width;
+    for (std::uint32_t cv = 0; cv < static_cast<std::uint32_t>(width); ++cv) {
+      occupied_[held] = {cu, cv};
+      held += cellStart_[row + cv] != cellStart_[row + cv + 1];
+    }
+  }
   // Each pair once: a box meets the later boxes of its own cell, the next cell along its row and the three
   // cells of the next row; every other neighbour meets it from its own side.
-  for (std::size_t cu = 0; cu < static_cast<std::size_t>(rows); ++cu) {
-    const bool lastRow = cu + 1 == static_cast<std::size_t>(rows);
-    for (std::size_t cv = 0; cv < width; ++cv) {
-      const std::size_t c = cu * width + cv;
-      const std::uint32_t begin = cellStart_[c];
-      const std::uint32_t end = cellStart_[c + 1];
-      if (begin == end) continue;
-      const std::size_t vNext = std::min(cv + 1, width - 1);
-      const std::uint32_t alongEnd = cellStart_[cu * width + vNext + 1];
-      std::uint32_t nextBegin = 0;
-      std::uint32_t nextEnd = 0;
-      if (!lastRow) {
-        nextBegin = cellStart_[(cu + 1) * width + (cv == 0 ? 0 : cv - 1)];
-        nextEnd = cellStart_[(cu + 1) * width + vNext + 1];
-      }
-      for (std::uint32_t p = begin; p < end; ++p) {
-        meet(slots_[p], p + 1, alongEnd);
-        meet(slots_[p], nextBegin, nextEnd);
-      }
+  const auto lastRow = static_cast<std::size_t>(rows) - 1;
+  for (std::size_t k = 0; k < held; ++k) {
+    const std::size_t cu = occupied_[k].first;
+    const std::size_t cv = occupied_[k].second;
+    const std::size_t c = cu * width + cv;
+    const std::uint32_t begin = cellStart_[c];
+    const std::uint32_t end = cellStart_[c + 1];
+    const std::size_t vNext = std::min(cv + 1, width - 1);
+    const std::uint32_t alongEnd = cellStart_[cu * width + vNext + 1];
+    std::uint32_t nextBegin = 0;
+    std::uint32_t nextEnd = 0;
+    if (cu != lastRow) {
+      nextBegin = cellStart_[(cu + 1) * width + (cv == 0 ? 0 : cv - 1)];
+      nextEnd = cellStart_[(cu + 1) * width + vNext + 1];
+    }
+    for (std::uint32_t p = begin; p < end; ++p) {
+      meet(slots_[p], p + 1, alongEnd);
+      meet(slots_[p], nextBegin, nextEnd);
     }
   }
 
@@ -264,9 +281,13 @@ bool Broadphase::denseGrid(const std::vector<Box>& boxes, std::vector<Pair>& out
     // Large boxes among themselves: few, so each against the rest.
     for (std::size_t m = k + 1; m < large_.size(); ++m) {
       const std::uint32_t j = large_[m];
-      if (overlaps(boxes[i], boxes[j])) out.emplace_back(std::min(i, j), std::max(i, j));
+      if (overlaps(boxes[i], boxes[j])) {
+        if (out.size() == kept) out.resize(out.size() * 2 + 1);
+        out[kept++] = {std::min(i, j), std::max(i, j)};
+      }
     }
   }
+  out.resize(kept);
   return true;
 }
 

@@ -72,6 +72,8 @@ class Broadphase {
   std::vector<std::uint32_t> bucketStart_;
   std::vector<std::uint32_t> cellStart_;  // by cell of the flat grid: where its boxes begin in slots_
   std::vector<Slot> slots_;
+  // The flat grid's cells that hold a box, as (row, column), in row order.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> occupied_;
   std::vector<Corner> corners_;       // by box
   std::vector<std::uint32_t> order_;  // boxes by their low face on sweepAxis_, as the last sweep left them
   int sweepAxis_ = -1;
