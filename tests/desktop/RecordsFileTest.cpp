@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
+#include "support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +23,6 @@ struct RecordsFolder : ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  std::string read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 };
 
 }  // namespace
@@ -73,14 +67,14 @@ TEST_F(RecordsFolder, ADamagedFileIsSetAsideNotLost) {
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.path().filename().string().rfind("prefs.records.json.corrupt-", 0) == 0) {
       ++asides;
-      EXPECT_EQ(read(e.path()), "{\"bestPoints\": 1") << "kept as it was";
+      EXPECT_EQ(test_support::FileText(e.path()), "{\"bestPoints\": 1") << "kept as it was";
     }
   }
   EXPECT_EQ(asides, 1);
   RunRecords r;
   r.bestPoints = 5;
   EXPECT_TRUE(file.save(r));
-  EXPECT_NE(read(path).find("\"bestPoints\": 5"), std::string::npos);
+  EXPECT_NE(test_support::FileText(path).find("\"bestPoints\": 5"), std::string::npos);
 }
 
 TEST_F(RecordsFolder, AnUnreadableOneIsNeverWrittenOver) {

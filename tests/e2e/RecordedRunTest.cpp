@@ -18,17 +18,11 @@
 #include "platform/camera/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
+#include "support/FileText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Recording {
   const char* name;
@@ -56,8 +50,9 @@ TEST_P(RecordedRun, RepeatsTheRecordedLogAndSummary) {
   EXPECT_EQ(runner.run(err), 0) << err.str();
   EXPECT_EQ(err.str(), "");
   // Compared as whole strings so a failure shows where they part.
-  EXPECT_EQ(slurp(log), slurp(recorded / (std::string(r.name) + ".log")));
-  EXPECT_EQ(slurp(summary), slurp(recorded / (std::string(r.name) + ".json")));
+  EXPECT_EQ(test_support::FileText(log), test_support::FileText(recorded / (std::string(r.name) + ".log")));
+  EXPECT_EQ(test_support::FileText(summary),
+            test_support::FileText(recorded / (std::string(r.name) + ".json")));
   fs::remove_all(dir);
 }
 

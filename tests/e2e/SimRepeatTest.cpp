@@ -10,17 +10,11 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimRunner.h"
+#include "support/FileText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 /// Runs the headless game in a scratch folder and keeps its log and summary.
 struct SimRun : ::testing::Test {
@@ -43,7 +37,7 @@ struct SimRun : ::testing::Test {
     SimRunner runner(ParseSimOptions(args), dir.string());
     EXPECT_EQ(runner.run(err), 0) << err.str();
     EXPECT_EQ(err.str(), "");
-    return {slurp(log), slurp(summary)};
+    return {test_support::FileText(log), test_support::FileText(summary)};
   }
 };
 

@@ -3,24 +3,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/log/Debug.h"
 #include "platform/log/FileLogSink.h"
+#include "support/FileText.h"
 
 namespace fs = std::filesystem;
 using platform::FileLogSink;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct LogFile : ::testing::Test {
   fs::path dir;
@@ -42,9 +35,9 @@ TEST_F(LogFile, EachSessionKeepsThePreviousOneOnceAndMakesItsFolder) {
     platform::Debug::Log(std::string(session) + " session");
     platform::Debug::RemoveSink(&sink);
     // Flushed as it goes: what is written is there before the sink closes.
-    EXPECT_EQ(slurp(log), std::string(session) + " session\n");
+    EXPECT_EQ(test_support::FileText(log), std::string(session) + " session\n");
   }
-  EXPECT_EQ(slurp(log.string() + ".1"), "second session\n");
+  EXPECT_EQ(test_support::FileText(log.string() + ".1"), "second session\n");
   EXPECT_FALSE(fs::exists(log.string() + ".2"));
 }
 
