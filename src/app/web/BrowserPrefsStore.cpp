@@ -1,6 +1,5 @@
 #include "app/web/BrowserPrefsStore.h"
 
-#include <chrono>
 #include <limits>
 #include <map>
 
@@ -59,19 +58,16 @@ void BrowserPrefsStore::load() {
     values_ = std::move(parsed);
     return;
   }
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  const std::string aside = key_ + ".corrupt-" + std::to_string(ms);
-  if (!BrowserStorage::Set(aside, item.value)) {
+  const std::optional<std::string> aside = BrowserStorage::SetAside(key_, item.value);
+  if (!aside) {
     // Nowhere to keep the old value: leave it where it is and never write over it.
     Debug::Log("prefs: stored progress is corrupt (" + error +
                ") and could not be set aside; starting empty, progress will not be saved this session");
     lostStorage();
     return;
   }
-  BrowserStorage::Remove(key_);
-  Debug::Log("prefs: stored progress is corrupt (" + error + "); set aside as " + aside + ", starting empty");
+  Debug::Log("prefs: stored progress is corrupt (" + error + "); set aside as " + *aside +
+             ", starting empty");
 }
 
 bool BrowserPrefsStore::save() {

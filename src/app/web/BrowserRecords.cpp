@@ -1,7 +1,5 @@
 #include "app/web/BrowserRecords.h"
 
-#include <chrono>
-
 #include "app/web/BrowserStorage.h"
 #include "platform/log/Debug.h"
 
@@ -19,18 +17,14 @@ BrowserRecords::BrowserRecords(std::string key) : key_(std::move(key)) {
     records_ = *parsed;
     return;
   }
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  const std::string aside = key_ + ".corrupt-" + std::to_string(ms);
-  if (!BrowserStorage::Set(aside, item.value)) {
+  const std::optional<std::string> aside = BrowserStorage::SetAside(key_, item.value);
+  if (!aside) {
     writable_ = false;
     Debug::Log("records: stored records are corrupt (" + error +
                ") and could not be set aside; records will not be kept this session");
     return;
   }
-  BrowserStorage::Remove(key_);
-  Debug::Log("records: stored records are corrupt (" + error + "); set aside as " + aside +
+  Debug::Log("records: stored records are corrupt (" + error + "); set aside as " + *aside +
              ", starting without records");
 }
 

@@ -1,5 +1,6 @@
 #include "app/web/BrowserStorage.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/web/WebPageBridge.h"
@@ -24,6 +25,16 @@ bool BrowserStorage::Set(const std::string& key, const std::string& value) {
 
 void BrowserStorage::Remove(const std::string& key) {
   cannon_storage_remove(key.c_str());
+}
+
+std::optional<std::string> BrowserStorage::SetAside(const std::string& key, const std::string& value) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::string aside = key + ".corrupt-" + std::to_string(ms);
+  if (!Set(aside, value)) return std::nullopt;
+  Remove(key);
+  return aside;
 }
 
 void BrowserStorage::AskToPersist() {

@@ -17,6 +17,9 @@ class BrowserStorage {
   /// False when the browser refused to store it (no storage, quota).
   static bool Set(const std::string& key, const std::string& value);
   static void Remove(const std::string& key);
+  /// Moves a damaged value to `<key>.corrupt-<ms>`, where it is kept for a look but never read again.
+  /// Returns that key, or nothing when the browser would not store the copy: the value then stays put.
+  [[nodiscard]] static std::optional<std::string> SetAside(const std::string& key, const std::string& value);
   /// Asks the browser to keep this site's storage under storage pressure (best effort, no answer).
   static void AskToPersist();
 };

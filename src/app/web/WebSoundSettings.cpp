@@ -1,7 +1,6 @@
 #include "app/web/WebSoundSettings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -26,12 +25,13 @@ void WebSoundSettings::load() {
   const bool good = doc.is_object() && (!doc.contains("muted") || doc["muted"].is_boolean()) &&
                     (!doc.contains("volume") || doc["volume"].is_number());
   if (!good) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    const std::string aside = key_ + ".corrupt-" + std::to_string(ms);
-    if (BrowserStorage::Set(aside, item.value)) BrowserStorage::Remove(key_);
-    Debug::Log("settings: stored sound settings are corrupt; set aside as " + aside + ", using the defaults");
+    if (const std::optional<std::string> aside = BrowserStorage::SetAside(key_, item.value)) {
+      Debug::Log("settings: stored sound settings are corrupt; set aside as " + *aside +
+                 ", using the defaults");
+    } else {
+      Debug::Log(
+          "settings: stored sound settings are corrupt and could not be set aside; using the defaults");
+    }
     return;
   }
   muted_ = doc.value("muted", false);
