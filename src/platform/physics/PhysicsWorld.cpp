@@ -204,7 +204,7 @@ void PhysicsWorld::integrate(float dt) {
       continue;
     }
     body->reportedBad_ = false;
-    Transform& t = body->gameObject().transform();
+    Transform& t = body->transform();
     if (body->velocity != Vector3(0.0f)) t.setPosition(t.position() + body->velocity * dt);
     // Most bodies never spin; a zero vector has no length to work out.
     if (body->angularVelocity != Vector3(0.0f)) {
@@ -258,7 +258,7 @@ bool PhysicsWorld::pushOutOfSolids() {
   const bool anyDynamic =
       std::any_of(proxies_.begin(), proxies_.end(), [](const Proxy& p) { return p.dynamic; });
   if (!anyDynamic) return false;
-  broadphase_.findPairs(boxes_, pairs_);
+  solidsPhase_.findPairs(boxes_, pairs_);
   pushes_.clear();
   for (const auto& [i, j] : pairs_) {
     const Proxy& p = proxies_[i];
@@ -341,7 +341,7 @@ bool PhysicsWorld::pushOutOfSolids() {
 
 void PhysicsWorld::findContacts() {
   gather(false);
-  broadphase_.findPairs(boxes_, pairs_);
+  contactsPhase_.findPairs(boxes_, pairs_);
   // Proxies are in creation order, so a pair (i < j) is already (earlier, later) and sorting contacts by
   // creation order is sorting pairs by place: counted by the first place, then the few of each by the
   // second.

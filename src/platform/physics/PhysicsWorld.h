@@ -114,7 +114,9 @@ class PhysicsWorld : public EngineModule {
   std::size_t bodyTotal_ = 0;
   bool holes_ = false;
 
-  Broadphase broadphase_;
+  // One per box set: each keeps the order its last call sorted, which the next call starts from.
+  Broadphase solidsPhase_;    // the solids being pushed apart
+  Broadphase contactsPhase_;  // every collider, triggers too
   std::vector<Proxy> proxies_;
   std::vector<Broadphase::Box> boxes_;
   std::vector<Broadphase::Pair> pairs_;
