@@ -115,15 +115,8 @@ Bounds Renderer::localBounds() const {
 }
 
 Bounds Renderer::bounds() const {
-  // Worked out again only when the object (or a parent) moved or a field of the shape changed.
-  const Transform& t = gameObject().transform();
-  const std::uint64_t version = t.worldVersion();
-  if (version != boundsTransformVersion_ || shapeVersion_ != boundsShapeVersion_) {
-    bounds_ = boundsUnder(t.worldAffine());
-    boundsTransformVersion_ = version;
-    boundsShapeVersion_ = shapeVersion_;
-  }
-  return bounds_;
+  // The visibility step keeps its own copy of every box; this one is for callers outside it.
+  return boundsUnder(transform().worldAffine());
 }
 
 void Renderer::Awake() {

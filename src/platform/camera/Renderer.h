@@ -92,10 +92,6 @@ class Renderer : public Component {
 
   mutable std::uint64_t placementVersion_ = ~0ull;
   mutable Placement placement_{};
-  // bounds() outside the visibility step: what they were last worked out from.
-  mutable std::uint64_t boundsTransformVersion_ = ~0ull;
-  mutable std::uint64_t boundsShapeVersion_ = 0;
-  mutable Bounds bounds_{};
 };
 
 }  // namespace platform

@@ -110,6 +110,11 @@ class Component {
 
 namespace platform {
 
+// Inline: physics and visibility reach a transform through it for every object in every step.
+inline Transform& Component::transform() const noexcept {
+  return owner_->transform();
+}
+
 namespace detail {
 template <class T>
 T* castComponent(Component* c) noexcept {

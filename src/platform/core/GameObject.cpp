@@ -46,9 +46,6 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   engine_.registerComponent(c);
 }
 
-Transform& Component::transform() const noexcept {
-  return owner_->transform();
-}
 const std::string& Component::name() const noexcept {
   return owner_->name;
 }

@@ -8,8 +8,7 @@
 namespace platform {
 
 Bounds BoxCollider::bounds() const {
-  // Through the object, whose transform() is inline: this runs for every box in every step.
-  const Affine& m = gameObject().transform().worldAffine();
+  const Affine& m = transform().worldAffine();
   // Each world axis of the box reaches as far as its three rotated, scaled half-edges add up to.
   const glm::mat3 reach(glm::abs(m.linear[0]), glm::abs(m.linear[1]), glm::abs(m.linear[2]));
   Bounds b;
