@@ -154,6 +154,11 @@ MeshData MeshBuilder::disc(int segments) {
   return mesh;
 }
 
+glm::mat3 MeshBuilder::normalMatrix(const glm::mat3& linear) {
+  if (std::abs(glm::determinant(linear)) < 1e-12f) return linear;
+  return glm::transpose(glm::inverse(linear));
+}
+
 MeshData MeshBuilder::bake(const std::vector<MeshInstance>& parts) {
   std::array<MeshData, kShapeCount> shapes;
   std::array<bool, kShapeCount> built{};
@@ -170,10 +175,8 @@ MeshData MeshBuilder::bake(const std::vector<MeshInstance>& parts) {
   for (const MeshInstance& part : parts) {
     const MeshData& shape = shapes[static_cast<std::size_t>(part.shape)];
     const glm::mat3 linear(part.world);
-    // As the mesh pass treats a whole instance: the inverse transpose for normals, the matrix's own
-    // columns when it is flattened.
-    const bool flat = std::abs(glm::determinant(linear)) < 1e-12f;
-    const glm::mat3 normals = flat ? linear : glm::transpose(glm::inverse(linear));
+    // As the mesh pass treats a whole instance.
+    const glm::mat3 normals = normalMatrix(linear);
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const glm::u8vec4 color = UiMesher::packColor(part.color);
     const auto base = static_cast<std::uint16_t>(mesh.vertices.size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/gtc/type_precision.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "render/MeshInstance.h"
@@ -40,6 +41,9 @@ class MeshBuilder {
   /// out. Empty when the parts hold more vertices than 16-bit indices reach.
   [[nodiscard]] static MeshData bake(const std::vector<MeshInstance>& parts);
   static constexpr std::size_t kMaxVertices = 65536;
+  /// What turns a shape's normals by `linear`: its inverse transpose, which keeps them perpendicular under
+  /// non-uniform scale, or its own columns when it is flattened (singular) rather than blowing up.
+  [[nodiscard]] static glm::mat3 normalMatrix(const glm::mat3& linear);
 };
 
 }  // namespace render

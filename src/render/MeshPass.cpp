@@ -82,14 +82,6 @@ constexpr GLuint kFirstNormalAttribute = 7;
 constexpr GLuint kLastAttribute = 9;
 constexpr GLuint kBaseColorAttribute = 10;
 
-// The inverse transpose keeps normals perpendicular under non-uniform scale; a flattened (singular)
-// matrix keeps its own columns rather than blowing up.
-glm::mat3 normalMatrix(const glm::mat4& world) {
-  const glm::mat3 m(world);
-  if (std::abs(glm::determinant(m)) < 1e-12f) return m;
-  return glm::transpose(glm::inverse(m));
-}
-
 // Opaque planes (the ground) go first on their own; translucent shapes keep one fixed order, so overlaps
 // blend alike every frame.
 constexpr std::array<Shape, kShapeCount - 1> kOpaqueOrder = {Shape::Box,  Shape::Sphere, Shape::Cylinder,
@@ -195,7 +187,8 @@ void MeshPass::collect(const MeshInstance& instance, std::uint32_t mask) {
   const bool blended = instance.color.a < 0.999f;
   // A mirroring matrix turns the winding round, so those draw with the other front face.
   const bool mirrored = glm::determinant(glm::mat3(instance.world)) < 0.0f;
-  const GpuInstance gpu{instance.world, UiMesher::packColor(instance.color), normalMatrix(instance.world)};
+  const GpuInstance gpu{instance.world, UiMesher::packColor(instance.color),
+                        MeshBuilder::normalMatrix(glm::mat3(instance.world))};
   if (instance.mesh != nullptr) {
     if (instance.mesh->indices.empty()) return;
     bakedFor(instance.mesh).buckets[static_cast<std::size_t>(stateIndex(blended, mirrored))].push_back(gpu);
