@@ -1,30 +1,14 @@
 #include "GlHarness.h"
 
 #include <GLES3/gl3.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "XvfbServer.h"
+#include "app/desktop/LeakCheckSupport.h"
 #include "render/OffscreenTarget.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CANNON_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CANNON_LSAN 1
-#endif
-#endif
-
-#ifdef CANNON_LSAN
-// SDL opens a D-Bus connection that libdbus never frees; that block is not ours to fix.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-#endif
 
 namespace render_test {
 namespace {
@@ -40,21 +24,6 @@ class HarnessEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new HarnessEnvironment);
 
-// Mesa unloads its driver module when the context goes; the blocks the driver still holds then look leaked
-// because the globals that pointed at them are gone. Keeping the module mapped keeps them reachable.
-void keepGraphicsDriversLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-        if (path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos) {
-          // RTLD_NOLOAD only marks the already-loaded module; the reference it adds is never dropped.
-          dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
-
 desktop::WindowConfig hiddenWindow() {
   desktop::WindowConfig config;
   config.width = 320;
@@ -69,7 +38,7 @@ desktop::WindowConfig hiddenWindow() {
 
 GlHarness::GlHarness() {
   openWindow();
-  keepGraphicsDriversLoaded();
+  LeakCheckSupport::KeepGraphicsDriversLoaded();
   renderer_ = std::make_unique<render::Renderer>(std::string(CANNON_BUILD_DIR) + "/resources");
   // The pictures tested are the ones of every frame after a game's first.
   renderer_->compileRest();

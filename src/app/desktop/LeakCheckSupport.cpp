@@ -19,8 +19,11 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
 // The known leak above is expected; a table of it on every exit would be noise on standard error.
+// The GCC 12 runtime guesses where a GL driver's thread-local block starts from a header glibc stopped
+// writing in 2.25; a block that happens to start 16 bytes into a page gives it a bogus range, and the
+// check at exit crashes. glibc takes these blocks from malloc, so they are scanned as heap without it.
 extern "C" const char* __lsan_default_options() {
-  return "print_suppressions=0";
+  return "print_suppressions=0:intercept_tls_get_addr=0";
 }
 #endif
 
