@@ -52,22 +52,16 @@ int differingPixels(const Image& a, const Image& b) {
 // textured rect, so every kind of UI run is in the picture.
 Frame titleLikeFrame(render::TextureId texture) {
   Frame frame;
-  render::UiRect background;
-  background.rect = {0, 0, 270, 480};
-  background.color = {0.1f, 0.18f, 0.4f, 1.0f};
-  frame.ui.add(background);
-  render::UiRect button;
-  button.rect = {30, 250, 210, 50};
-  button.color = {0.98f, 0.62f, 0.13f, 1.0f};
-  frame.ui.add(button);
-  render::UiRect veil;
-  veil.rect = {10, 200, 180, 200};
-  veil.color = {0.3f, 0.9f, 0.5f, 0.37f};
-  frame.ui.add(veil);
-  render::UiRect chip;
-  chip.rect = {5, 5, 6, 4};
-  chip.color = {1.0f, 0.2f, 0.6f, 0.8f};
-  frame.ui.add(chip);
+  const auto addRect = [&frame](glm::vec4 rect, glm::vec4 color) {
+    render::UiRect r;
+    r.rect = rect;
+    r.color = color;
+    frame.ui.add(r);
+  };
+  addRect({0, 0, 270, 480}, {0.1f, 0.18f, 0.4f, 1.0f});      // background
+  addRect({30, 250, 210, 50}, {0.98f, 0.62f, 0.13f, 1.0f});  // button
+  addRect({10, 200, 180, 200}, {0.3f, 0.9f, 0.5f, 0.37f});   // veil
+  addRect({5, 5, 6, 4}, {1.0f, 0.2f, 0.6f, 0.8f});           // chip
   render::UiText title;
   title.text = "CANNON RUN";
   title.rect = {0, 60, 270, 60};
