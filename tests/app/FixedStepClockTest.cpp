@@ -83,3 +83,24 @@ TEST(FixedStepClock, NonsenseSettingsFallBackToWorkingOnes) {
   EXPECT_DOUBLE_EQ(clock.step(), FixedStepClock::kStep);
   EXPECT_EQ(clock.maxFramesPerAdvance(), 1);
 }
+
+// One present's worth of real time, in steps, and the frames it steps on a fresh clock: a present up to
+// 2 % of a step early counts as on time, an earlier one waits, and a stall steps at most four frames
+// (a fifteenth of a second of game time), however long it was.
+TEST(FixedStepClock, SnapsOnlyNearWholeStepsAndCatchesUpFourFramesAtMost) {
+  struct Case {
+    double steps;
+    int frames;
+  };
+  const Case cases[] = {
+      {0.5, 0}, {0.9, 0}, {0.97, 0}, {0.985, 1}, {1.0, 1}, {1.5, 1}, {1.9, 1}, {1.99, 2},
+      {3.0, 3}, {3.9, 3}, {3.99, 4}, {4.0, 4},   {4.5, 4}, {5.0, 4}, {6.0, 4}, {600.0, 4},
+  };
+  for (const Case& c : cases) {
+    FixedStepClock clock;
+    EXPECT_EQ(clock.advance(c.steps * FixedStepClock::kStep), c.frames) << c.steps << " steps";
+  }
+  FixedStepClock clock;
+  ASSERT_EQ(clock.advance(5.0 * FixedStepClock::kStep), 4);
+  EXPECT_EQ(clock.advance(0.5 * FixedStepClock::kStep), 0) << "the time past the cap was let go";
+}

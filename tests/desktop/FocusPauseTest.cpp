@@ -1,5 +1,6 @@
 #include "app/windowed/FocusPause.h"
 
+#include "app/common/GameControls.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/SdlWindow.h"
 
@@ -158,4 +159,34 @@ TEST(FocusPause, FocusLostOnTheGameOverMenuLeavesItAsItIs) {
   EXPECT_FALSE(game.paused);
   EXPECT_FALSE(game.active("Menu"));
   EXPECT_EQ(Time::timeScale(), 1.0f) << "game over keeps time running, and so does leaving the window";
+}
+
+// Escape steps back one menu at a time: it pauses a run, goes on from the pause menu, and on the restart
+// question answers NO, so the run the player wanted to keep is never thrown away by the key.
+TEST(FocusPause, EscapeStepsBackAndOnTheRestartQuestionAnswersNo) {
+  Game game;
+  game.startRun();
+  GameControls controls(game.engine());
+  const int run = game.engine().activeScene().handle;
+  const auto escape = [&] {
+    game.focus->onEscape(controls);
+    game.driver->step();
+    controls.beginFrame();  // lets go of the press, as the next frame does
+    game.driver->step();
+  };
+  escape();
+  ASSERT_TRUE(game.active("Menu"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  game.tap("Reiniciar");
+  ASSERT_TRUE(game.active("ConfirmarReiniciar"));
+  escape();
+  EXPECT_FALSE(game.active("ConfirmarReiniciar"));
+  EXPECT_TRUE(game.active("Menu")) << "back on the pause menu";
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  game.driver->step(3);
+  EXPECT_EQ(game.engine().activeScene().handle, run) << "the run was not restarted";
+  escape();
+  EXPECT_FALSE(game.active("Menu"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(game.engine().activeScene().handle, run);
 }

@@ -187,3 +187,44 @@ TEST_F(KeyboardGame, EveryTimeThePauseMenuOpensTheHighlightStartsOnContinuar) {
   key("down");
   EXPECT_EQ(highlighted(), "Continuar") << "and again the next time";
 }
+
+// The question before everything is erased: its highlight starts on NO, so a Return pressed at once, out
+// of habit, keeps the player's screws and upgrades; only choosing SÍ, BORRAR on purpose erases them.
+TEST_F(KeyboardGame, TheEraseQuestionStartsOnNoAndAFirstReturnKeepsTheProgress) {
+  engine().prefs().setInt("coins", 500);
+  engine().prefs().setInt("damage", 3);
+  key("down");
+  key("down");
+  ASSERT_EQ(highlighted(), "Taller");
+  key("return");
+  frames(2);
+  ASSERT_EQ(engine().activeScene().name, "Taller");
+  const auto centre = engine().module<UiSystem>().screenCenterOf(*engine().Find("BorrarTodo"));
+  ASSERT_TRUE(centre);
+  engine().input().pointerDown(3, *centre);
+  frames(1);
+  engine().input().pointerUp(3, *centre);
+  frames(1);
+  ASSERT_TRUE(engine().Find("ConfirmarBorrar"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Borrar", "NoBorrar"})) << "only the question's answers";
+  key("return");
+  frames(1);
+  EXPECT_FALSE(engine().Find("ConfirmarBorrar")) << "answered";
+  EXPECT_EQ(engine().prefs().getInt("coins", 0), 500);
+  EXPECT_EQ(engine().prefs().getInt("damage", 0), 3);
+
+  // Chosen on purpose, SÍ, BORRAR does erase.
+  engine().input().pointerDown(3, *centre);
+  frames(1);
+  engine().input().pointerUp(3, *centre);
+  frames(1);
+  ASSERT_TRUE(engine().Find("ConfirmarBorrar"));
+  key("down");
+  ASSERT_EQ(highlighted(), "NoBorrar");
+  key("up");
+  ASSERT_EQ(highlighted(), "Borrar");
+  key("return");
+  frames(1);
+  EXPECT_EQ(engine().prefs().getInt("coins", 0), 0);
+  EXPECT_EQ(engine().prefs().getInt("damage", 0), 0);
+}

@@ -147,10 +147,14 @@ TEST_F(HitScene, PickUpsGiveCoinsAmmunitionHealthAndFireLevels) {
   }
   EXPECT_FLOAT_EQ(cannon->cAmmo, 70.0f);
 
-  // Health: full above 80, else +20. Contacts come before the frame step, so a kit taken at -5 is
-  // counted before the defeat check looks.
-  for (const auto& [before, after] :
-       {std::pair{85.0f, 100.0f}, {80.0f, 100.0f}, {50.0f, 70.0f}, {-5.0f, 15.0f}}) {
+  // Health: full above 80, else +20 (at 79 one short of full). Contacts come before the frame step, so a
+  // kit taken at -5 is counted before the defeat check looks.
+  for (const auto& [before, after] : {std::pair{85.0f, 100.0f},
+                                      {80.5f, 100.0f},
+                                      {80.0f, 100.0f},
+                                      {79.0f, 99.0f},
+                                      {50.0f, 70.0f},
+                                      {-5.0f, 15.0f}}) {
     SCOPED_TRACE(before);
     cannon->health = before;
     Ref<GameObject> kit = touch("Health(Clone)", "Coin");

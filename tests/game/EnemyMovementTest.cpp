@@ -170,6 +170,24 @@ TEST_F(EnemyScene, TurretFiresOnlyWhenAwakeAtOnceAfterThreeSecondsThenEveryThree
   EXPECT_FLOAT_EQ(shots[2], shots[1] + 3.0f);
 }
 
+// At frames fine enough to tell 2.9 s from 3 s (1/64 s, exact in binary), the shots are exactly three
+// seconds apart, each on the first frame the interval has run out.
+TEST_F(EnemyScene, TurretShotsAreThreeSecondsApartAtFineFrames) {
+  driver.setFrameTime(1.0f / 64.0f);
+  world();
+  EnemyMovement& turret = spawnTurret(Vector3(0, 0, 40));
+  driver.stepSeconds(4.0f);
+  touch(turret, "LimiteDespertador");
+  std::vector<float> shots;
+  while (Time::time() < 15.0f) {
+    driver.step();
+    const size_t n = count("Bullet(Clone)");
+    while (shots.size() < n) shots.push_back(Time::time());
+  }
+  ASSERT_GE(shots.size(), 3u);
+  for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i] - shots[i - 1], 3.0f) << "shot " << i;
+}
+
 TEST_F(EnemyScene, ATurretWokenEarlyWaitsForThreeSecondsFromStart) {
   driver.setFrameTime(0.25f);
   world();

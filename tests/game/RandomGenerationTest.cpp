@@ -245,3 +245,62 @@ TEST_F(ZoneScene, AZoneOfNoSizePlacesEverythingAtItsOwnXAndZBeforeSeparation) {
   EXPECT_FLOAT_EQ(got[0].position.z, 30.0f);
   EXPECT_FLOAT_EQ(got[0].position.y, 2.5f) << "the turret's spawn height";
 }
+
+// A zone's health pick-up comes when its draw is under 0.3, its double shot when its draw is under 0.1.
+// Seeds are picked whose draws fall just either side of each chance, so a chance moved by a few
+// hundredths shows (a count over many zones cannot tell 0.3 from 0.25).
+TEST_F(ZoneScene, EachPickUpComesExactlyWhenItsDrawIsUnderItsChance) {
+  director->eliminado = false;  // a boss fight: no enemies, so the pick-ups make the zone's first draws
+  const Vector3 size(4, 1, 4);
+  struct Draws {
+    float health;
+    float doubleShot;
+  };
+  // The zone's draws: ammunition (chance 1) and its place, health and its place if it came, double shot.
+  const auto replay = [&](std::uint64_t seed) {
+    Random::InitState(seed);
+    const auto chanceAndPlace = [&](float chance) {
+      const float r = Random::Range(0.0f, 1.0f);
+      for (int i = 0; i < EnemyDrops::CollectableCount(chance, r); ++i) {
+        Random::Range(-size.x / 2, size.x / 2);
+        Random::Range(-size.z / 2, size.z / 2);
+      }
+      return r;
+    };
+    chanceAndPlace(1.0f);
+    Draws d{};
+    d.health = chanceAndPlace(0.3f);
+    d.doubleShot = Random::Range(0.0f, 1.0f);
+    return d;
+  };
+  struct Band {
+    const char* name;
+    float Draws::*draw;
+    float from;
+    float to;
+    bool comes;
+    int seen = 0;
+  };
+  Band bands[] = {
+      {"Health(Clone)", &Draws::health, 0.24f, 0.3f, true},
+      {"Health(Clone)", &Draws::health, 0.3f, 0.36f, false},
+      {"DoubleBullet(Clone)", &Draws::doubleShot, 0.08f, 0.1f, true},
+      {"DoubleBullet(Clone)", &Draws::doubleShot, 0.1f, 0.12f, false},
+  };
+  for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+    const Draws d = replay(seed);
+    for (Band& b : bands) {
+      const float r = d.*b.draw;
+      if (r < b.from || r >= b.to || b.seen >= 3) continue;
+      ++b.seen;
+      SCOPED_TRACE(std::string(b.name) + " seed " + std::to_string(seed) + " draw " + std::to_string(r));
+      zone("SpawnZone", Vector3(0, 0, 100), size);
+      Random::InitState(seed);
+      driver.step();
+      auto k = kinds(fresh());
+      EXPECT_EQ(k["Bullets(Clone)"], 1);
+      EXPECT_EQ(k[b.name], b.comes ? 1 : 0);
+    }
+  }
+  for (const Band& b : bands) EXPECT_EQ(b.seen, 3) << b.name << " from " << b.from;
+}
