@@ -58,6 +58,51 @@ class Killer : public Component {
   }
 };
 
+// Each overrides one hook, in different ways the engine's per-hook lists must all see.
+class OnlyFixed : public Component {
+ public:
+  void FixedUpdate() override { record("F.FixedUpdate"); }
+};
+class OnlyLate : public Component {
+ public:
+  void LateUpdate() override { record("L.LateUpdate"); }
+};
+class HiddenUpdate : public Component {
+ private:
+  void Update() override { record("H.Update"); }  // out of reach of the engine's override test
+};
+class GuiBase : public Component {
+ public:
+  void OnGUI() override { record("G.OnGUI"); }
+};
+class GuiChild : public GuiBase {};  // overrides nothing itself; its base does
+class Quiet : public Component {
+ public:
+  void Start() override { record("Q.Start"); }
+};
+
+static_assert(detail::frameHooksOf<Quiet>() == 0);
+static_assert(detail::frameHooksOf<OnlyFixed>() == detail::kFixedUpdateHook);
+static_assert(detail::frameHooksOf<GuiChild>() == detail::kOnGuiHook);
+static_assert(detail::frameHooksOf<HiddenUpdate>() == detail::kUpdateHook);
+
+/// Turns its own hooks on and off and spawns a recorder, from inside the Update pass.
+class Toggler : public Component {
+ public:
+  Ref<GameObject> other;
+  PrefabRef prefab;
+  int frame = 0;
+  void Update() override {
+    ++frame;
+    record("Toggle.Update" + std::to_string(frame));
+    if (frame == 1) other->SetActive(false);
+    if (frame == 2) {
+      other->SetActive(true);
+      Instantiate(prefab, Vector3(0, 0, 0));
+    }
+  }
+};
+
 struct LifecycleFixture : ::testing::Test {
   std::vector<std::string> events;
   HeadlessDriver driver;
@@ -156,6 +201,54 @@ TEST_F(LifecycleFixture, ThrowingHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_LT(indexOf("Thrower.before"), indexOf("R.Update"));
   EXPECT_LT(indexOf("R.Update"), indexOf("R.LateUpdate"));
   EXPECT_EQ(driver.log().count("boom in Update"), 1);
+}
+
+TEST_F(LifecycleFixture, EachHookRunsOnlyWhereOverriddenInCreationOrder) {
+  driver.registerScene("S", [](Engine& e) {
+    e.CreateObject("G").AddComponent<GuiChild>();
+    auto& mixed = e.CreateObject("M");
+    mixed.AddComponent<OnlyLate>();
+    mixed.AddComponent<HiddenUpdate>();
+    mixed.AddComponent<Quiet>();
+    e.CreateObject("F").AddComponent<OnlyFixed>();
+    e.CreateObject("R").AddComponent<Recorder>().label = "R";
+  });
+  driver.setFrameTime(0.02f);
+  driver.loadScene("S");
+  const std::vector<std::string> frame = {"F.FixedUpdate", "H.Update",     "R.Update",
+                                          "L.LateUpdate",  "R.LateUpdate", "G.OnGUI"};
+  std::vector<std::string> first = {"R.Awake", "Q.Start", "R.Start"};
+  first.insert(first.end(), frame.begin(), frame.end());
+  EXPECT_EQ(events, first);
+  events.clear();
+  driver.step();
+  EXPECT_EQ(events, frame);
+}
+
+TEST_F(LifecycleFixture, HookListsFollowActivationSpawnsAndRemovals) {
+  auto prefab = MakePrefab("Late", [](GameObject& root) { root.AddComponent<Recorder>().label = "N"; });
+  Ref<GameObject> other;
+  driver.registerScene("S", [&](Engine& e) {
+    auto& t = e.CreateObject("T");
+    auto& o = e.CreateObject("O");
+    o.AddComponent<Recorder>().label = "O";
+    t.AddComponent<Toggler>().other = o;
+    t.GetComponent<Toggler>()->prefab = prefab;
+    other = o;
+  });
+  driver.loadScene("S");  // frame 1: O is switched off during Update, after its own Update ran
+  EXPECT_EQ(indexOf("O.LateUpdate"), events.size()) << "a deactivated object skips the rest of the frame";
+  events.clear();
+  driver.step();  // frame 2: O back on (its Update still runs: it comes later) and a copy spawned
+  EXPECT_EQ(events, (std::vector<std::string>{"Toggle.Update2", "N.Awake", "O.Update", "O.LateUpdate"}));
+  events.clear();
+  Destroy(*other);
+  driver.step();  // frame 3: the copy starts; O still works until the frame ends
+  EXPECT_EQ(events, (std::vector<std::string>{"N.Start", "Toggle.Update3", "O.Update", "N.Update",
+                                              "O.LateUpdate", "N.LateUpdate"}));
+  events.clear();
+  driver.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"Toggle.Update4", "N.Update", "N.LateUpdate"}));
 }
 
 TEST(Handles, AHandleFromAnEarlierEngineNeverMatchesALaterObject) {

@@ -11,10 +11,21 @@
 namespace platform {
 
 class Collider;
+class Component;
 class GameObject;
 class Transform;
 struct Notification;
 struct PointerEvent;
+
+namespace detail {
+/// The frame hooks a class may leave as the base's no-op; the engine keeps one list of components per
+/// hook so each pass visits only those that override it.
+inline constexpr unsigned kFixedUpdateHook = 1u << 0u;
+inline constexpr unsigned kUpdateHook = 1u << 1u;
+inline constexpr unsigned kLateUpdateHook = 1u << 2u;
+inline constexpr unsigned kOnGuiHook = 1u << 3u;
+inline constexpr unsigned kAllFrameHooks = 0xFu;
+}  // namespace detail
 
 /// Base of every behaviour. Override only the hooks you use; the engine calls each inside a guard, so an
 /// exception ends that hook, is logged, and the frame goes on.
@@ -97,12 +108,47 @@ class Component {
   friend class GameObject;
 
   GameObject* owner_ = nullptr;
-  const void* exactType_ = nullptr;  // detail::kTypeKey of the class it was made as
-  std::uint64_t order_ = 0;          // creation order of the owner, then of the component on it
+  const void* exactType_ = nullptr;              // detail::kTypeKey of the class it was made as
+  std::uint64_t order_ = 0;                      // creation order of the owner, then of the component on it
+  std::uint8_t hooks_ = detail::kAllFrameHooks;  // the detail::k...Hook bits its class overrides
   bool awoken_ = false;
   bool started_ = false;
   bool removed_ = false;
 };
+
+namespace detail {
+// T leaves the hook as Component's own no-op: &T::Update names Component's function only when no class
+// between them declares one. A hook T declares out of reach (private, overloaded) fails the test and so
+// counts as overridden: the engine never skips a hook it cannot see.
+template <class T>
+concept KeepsFixedUpdate = requires {
+  &T::FixedUpdate;
+}
+&&std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsUpdate = requires {
+  &T::Update;
+}
+&&std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept KeepsLateUpdate = requires {
+  &T::LateUpdate;
+}
+&&std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsOnGui = requires {
+  &T::OnGUI;
+}
+&&std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+
+/// The frame hooks class T overrides, as k...Hook bits.
+template <class T>
+constexpr std::uint8_t frameHooksOf() noexcept {
+  return static_cast<std::uint8_t>(
+      (KeepsFixedUpdate<T> ? 0u : kFixedUpdateHook) | (KeepsUpdate<T> ? 0u : kUpdateHook) |
+      (KeepsLateUpdate<T> ? 0u : kLateUpdateHook) | (KeepsOnGui<T> ? 0u : kOnGuiHook));
+}
+}  // namespace detail
 
 }  // namespace platform
 
@@ -120,6 +166,7 @@ template <class T>
 T* castComponent(Component* c) noexcept {
   return c->as<T>();
 }
+
 }  // namespace detail
 
 template <class T>

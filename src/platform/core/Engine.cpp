@@ -96,16 +96,34 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   return allocate(std::move(name), parent);
 }
 
+// Lists are kept in creation order; a new component is nearly always the newest.
+void Engine::insertInOrder(std::vector<Component*>& list, Component* c) {
+  if (list.empty() || list.back()->order_ < c->order_) {
+    list.push_back(c);
+    return;
+  }
+  auto at = std::upper_bound(list.begin(), list.end(), c,
+                             [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  list.insert(at, c);
+}
+
+void Engine::listComponent(Component* c) {
+  static_assert(detail::kFixedUpdateHook == 1u << kFixedUpdateList &&
+                detail::kUpdateHook == 1u << kUpdateList &&
+                detail::kLateUpdateHook == 1u << kLateUpdateList && detail::kOnGuiHook == 1u << kOnGuiList);
+  insertInOrder(components_, c);
+  insertInOrder(unstarted_, c);
+  for (size_t k = 0; k < kHookLists; ++k) {
+    if (c->hooks_ & (1u << k)) insertInOrder(hookLists_[k], c);
+  }
+}
+
 void Engine::registerComponent(Component& component) {
   component.onAttached();
   if (iterating_) {
     pendingComponents_.push_back(&component);
-  } else if (components_.empty() || components_.back()->order_ < component.order_) {
-    components_.push_back(&component);
   } else {
-    auto at = std::upper_bound(components_.begin(), components_.end(), &component,
-                               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    components_.insert(at, &component);
+    listComponent(&component);
   }
   if (buildDepth_ == 0 && !buildingScene_) awake(component);
 }
@@ -276,10 +294,13 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
       c->removed_ = true;
     }
   }
-  std::erase_if(components_, [](const Component* c) { return c->removed_; });
+  const auto removed = [](const Component* c) { return c->removed_; };
+  std::erase_if(components_, removed);
+  std::erase_if(unstarted_, removed);
+  for (auto& list : hookLists_) std::erase_if(list, removed);
   std::erase_if(inOrder_, [](const GameObject* o) { return o->freeing_; });
   noteStructureChanged();
-  std::erase_if(pendingComponents_, [](const Component* c) { return c->removed_; });
+  std::erase_if(pendingComponents_, removed);
   std::erase_if(scheduled_, [](const Scheduled& s) { return s.component->removed_; });
   for (GameObject* root : topmost) {
     Transform* parent = root->transform().parent();
@@ -369,13 +390,36 @@ void Engine::completeSceneLoad() {
 // ---------------------------------------------------------------- frame
 
 template <class F>
-void Engine::forEachLive(F&& fn) {
+void Engine::forEachLive(FrameHookList hook, F&& fn) {
+  // Only components whose class overrides this hook are on its list.
+  const std::vector<Component*>& list = hookLists_[hook];
   iterating_ = true;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->removed_ || !c->started_ || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
     callGuarded([&] { fn(*c); });
   }
+  iterating_ = false;
+  mergePending();
+}
+
+void Engine::startPending() {
+  // Components that have not started stay on the list (in creation order) until they are enabled and
+  // active at the start of a frame.
+  iterating_ = true;
+  size_t kept = 0;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (c->removed_ || c->started_) continue;
+    if (!c->enabled || !c->gameObject().activeInHierarchy()) {
+      unstarted_[kept++] = c;
+      continue;
+    }
+    if (!c->awoken_) awake(*c);
+    c->started_ = true;
+    callGuarded([&] { c->Start(); });
+  }
+  unstarted_.resize(kept);
   iterating_ = false;
   mergePending();
 }
@@ -385,10 +429,7 @@ void Engine::mergePending() {
   std::vector<Component*> pending;
   pending.swap(pendingComponents_);
   for (Component* c : pending) {
-    if (c->removed_) continue;
-    auto at = std::upper_bound(components_.begin(), components_.end(), c,
-                               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    components_.insert(at, c);
+    if (!c->removed_) listComponent(c);
   }
 }
 
@@ -436,22 +477,13 @@ void Engine::Frame(float realDeltaSeconds) {
   time_.realtime += real;
   ++time_.frameCount;
 
-  iterating_ = true;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->removed_ || c->started_ || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
-    if (!c->awoken_) awake(*c);
-    c->started_ = true;
-    callGuarded([&] { c->Start(); });
-  }
-  iterating_ = false;
-  mergePending();
+  startPending();
 
   time_.fixedAccumulator += time_.deltaTime;
   while (time_.deltaTime > 0.0f && time_.fixedAccumulator + kTimeEpsilon >= Time::kFixedStep) {
     time_.fixedAccumulator -= Time::kFixedStep;
     time_.inFixedStep = true;
-    forEachLive([](Component& c) { c.FixedUpdate(); });
+    forEachLive(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
     for (size_t m = 0; m < modules_.size(); ++m)
       callGuarded([&] { modules_[m]->onFixedStep(Time::kFixedStep); });
     time_.inFixedStep = false;
@@ -462,15 +494,15 @@ void Engine::Frame(float realDeltaSeconds) {
   // Changes no module took are stale by now; without a UI they would pile up forever.
   (void)input_.takePointerChanges();
 
-  forEachLive([](Component& c) { c.Update(); });
+  forEachLive(kUpdateList, [](Component& c) { c.Update(); });
   runScheduled();
   for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onAnimate(time_.deltaTime); });
-  forEachLive([](Component& c) { c.LateUpdate(); });
+  forEachLive(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
 
   for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onVisibility(); });
 
   for (size_t m = 0; m < modules_.size(); ++m) callGuarded([&] { modules_[m]->onGuiBegin(); });
-  forEachLive([](Component& c) { c.OnGUI(); });
+  forEachLive(kOnGuiList, [](Component& c) { c.OnGUI(); });
 
   flushRemovals();
   prefs_->saveIfDirty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -174,9 +175,15 @@ class Engine {
     double every;
   };
 
+  // One list per frame hook, in the order of the detail::FrameHook bits.
+  enum FrameHookList : size_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList, kHookLists };
+
   GameObject& allocate(std::string name, Transform* parent);
   GameObject& spawn(const PrefabRef& prefab, std::string name, Transform* parent);
   void registerComponent(Component& component);
+  static void insertInOrder(std::vector<Component*>& list, Component* c);
+  void listComponent(Component* c);
+  void startPending();
   void awakeTree(GameObject& root);
   void awakeBuilt();
   void awake(Component& c);
@@ -188,7 +195,7 @@ class Engine {
   void runScheduled();
   void reportError(const std::string& text) noexcept;
   template <class F>
-  void forEachLive(F&& fn);
+  void forEachLive(FrameHookList hook, F&& fn);
 
   EngineSettings settings_;
   std::uint32_t generationBase_ = 1;
@@ -200,6 +207,8 @@ class Engine {
   size_t liveObjects_ = 0;
   std::uint64_t nextSequence_ = 1;
   std::vector<Component*> components_;
+  std::vector<Component*> unstarted_;                          // not started yet, in creation order
+  std::array<std::vector<Component*>, kHookLists> hookLists_;  // components overriding each frame hook
   std::vector<Component*> pendingComponents_;
   bool iterating_ = false;
   int buildDepth_ = 0;

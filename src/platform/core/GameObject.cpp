@@ -32,8 +32,9 @@ Ref<GameObject> GameObject::Find(const std::string& name) {
   return Engine::current().Find(name);
 }
 
-void GameObject::setExactType(Component& c, const void* type) noexcept {
+void GameObject::setExactType(Component& c, const void* type, std::uint8_t hooks) noexcept {
   c.exactType_ = type;
+  c.hooks_ = hooks;
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {

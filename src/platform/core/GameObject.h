@@ -49,7 +49,7 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    setExactType(ref, &detail::kTypeKey<T>);
+    setExactType(ref, &detail::kTypeKey<T>, detail::frameHooksOf<T>());
     attach(std::move(owned));
     return ref;
   }
@@ -104,7 +104,7 @@ class GameObject {
   friend class Engine;
   friend class Transform;
   void attach(std::unique_ptr<Component> component);
-  static void setExactType(Component& c, const void* type) noexcept;
+  static void setExactType(Component& c, const void* type, std::uint8_t hooks) noexcept;
   /// Works out activeInHierarchy again for this object and those below it whose answer changes.
   void refreshActiveInHierarchy() noexcept;
 

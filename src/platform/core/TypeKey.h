@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,9 @@ inline std::vector<std::pair<const void*, bool>> kIsA;
 /// The component as a T, or nullptr (Component::as, callable before Component is complete).
 template <class T>
 T* castComponent(Component* c) noexcept;
+/// The frame hooks a component class overrides (Component.h).
+template <class T>
+constexpr std::uint8_t frameHooksOf() noexcept;
 }  // namespace detail
 
 }  // namespace platform
