@@ -1,5 +1,6 @@
 // libFuzzer target: the desktop settings file. Whatever it holds, the settings start with a volume in
-// 0..1, and a change saved and read again comes back as it was, keeping the keys the game does not know.
+// 0..1, and a change saved and read again comes back as it was; what is written holds the settings' own
+// keys only, so a file of any size or depth never grows at a save.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "FuzzScratch.h"
 
 #include "app/desktop/DesktopSettings.h"
+#include "platform/resources/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     muted = settings.muted();
     volume = settings.volume();
   }
+  const platform::SafeFile::ReadResult written = platform::SafeFile::Read(file);
+  if (written.status != platform::SafeFile::ReadStatus::Read || written.text.size() > 64) std::abort();
   DesktopSettings again(file);
   if (again.muted() != muted || std::fabs(again.volume() - volume) > 0.006f) std::abort();
   return 0;

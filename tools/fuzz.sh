@@ -14,10 +14,17 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Seeds too big to keep in the repository: nesting deep enough to overflow a stack that recurses once a
+# level (400,000 levels, under the 1 MB read cap), so every run starts from one.
+mkdir -p build-fuzz/corpus/settings_file build-fuzz/corpus/prefs_store
+python3 -c "import sys; sys.stdout.write('{\"muted\": true, \"x\": ' + '[' * 400000)" \
+  >build-fuzz/corpus/settings_file/deep-nesting
+python3 -c "import sys; sys.stdout.write('{\"coins\": 5, \"x\": ' + '{\"a\":' * 150000)" \
+  >build-fuzz/corpus/prefs_store/deep-nesting
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
   log="build-fuzz/fuzz-$t.log"
-  if ! "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \
+  if ! "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -max_len=1100000 \
     -artifact_prefix=build-fuzz/artifacts/ "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz: $t failed; the input is in build-fuzz/artifacts/" >&2

@@ -102,7 +102,7 @@ TEST(DesktopSettings, MissingFileGivesTheDefaultsAndIsWrittenOnlyOnceSomethingCh
   fs::remove_all(dir);
 }
 
-TEST(DesktopSettings, RoundTripsThroughTheFileAndKeepsKeysItDoesNotKnow) {
+TEST(DesktopSettings, RoundTripsThroughTheFileWithItsOwnKeysOnly) {
   const fs::path dir = freshDir("roundtrip");
   const fs::path file = dir / "settings.json";
   std::ofstream(file) << R"({"volume": 0.5, "window": {"x": 10}, "note": "kept"})";
@@ -117,8 +117,8 @@ TEST(DesktopSettings, RoundTripsThroughTheFileAndKeepsKeysItDoesNotKnow) {
   const nlohmann::json doc = nlohmann::json::parse(readAll(file));
   EXPECT_EQ(doc.at("muted"), true);
   EXPECT_EQ(doc.at("volume").get<double>(), 0.3) << "written as the step it landed on, free of float noise";
-  EXPECT_EQ(doc.at("window").at("x"), 10);
-  EXPECT_EQ(doc.at("note"), "kept");
+  // Whatever else the file held is not carried along: a save writes only what the settings are.
+  EXPECT_EQ(doc.size(), 2u) << doc.dump();
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 
   DesktopSettings again(file.string());
@@ -128,6 +128,48 @@ TEST(DesktopSettings, RoundTripsThroughTheFileAndKeepsKeysItDoesNotKnow) {
   ASSERT_TRUE(again.saveIfChanged());
   EXPECT_FALSE(DesktopSettings(file.string()).muted());
   fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, DeepNestingIsSetAsideAndASaveNeverGrowsTheFile) {
+  // Under the read cap, but nested far enough to take the stack down when written back or torn down.
+  struct Case {
+    const char* name;
+    std::string text;
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"400,000 open levels", R"({"muted": true, "x": )" + std::string(400000, '['), true},
+      {"100,000 closed levels",
+       R"({"muted": true, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}", true},
+      {"1,000 levels in a 2 KB file",
+       R"({"muted": true, "x": )" + std::string(1000, '[') + std::string(1000, ']') + "}", true},
+      {"brackets inside a string are text", R"({"muted": true, "x": ")" + std::string(5000, '[') + R"("})",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = freshDir("deep");
+    const fs::path file = dir / "settings.json";
+    std::ofstream(file) << c.text;
+    MemoryLogSink log;
+    Debug::AddSink(&log);
+    {
+      DesktopSettings settings(file.string());
+      EXPECT_TRUE(settings.writable());
+      EXPECT_EQ(settings.muted(), !c.setAside);
+      settings.setMuted(!settings.muted());  // the M key
+      EXPECT_TRUE(settings.saveIfChanged());
+    }
+    Debug::RemoveSink(&log);
+    EXPECT_EQ(asideCopies(dir).size(), c.setAside ? 1u : 0u);
+    if (c.setAside) {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].find("nested deeper than"), std::string::npos) << log.lines()[0];
+    }
+    EXPECT_LT(fs::file_size(file), 64u) << "the save holds the known keys only";
+    EXPECT_EQ(DesktopSettings(file.string()).muted(), c.setAside);
+    fs::remove_all(dir);
+  }
 }
 
 TEST(DesktopSettings, VolumeMovesInWholeStepsWithinZeroToOne) {

@@ -438,3 +438,154 @@ test('a new build replaces the offline cache whole: old pages keep the old build
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// Saves: one tab of the origin writes them, the stored values keep to the game's ranges, a full quota
+// is waited out.
+const stored = (page, key = 'cannon-run.prefs') => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+
+for (const lock of ['web-locks', 'storage']) {
+  test(`two tabs (${lock}): the second plays without saving and says so, and takes the save over when the first closes`, async () => {
+    const context = await browser.newContext(phone);
+    await context.addInitScript((withoutLocks) => {
+      // A browser without Web Locks keeps the lock in storage with a heartbeat instead.
+      if (withoutLocks) Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+      if (!localStorage.getItem('cannon-run.prefs')) localStorage.setItem('cannon-run.prefs', '{"coins":1000}');
+    }, lock === 'storage');
+    const errors = [];
+    const openTab = async () => {
+      const page = await context.newPage();
+      page.on('pageerror', (e) => errors.push(e.message));
+      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+      await page.goto(server.url);
+      await waitForGame(page);
+      return page;
+    };
+    const first = await openTab();
+    await waitForState(first, 's.save.held');
+    const second = await openTab();
+    const waiting = await waitForState(second, 's.save.notice !== ""');
+    assert.equal(waiting.save.held, false);
+    assert.equal(waiting.save.lock, lock);
+    assert.match(waiting.save.notice, /another tab of the game is saving progress/);
+    assert.equal((await state(first)).save.notice, '', 'the tab that saves says nothing');
+
+    // The first tab buys; the second buys too, but only the first one's purchases are kept.
+    await tapControl(first, 'Taller');
+    await waitForState(first, 's.scene === "Taller"');
+    for (let i = 1; i <= 3; ++i) {
+      await tapControl(first, 'UpgradeDam');
+      await waitForState(first, `s.prefs.damage === ${i}`);
+    }
+    const bought = await state(first);
+    await tapControl(second, 'Taller');
+    await waitForState(second, 's.scene === "Taller"');
+    await tapControl(second, 'UpgradeHealth');
+    await waitForState(second, '(s.prefs.health || 0) === 1');
+    await second.waitForTimeout(1500);
+    const kept = await stored(second);
+    assert.deepEqual(kept, bought.prefs, 'the stored progress is the first tab\'s');
+    await second.screenshot({ path: path.join(shots, `web-second-tab-${lock}.png`) });
+
+    // The first tab closes: the second takes the save, from what the first one saved.
+    await first.close();
+    const took = await waitForState(second, 's.save.held && s.save.notice === ""', 15000);
+    assert.deepEqual(took.prefs, bought.prefs, 'nothing the first tab bought is undone');
+    await waitForState(second, 's.scene === "Taller"');
+    await tapControl(second, 'UpgradeHealth');
+    const after = await waitForState(second, '(s.prefs.health || 0) === 1');
+    await second.waitForTimeout(300);
+    assert.deepEqual(await stored(second), after.prefs, 'the second tab saves now');
+    assert.equal(after.prefs.damage, bought.prefs.damage);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('stored values are brought into range by the desktop\'s rules, with one log line; one that cannot be read is set aside', async () => {
+  const cases = [
+    { text: '{"coins":-5,"damage":99,"health":-3}', prefs: { coins: 0, damage: 9, health: 0 },
+      line: 'prefs: values out of range were corrected: "coins" was -5, now 0; "damage" was 99, now 9; "health" was -3, now 0' },
+    { text: '{"coins":18446744073709551615}', prefs: {}, aside: true,
+      line: 'prefs: stored progress is corrupt (value of "coins" is out of range); set aside as cannon-run.prefs.corrupt-' },
+    { text: '{"coins":7,"x":' + '['.repeat(5000), prefs: {}, aside: true,
+      line: 'prefs: stored progress is corrupt (nested deeper than 64 levels); set aside as cannon-run.prefs.corrupt-' },
+  ];
+  for (const c of cases) {
+    const init = (text) => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('cannon-run.prefs', text);
+      }
+    };
+    const context = await browser.newContext(phone);
+    await context.addInitScript(init, c.text);
+    const page = await context.newPage();
+    const errors = [];
+    const lines = [];
+    page.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    const s = await waitForGame(page);
+    assert.deepEqual(s.prefs, c.prefs, c.text.slice(0, 40));
+    assert.equal(lines.filter((l) => l.startsWith(c.line)).length, 1, `${c.line}\n${lines.join('\n')}`);
+    if (c.aside) {
+      const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('cannon-run.prefs.corrupt-'))
+        .map((k) => localStorage.getItem(k)));
+      assert.deepEqual(aside, [c.text]);
+    } else {
+      await page.waitForFunction(() => localStorage.getItem('cannon-run.prefs') !== null
+        && JSON.parse(localStorage.getItem('cannon-run.prefs')).coins === 0, null, { timeout: 5000 });
+      assert.deepEqual(await stored(page), c.prefs, 'the corrected values are what is stored');
+      // A run with those levels plays: ammunition, no stats-record errors.
+      const run = await startRun(page);
+      assert.ok(run.cannon.ammo > 0, `ammunition ${run.cannon.ammo}`);
+      await playFor(page, 0.5);
+      assert.deepEqual(lines.filter((l) => l.includes('Exception')), []);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('a full quota: the player is told storage is full, saves are tried again and land once there is room, records too', async () => {
+  const init = () => {
+    if (sessionStorage.getItem('filled')) return;
+    sessionStorage.setItem('filled', '1');
+    localStorage.setItem('cannon-run.prefs', '{"coins":1000}');
+    // Fill the origin's quota to the last character.
+    let n = 0;
+    for (let size = 1 << 20; size >= 1;) {
+      try {
+        localStorage.setItem(`junk-${n}`, 'x'.repeat(size));
+        n += 1;
+      } catch {
+        size >>= 1;
+      }
+    }
+  };
+  const { context, page, errors, lines } = await open({ init });
+  // A purchase makes the stored progress longer: there is no room for it.
+  await tapControl(page, 'Taller');
+  await waitForState(page, 's.scene === "Taller"');
+  await tapControl(page, 'UpgradeDam');
+  const full = await waitForState(page, 's.save.notice !== ""', 10000);
+  assert.match(full.save.notice, /storage for this site is full/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('cannon-run.prefs')), '{"coins":1000}');
+  await page.screenshot({ path: path.join(shots, 'web-storage-full.png') });
+  await tapControl(page, 'Volver');
+  await waitForState(page, 's.scene === "PantallaIni"');
+  await startRun(page);
+  await waitForState(page, 's.save.recordsWaiting');
+  // Room again (the player cleared other data): the next attempt stores both.
+  await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('junk-')).forEach((k) => localStorage.removeItem(k)));
+  await waitForState(page, 's.save.notice === "" && !s.save.recordsWaiting', 40000);
+  assert.deepEqual(await stored(page), (await state(page)).prefs);
+  assert.equal((await stored(page)).damage, 1);
+  assert.equal((await stored(page, 'cannon-run.records')).controlsHintShown, true);
+  const said = (start) => lines.filter((l) => l.startsWith(start)).length;
+  assert.equal(said("prefs: progress cannot be saved: the browser's storage for this site is full"), 1, lines.join('\n'));
+  assert.equal(said('prefs: progress is being saved again'), 1);
+  assert.equal(said("records: the browser's storage for this site is full"), 1);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/resources/BoundedJson.h"
+
 namespace {
 
 constexpr const char* kPoints = "bestPoints";
@@ -28,7 +30,7 @@ bool readCount(const nlohmann::json& doc, const char* key, int& out, std::string
 std::optional<RunRecords> RunRecords::Parse(const std::string& text, std::string& error) {
   RunRecords r;
   try {
-    const nlohmann::json doc = nlohmann::json::parse(text);
+    const nlohmann::json doc = platform::BoundedJson::Parse(text);
     if (!doc.is_object()) {
       error = "not a JSON object";
       return std::nullopt;
@@ -43,7 +45,7 @@ std::optional<RunRecords> RunRecords::Parse(const std::string& text, std::string
       }
       r.hintShown = doc[kHint].get<bool>();
     }
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {
     error = e.what();
     return std::nullopt;
   }
@@ -63,4 +65,12 @@ bool RunRecords::offer(int points, int level) {
   bestPoints = std::max(bestPoints, points);
   bestLevel = std::max(bestLevel, level);
   return !(before == *this);
+}
+
+RunRecords RunRecords::mergedWith(const RunRecords& other) const {
+  RunRecords r = *this;
+  r.bestPoints = std::max(bestPoints, other.bestPoints);
+  r.bestLevel = std::max(bestLevel, other.bestLevel);
+  r.hintShown = hintShown || other.hintShown;
+  return r;
 }

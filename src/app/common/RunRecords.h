@@ -19,6 +19,9 @@ class RunRecords {
 
   /// Takes a run's points and level; true when either record moved.
   bool offer(int points, int level);
+  /// The better of both, record by record (the hint counts as shown if either showed it): what a write
+  /// keeps, so it never lowers a best that is already stored.
+  [[nodiscard]] RunRecords mergedWith(const RunRecords& other) const;
 
   friend bool operator==(const RunRecords& a, const RunRecords& b) noexcept {
     return a.bestPoints == b.bestPoints && a.bestLevel == b.bestLevel && a.hintShown == b.hintShown;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Debug.h"
+#include "platform/resources/BoundedJson.h"
 #include "platform/resources/SafeFile.h"
 
 using platform::Debug;
@@ -18,14 +19,9 @@ constexpr const char* kVolumeKey = "volume";
 
 }  // namespace
 
-DesktopSettings::DesktopSettings(std::string path)
-    : path_(std::move(path)), others_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
+DesktopSettings::DesktopSettings(std::string path) : path_(std::move(path)) {
   load();
 }
-
-DesktopSettings::~DesktopSettings() = default;
-DesktopSettings::DesktopSettings(DesktopSettings&&) noexcept = default;
-DesktopSettings& DesktopSettings::operator=(DesktopSettings&&) noexcept = default;
 
 std::string DesktopSettings::defaultPath() {
   // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
@@ -69,7 +65,7 @@ void DesktopSettings::load() {
   std::string error;
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(file.text);
+    doc = platform::BoundedJson::Parse(file.text);
     if (!doc.is_object()) {
       error = "not a JSON object";
     } else if (doc.contains(kMutedKey) && !doc[kMutedKey].is_boolean()) {
@@ -77,8 +73,8 @@ void DesktopSettings::load() {
     } else if (doc.contains(kVolumeKey) && !doc[kVolumeKey].is_number()) {
       error = "\"volume\" is not a number";
     }
-  } catch (const nlohmann::json::exception& e) {
-    // Every JSON error (syntax, a number too large for a double ...) means a damaged file.
+  } catch (const std::exception& e) {
+    // Every JSON error (syntax, a number too large for a double, nesting too deep) means a damaged file.
     error = e.what();
   }
   if (error.empty()) {
@@ -86,9 +82,6 @@ void DesktopSettings::load() {
     // Clamped as a double: a huge value must not be narrowed to float first.
     if (doc.contains(kVolumeKey))
       volume_ = static_cast<float>(std::clamp(doc[kVolumeKey].get<double>(), 0.0, 1.0));
-    doc.erase(kMutedKey);
-    doc.erase(kVolumeKey);
-    *others_ = std::move(doc);
     return;
   }
 
@@ -113,7 +106,8 @@ bool DesktopSettings::saveIfChanged() {
 
 bool DesktopSettings::save() {
   if (!writable_) return false;
-  nlohmann::json doc = *others_;
+  // Known keys only: anything else in the file (however big or deep) is never carried along.
+  nlohmann::json doc = nlohmann::json::object();
   doc[kMutedKey] = muted_;
   // Two decimals are all a volume needs; it keeps the file free of float noise.
   doc[kVolumeKey] = std::round(static_cast<double>(volume_) * 100.0) / 100.0;

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 /// The desktop front end's own settings (sound on or off, volume), in a small JSON file of its own
 /// beside the game's preference store, whose keys are the game's alone. Saved by writing a temporary
 /// file beside it and renaming it over the old one; a corrupt file is set aside as
-/// `<file>.corrupt-<time>` with one log line and the defaults are used. Keys it does not know are kept.
+/// `<file>.corrupt-<time>` with one log line and the defaults are used. Only the settings it knows are
+/// written back: whatever else a file held is dropped at the first save.
 class DesktopSettings {
  public:
   static constexpr float kDefaultVolume = 1.0f;
@@ -17,9 +15,6 @@ class DesktopSettings {
 
   /// Reads the file if it exists; a missing file means the defaults.
   explicit DesktopSettings(std::string path);
-  ~DesktopSettings();
-  DesktopSettings(DesktopSettings&&) noexcept;
-  DesktopSettings& operator=(DesktopSettings&&) noexcept;
 
   /// $XDG_CONFIG_HOME/cannon-run/settings.json, else ~/.config/cannon-run/settings.json.
   [[nodiscard]] static std::string defaultPath();
@@ -46,8 +41,6 @@ class DesktopSettings {
   bool save();
 
   std::string path_;
-  /// The file's keys this class does not own, written back as they were.
-  std::unique_ptr<nlohmann::json> others_;
   bool muted_ = false;
   float volume_ = kDefaultVolume;
   bool writable_ = true;

@@ -1,11 +1,20 @@
 #include "app/web/BrowserRecords.h"
 
+#include <algorithm>
+
+#include "app/common/SaveTexts.h"
 #include "app/web/BrowserStorage.h"
 #include "platform/log/Debug.h"
 
 using platform::Debug;
 
-BrowserRecords::BrowserRecords(std::string key) : key_(std::move(key)) {
+namespace {
+constexpr std::chrono::milliseconds kFirstPause{500};
+constexpr std::chrono::milliseconds kLongestPause{30000};
+}  // namespace
+
+BrowserRecords::BrowserRecords(HoldsSave holdsSave, std::string key)
+    : holdsSave_(std::move(holdsSave)), key_(std::move(key)) {
   const BrowserStorage::Item item = BrowserStorage::Get(key_);
   if (item.status == BrowserStorage::Status::Unavailable) {
     writable_ = false;
@@ -31,8 +40,44 @@ BrowserRecords::BrowserRecords(std::string key) : key_(std::move(key)) {
 bool BrowserRecords::save(const RunRecords& records) {
   records_ = records;
   if (!writable_) return false;
-  if (BrowserStorage::Set(key_, records.ToJson())) return true;
+  waiting_ = true;
+  pause_ = std::chrono::milliseconds{0};
+  return store();
+}
+
+void BrowserRecords::retry() {
+  if (!waiting_ || !writable_) return;
+  if (pause_.count() > 0 && std::chrono::steady_clock::now() < retryAt_) return;
+  store();
+}
+
+bool BrowserRecords::store() {
+  if (!holdsSave_()) return false;
+  // Another tab may have stored better records while this one waited: a write keeps the best of both.
+  const BrowserStorage::Item stored = BrowserStorage::Get(key_);
+  std::string error;
+  RunRecords merged = records_;
+  if (stored.status == BrowserStorage::Status::Found) {
+    if (auto parsed = RunRecords::Parse(stored.value, error)) merged = records_.mergedWith(*parsed);
+  }
+  switch (BrowserStorage::Set(key_, merged.ToJson())) {
+    case BrowserStorage::Write::Stored:
+      records_ = merged;
+      waiting_ = false;
+      if (toldFull_) Debug::Log("records: stored again");
+      toldFull_ = false;
+      return true;
+    case BrowserStorage::Write::Full:
+      if (!toldFull_) Debug::Log(std::string("records: ") + SaveTexts::kStorageFull);
+      toldFull_ = true;
+      pause_ = pause_.count() == 0 ? kFirstPause : std::min(pause_ * 2, kLongestPause);
+      retryAt_ = std::chrono::steady_clock::now() + pause_;
+      return false;
+    case BrowserStorage::Write::Refused:
+      break;
+  }
   writable_ = false;
+  waiting_ = false;
   Debug::Log("records: the browser keeps no storage for this page; records last until it closes");
   return false;
 }

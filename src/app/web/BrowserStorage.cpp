@@ -19,8 +19,10 @@ BrowserStorage::Item BrowserStorage::Get(const std::string& key) {
   return item;
 }
 
-bool BrowserStorage::Set(const std::string& key, const std::string& value) {
-  return cannon_storage_set(key.c_str(), value.c_str()) != 0;
+BrowserStorage::Write BrowserStorage::Set(const std::string& key, const std::string& value) {
+  const int result = cannon_storage_set(key.c_str(), value.c_str());
+  if (result > 0) return Write::Stored;
+  return result == kStorageFull ? Write::Full : Write::Refused;
 }
 
 void BrowserStorage::Remove(const std::string& key) {
@@ -32,7 +34,7 @@ std::optional<std::string> BrowserStorage::SetAside(const std::string& key, cons
                       std::chrono::system_clock::now().time_since_epoch())
                       .count();
   std::string aside = key + ".corrupt-" + std::to_string(ms);
-  if (!Set(aside, value)) return std::nullopt;
+  if (Set(aside, value) != Write::Stored) return std::nullopt;
   Remove(key);
   return aside;
 }

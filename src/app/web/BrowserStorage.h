@@ -13,9 +13,12 @@ class BrowserStorage {
     std::string value;
   };
 
+  /// What a write came to: stored, refused because the site's storage is full (it may free up), or
+  /// refused for good (no storage in this mode).
+  enum class Write { Stored, Full, Refused };
+
   [[nodiscard]] static Item Get(const std::string& key);
-  /// False when the browser refused to store it (no storage, quota).
-  static bool Set(const std::string& key, const std::string& value);
+  static Write Set(const std::string& key, const std::string& value);
   static void Remove(const std::string& key);
   /// Moves a damaged value to `<key>.corrupt-<ms>`, where it is kept for a look but never read again.
   /// Returns that key, or nothing when the browser would not store the copy: the value then stays put.

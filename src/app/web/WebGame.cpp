@@ -14,6 +14,7 @@
 #include "app/common/GameControls.h"
 #include "app/common/GameSounds.h"
 #include "app/common/RecordsKeeper.h"
+#include "app/common/SaveNotice.h"
 #include "app/common/SceneLooks.h"
 #include "app/sim/SimSummary.h"
 #include "app/web/BrowserPrefsStore.h"
@@ -28,6 +29,7 @@
 #include "app/windowed/OpenAlAudioBackend.h"
 #include "app/windowed/ScenePicture.h"
 #include "app/windowed/SpriteLibrary.h"
+#include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -76,6 +78,7 @@ WebGame::~WebGame() {
   controls_.reset();
   sounds_.reset();
   records_.reset();
+  saveNotice_.reset();
   sound_.reset();
   engine_.reset();
   if (context_) emscripten_webgl_destroy_context(context_);
@@ -93,6 +96,8 @@ bool WebGame::start() {
   auto prefs = std::make_unique<BrowserPrefsStore>();
   if (prefs->persistent()) BrowserStorage::AskToPersist();
   engine_->setPrefsStore(std::move(prefs));
+  // The desktop's value rules, through the same code: a stored -5 screws or level 99 is brought into range.
+  engine_->prefs().setRules(PrefKeys::Rules());
   platform::Random::InitState(options_.seed.value_or(freshSeed()));
   RegisterGameScenes(*engine_);
   if (!engine_->hasScene(options_.scene)) {
@@ -125,7 +130,9 @@ bool WebGame::start() {
   sound_ = std::make_unique<WebSoundSettings>(audio);
   sounds_ = std::make_unique<GameSounds>(*engine_);
   if (options_.noSound) audio.setMuted(true);
-  browserRecords_ = std::make_unique<BrowserRecords>();
+  saveNotice_ = std::make_unique<SaveNotice>(*engine_);
+  browserRecords_ = std::make_unique<BrowserRecords>(
+      [this] { return static_cast<BrowserPrefsStore&>(engine_->prefs()).holdsSave(); });
   records_ = std::make_unique<RecordsKeeper>(*engine_, browserRecords_->records(),
                                              [this](const RunRecords& r) { browserRecords_->save(r); });
 
@@ -276,7 +283,19 @@ void WebGame::step() {
   if (autoplay_) autoplay_->beforeFrame();
   engine_->Frame(static_cast<float>(FixedStepClock::kStep));
   records_->afterFrame();
+  takeOverSave();
+  browserRecords_->retry();
+  saveNotice_->update();
   ++frames_;
+}
+
+void WebGame::takeOverSave() {
+  auto& store = static_cast<BrowserPrefsStore&>(engine_->prefs());
+  // The tab that saved closed. A run in play keeps going unsaved to its end; any other screen is built
+  // again from the stored progress, so every label and price shows what is kept.
+  if (!store.takeOverDue() || engine_->activeScene().name == "Scene1") return;
+  store.takeOver();
+  engine_->LoadScene(engine_->activeScene().name);
 }
 
 void WebGame::draw() {
@@ -465,7 +484,12 @@ std::string WebGame::stateJson() {
   s["rendering"] = renderer_ != nullptr && !contextLost_;
   s["soundUnlocked"] = soundUnlocked_;
   s["muted"] = sound_->muted();
-  s["storage"] = static_cast<BrowserPrefsStore&>(engine_->prefs()).persistent();
+  const auto& store = static_cast<BrowserPrefsStore&>(engine_->prefs());
+  s["storage"] = store.persistent();
+  s["save"] = {{"held", store.holdsSave()},
+               {"lock", cannon_save_lock_kind() == 1 ? "web-locks" : "storage"},
+               {"notice", saveNotice_->shown()},
+               {"recordsWaiting", browserRecords_->waiting()}};
   s["screen"] = {portrait_.width(), portrait_.height()};
   if (const auto canon = engine_->Find("CanonPro")) {
     const platform::Vector3 p = canon->transform().position();

@@ -29,6 +29,7 @@ class BrowserRecords;
 class GameSounds;
 class SceneLooks;
 class RecordsKeeper;
+class SaveNotice;
 class MenuFocus;
 class ScenePicture;
 class SpriteLibrary;
@@ -95,6 +96,7 @@ class WebGame {
   /// The first touch, click or key: browsers let sound start only now.
   void unlockSound();
   void step();
+  void takeOverSave();
   void draw();
   /// Counts drawn frames over a few seconds and shrinks the backing store where drawing is too slow.
   void watchFrameRate(double nowMs, bool drew);
@@ -118,6 +120,7 @@ class WebGame {
   std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<BrowserRecords> browserRecords_;
   std::unique_ptr<RecordsKeeper> records_;
+  std::unique_ptr<SaveNotice> saveNotice_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FixedStepClock clock_;
   PortraitFrame portrait_;

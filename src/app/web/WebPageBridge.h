@@ -2,11 +2,18 @@
 
 // What the page's own script (webpage.js, linked in as a JS library) does for the game: storage, the
 // on-screen notices and buttons, the loading screen, the browser console.
+inline constexpr int kStorageFull = -2;
+
 extern "C" {
 /// 1 found (`*value` is malloc'd UTF-8), 0 missing, -1 storage unavailable.
 int cannon_storage_get(const char* key, char** value);
-/// 1 stored, 0 refused.
+/// 1 stored, 0 refused, kStorageFull (-2) refused because the site's storage is full.
 int cannon_storage_set(const char* key, const char* value);
+/// Which tab saves: 0 still asking, 1 this tab holds the save, 2 another tab does (this one waits for it
+/// and holds it once that tab closes). The first call starts asking.
+int cannon_save_lock_state();
+/// How the lock is kept: 1 the browser's Web Locks, 2 a heartbeat in storage (where those are missing).
+int cannon_save_lock_kind();
 void cannon_storage_remove(const char* key);
 void cannon_storage_persist();
 /// One line to the browser console.

@@ -9,6 +9,7 @@
 #include "app/web/WebPageBridge.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Debug.h"
+#include "platform/resources/BoundedJson.h"
 
 using platform::Debug;
 
@@ -21,7 +22,12 @@ WebSoundSettings::WebSoundSettings(platform::AudioSystem& audio, std::string key
 void WebSoundSettings::load() {
   const BrowserStorage::Item item = BrowserStorage::Get(key_);
   if (item.status != BrowserStorage::Status::Found) return;
-  const nlohmann::json doc = nlohmann::json::parse(item.value, nullptr, false);
+  nlohmann::json doc;
+  try {
+    doc = platform::BoundedJson::Parse(item.value);
+  } catch (const std::exception&) {
+    doc = nlohmann::json();  // null: not an object, so set aside below
+  }
   const bool good = doc.is_object() && (!doc.contains("muted") || doc["muted"].is_boolean()) &&
                     (!doc.contains("volume") || doc["volume"].is_number());
   if (!good) {

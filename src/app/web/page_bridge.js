@@ -19,8 +19,122 @@ mergeInto(LibraryManager.library, {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
       return 1;
     } catch (e) {
-      return 0;
+      // Quota errors differ by browser in name and code; all of them mean "full", which may pass.
+      var full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22);
+      return full ? -2 : 0;
     }
+  },
+  $cannonSaveLock: {
+    state: 0,
+    kind: 0,
+    started: false,
+    // One lock per origin: every tab of the game asks for the same name.
+    name: 'cannon-run.save',
+    // The heartbeat: the holder's id and when it last said it was alive.
+    key: 'cannon-run.save-lock',
+    beat: 1000,
+    stale: 4000,
+    id: '',
+    start: function () {
+      var L = cannonSaveLock;
+      L.started = true;
+      var hold = function () {
+        L.state = 1;
+        // Held until the page goes: the browser lets the lock go with it, even when the tab crashes.
+        return new Promise(function () {});
+      };
+      if (navigator.locks && navigator.locks.request) {
+        L.kind = 1;
+        navigator.locks
+          .request(L.name, { ifAvailable: true }, function (lock) {
+            if (lock) return hold();
+            L.state = 2;
+            // Queued: granted as soon as the holding tab closes.
+            navigator.locks.request(L.name, hold).catch(function () {});
+            return undefined;
+          })
+          .catch(function () {
+            L.startHeartbeat();
+          });
+      } else {
+        L.startHeartbeat();
+      }
+    },
+    read: function () {
+      try {
+        var v = JSON.parse(window.localStorage.getItem(cannonSaveLock.key));
+        return v && typeof v.id === 'string' && typeof v.t === 'number' ? v : null;
+      } catch (e) {
+        return null;
+      }
+    },
+    startHeartbeat: function () {
+      var L = cannonSaveLock;
+      L.kind = 2;
+      L.id = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
+      var claim = function () {
+        try {
+          window.localStorage.setItem(L.key, JSON.stringify({ id: L.id, t: Date.now() }));
+          return true;
+        } catch (e) {
+          return false;
+        }
+      };
+      var tick = function () {
+        var now = Date.now();
+        var cur = L.read();
+        if (L.state === 1) {
+          if (cur && cur.id !== L.id && now - cur.t < L.stale) {
+            // This tab stalled past the heartbeat and another took over: that one saves now.
+            L.state = 2;
+          } else {
+            claim();
+          }
+          return;
+        }
+        if (!cur || cur.id === L.id || now - cur.t >= L.stale) {
+          if (!claim()) {
+            // No storage at all: there is nothing to share, so nobody to race.
+            if (L.read() === null) L.state = 1;
+            return;
+          }
+          // Two tabs may claim in the same moment: whichever id is there a beat later holds it.
+          setTimeout(function () {
+            var again = L.read();
+            L.state = again && again.id === L.id ? 1 : 2;
+          }, 150);
+        } else {
+          L.state = 2;
+        }
+      };
+      tick();
+      setInterval(tick, L.beat);
+      window.addEventListener('pagehide', function () {
+        var cur = L.read();
+        if (L.state === 1 && cur && cur.id === L.id) {
+          try {
+            window.localStorage.removeItem(L.key);
+          } catch (e) {
+            // Nothing to remove.
+          }
+        }
+      });
+    },
+  },
+  cannon_save_lock_state__deps: ['$cannonSaveLock'],
+  cannon_save_lock_state: function () {
+    var L = cannonSaveLock;
+    if (!L.started) L.start();
+    if (L.kind === 2 && L.state === 1) {
+      // Checked at each save, not only at each beat: a tab that lost the lock must not write once more.
+      var cur = L.read();
+      if (cur && cur.id !== L.id && Date.now() - cur.t < L.stale) L.state = 2;
+    }
+    return L.state;
+  },
+  cannon_save_lock_kind__deps: ['$cannonSaveLock'],
+  cannon_save_lock_kind: function () {
+    return cannonSaveLock.kind;
   },
   cannon_storage_remove: function (key) {
     try {

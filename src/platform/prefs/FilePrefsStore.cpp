@@ -1,8 +1,6 @@
 #include "platform/prefs/FilePrefsStore.h"
 
 #include <cstdlib>
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Debug.h"
@@ -48,40 +46,6 @@ std::string FilePrefsStore::defaultPath() {
     base = ".";
   }
   return base + "/cannon-run/prefs.json";
-}
-
-bool FilePrefsStore::Parse(const std::string& text, std::map<std::string, int>& out, std::string& error) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // Every JSON error (syntax, a number too large for a double ...) means a damaged file.
-    error = e.what();
-    return false;
-  }
-  if (!doc.is_object()) {
-    error = "not a JSON object";
-    return false;
-  }
-  constexpr long long kMin = std::numeric_limits<int>::min();
-  constexpr long long kMax = std::numeric_limits<int>::max();
-  for (const auto& [key, value] : doc.items()) {
-    const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
-    if (!value.is_number_integer()) {
-      error = "value of \"" + shown + "\" is not a whole number";
-      return false;
-    }
-    // Unsigned values beyond the signed range would wrap when read as signed.
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<unsigned long long>() <= static_cast<unsigned long long>(kMax)
-                          : value.get<long long>() >= kMin && value.get<long long>() <= kMax;
-    if (!fits) {
-      error = "value of \"" + shown + "\" is out of range";
-      return false;
-    }
-    out[key] = static_cast<int>(value.get<long long>());
-  }
-  return true;
 }
 
 void FilePrefsStore::refuseWrites(const std::string& why) {

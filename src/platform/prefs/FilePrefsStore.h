@@ -32,10 +32,6 @@ class FilePrefsStore final : public PrefsStore {
   /// ~/.local/share/cannon-run/prefs.json.
   [[nodiscard]] static std::string defaultPath();
 
-  /// Parses a progress file: one JSON object of key → 32-bit integer. On failure returns false with
-  /// `error` set (any JSON error, a value that is not a whole number or does not fit).
-  static bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& error);
-
  protected:
   bool save() override;
   void collectResults() override;

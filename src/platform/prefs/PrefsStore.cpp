@@ -1,8 +1,13 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/resources/BoundedJson.h"
 
 namespace platform {
 
@@ -33,8 +38,54 @@ void PrefsStore::deleteAll() {
   dirty_ = true;
 }
 
+bool PrefsStore::Parse(const std::string& text, std::map<std::string, int>& out, std::string& error) {
+  nlohmann::json doc;
+  try {
+    doc = BoundedJson::Parse(text);
+  } catch (const std::exception& e) {
+    // Every JSON error (syntax, a number too large for a double, nesting too deep) means a damaged file.
+    error = e.what();
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  constexpr long long kMin = std::numeric_limits<int>::min();
+  constexpr long long kMax = std::numeric_limits<int>::max();
+  for (const auto& [key, value] : doc.items()) {
+    const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
+    if (!value.is_number_integer()) {
+      error = "value of \"" + shown + "\" is not a whole number";
+      return false;
+    }
+    // Unsigned values beyond the signed range would wrap when read as signed.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<unsigned long long>() <= static_cast<unsigned long long>(kMax)
+                          : value.get<long long>() >= kMin && value.get<long long>() <= kMax;
+    if (!fits) {
+      error = "value of \"" + shown + "\" is out of range";
+      return false;
+    }
+    out[key] = static_cast<int>(value.get<long long>());
+  }
+  return true;
+}
+
 void PrefsStore::setRules(const PrefsRules& rules) {
-  const std::vector<std::string> changes = rules.clamp(values_);
+  rules_ = rules;
+  applyRules();
+}
+
+void PrefsStore::replaceValues(std::map<std::string, int> values) {
+  values_ = std::move(values);
+  dirty_ = false;
+  retryPause_ = std::chrono::milliseconds{0};
+  applyRules();
+}
+
+void PrefsStore::applyRules() {
+  const std::vector<std::string> changes = rules_.clamp(values_);
   if (changes.empty()) return;
   std::string line = "prefs: values out of range were corrected: ";
   for (size_t i = 0; i < changes.size(); ++i) line += (i ? "; " : "") + changes[i];

@@ -24,6 +24,10 @@ class PrefsStore {
   [[nodiscard]] const std::map<std::string, int>& values() const noexcept { return values_; }
   [[nodiscard]] bool dirty() const noexcept { return dirty_; }
 
+  /// Reads saved progress: one JSON object of key → 32-bit integer. On failure returns false with
+  /// `error` set (any JSON error, nesting too deep, a value that is not a whole number or does not fit).
+  static bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& error);
+
   /// Clamps the stored values into `rules` now (one log line naming every change; the fixed values are
   /// saved at the next frame's end).
   void setRules(const PrefsRules& rules);
@@ -43,6 +47,10 @@ class PrefsStore {
   /// Called before each save attempt: a store that writes in the background collects its results here.
   virtual void collectResults() {}
 
+  /// Takes `values` as what is saved (read again after another writer kept them): nothing is left to
+  /// save, and the rules given to setRules apply to them as they did at the start.
+  void replaceValues(std::map<std::string, int> values);
+
   /// Records why saving fails; logs only when the reason changes.
   void reportProblem(const std::string& reason);
   /// The same for a reason the store has already logged in its own words.
@@ -53,6 +61,9 @@ class PrefsStore {
   std::map<std::string, int> values_;
 
  private:
+  void applyRules();
+
+  PrefsRules rules_;
   bool dirty_ = false;
   std::optional<std::string> problem_;
   std::chrono::steady_clock::time_point retryAt_{};

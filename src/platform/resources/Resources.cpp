@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
+#include "platform/resources/BoundedJson.h"
 #include "platform/resources/SafeFile.h"
 
 namespace platform {
@@ -80,7 +81,7 @@ std::optional<nlohmann::json> TextFile::ParseJson(const std::string& text, const
 std::optional<nlohmann::json> TextFile::TryParseJson(const std::string& text, const std::string& source,
                                                      std::string& error) {
   try {
-    return nlohmann::json::parse(text);
+    return BoundedJson::Parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     // nlohmann reports a byte offset; people want line and column.
     size_t line = 1, column = 1;
@@ -98,6 +99,8 @@ std::optional<nlohmann::json> TextFile::TryParseJson(const std::string& text, co
     error = source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
   } catch (const nlohmann::json::exception& e) {
     // Not a syntax error but still no usable document (a number too large for a double ...).
+    error = source + ": " + e.what();
+  } catch (const BoundedJson::TooDeep& e) {
     error = source + ": " + e.what();
   }
   return std::nullopt;
