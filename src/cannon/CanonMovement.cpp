@@ -1,5 +1,7 @@
 #include "cannon/CanonMovement.h"
 
+#include <limits>
+
 #include "cannon/JoyButton.h"
 #include "data/BaseDatosHandler.h"
 #include "data/PrefKeys.h"
@@ -69,13 +71,18 @@ void CanonMovement::Update() {
   lvj = joystick->Vertical() * 2.0f;
 
   timeToShoot2 = Time::time();
-  TimeShootButton->setFillAmount(1.0f - (timeToShoot2 - timeToShoot1) / timeToShoot);
+  // The data check keeps reload times above zero; a table that slipped past it shows a full bar.
+  TimeShootButton->setFillAmount(timeToShoot > 0.0f ? 1.0f - (timeToShoot2 - timeToShoot1) / timeToShoot
+                                                    : 0.0f);
 
   if (health <= 0.0f) {
     platform::MessageCenter::Default().PostNotification(this, "DestruidoCanon");
     animMain->SetBool("Golpe", false);
     animOrt->SetBool("Golpe", false);
-    Prefs::SetInt(PrefKeys::kTimesDefeated, Prefs::GetInt(PrefKeys::kTimesDefeated) + 1);
+    // The count may already be the largest a store keeps (ads that never reset it): it stays there.
+    const int defeats = Prefs::GetInt(PrefKeys::kTimesDefeated);
+    Prefs::SetInt(PrefKeys::kTimesDefeated,
+                  defeats < std::numeric_limits<int>::max() ? defeats + 1 : defeats);
     // Takes effect when the frame ends, so the rest of this step still runs once.
     platform::Destroy(rb->gameObject());
   }

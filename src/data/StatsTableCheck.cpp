@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <vector>
@@ -25,30 +26,41 @@ constexpr Field kArrays[] = {{"acHealth", Kind::Floats}, {"acDamage", Kind::Floa
                              {"atHealth", Kind::Floats}, {"atDamage", Kind::Ints},
                              {"apHealth", Kind::Ints},   {"aehitDamage", Kind::Floats}};
 
-// Entries the game reads, so the minimum length of each array; and the range of those that are counts.
+// Entries the game reads, so the minimum length of each array, and the range each entry must keep to:
+// counts and prices from 0 up to a limit; every factor the rules multiply or divide by above zero and
+// finite, so health, damage and reload times stay numbers a run can be played with.
 struct Need {
   const char* record;
   const char* key;
   std::size_t length;
-  int lowest;
-  int highest;
+  double lowest;
+  double highest;
 };
-constexpr int kAny = std::numeric_limits<int>::max();
+constexpr double kLeastFactor = 0.01;
 constexpr Need kNeeds[] = {
-    {"canon", "acHealth", 10, 0, 0},
-    {"canon", "acDamage", 10, 0, 0},
-    {"canon", "acTime", 10, 0, 0},
+    {"canon", "acHealth", 10, kLeastFactor, 100.0},  // share of each hit the cannon takes
+    {"canon", "acDamage", 10, kLeastFactor, 1e6},    // a bullet's damage
+    {"canon", "acTime", 10, kLeastFactor, 60.0},     // seconds between shots; the reload bar divides by it
     {"canon", "acAmmo", 10, 0, StatsTableCheck::kMostAmmo},
-    {"turret", "atDamage", 10, 0, 0},
-    {"turret", "aehitDamage", 10, 0, 0},
-    {"turret", "atHealth", 10, 0, 0},
-    {"drill", "aehitDamage", 10, 0, 0},
-    {"log", "aehitDamage", 10, 0, 0},
+    {"turret", "atDamage", 10, 0, 1e6},
+    {"turret", "aehitDamage", 10, 0, 1e6},
+    {"turret", "atHealth", 10, kLeastFactor, 100.0},
+    {"drill", "aehitDamage", 10, kLeastFactor, 1e6},  // a drill's health
+    {"log", "aehitDamage", 10, 0, 1e6},
     {"coin", "acAmmo", 10, 0, StatsTableCheck::kMostScrews},
     {"coin", "atDamage", 9, 0, StatsTableCheck::kMostPrice},
-    {"boss", "atHealth", 1, 0, 0},
+    {"boss", "atHealth", 1, kLeastFactor, 100.0},
 };
+constexpr int kAny = std::numeric_limits<int>::max();
+// Where things float above the track: anything beyond this is off the screen.
+constexpr double kMostHeight = 100.0;
 constexpr const char* kRecords[] = {"canon", "turret", "drill", "plane", "log", "boss", "coin"};
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
 
 std::string shown(const json& v) {
   std::string text = v.dump();
@@ -137,13 +149,21 @@ std::optional<std::string> StatsTableCheck::Check(const json& doc) {
     if (size < need.length) {
       return field + ": " + std::to_string(size) + " entries, the game reads " + std::to_string(need.length);
     }
-    if (need.highest == 0) continue;  // not a count or a price
     for (std::size_t k = 0; k < need.length; ++k) {
       const double v = (*a)[k].get<double>();
-      if (v < need.lowest || v > need.highest) {
+      if (!(v >= need.lowest && v <= need.highest)) {
         return field + "[" + std::to_string(k) + "]: " + shown((*a)[k]) + " is outside " +
-               std::to_string(need.lowest) + " to " + std::to_string(need.highest);
+               number(need.lowest) + " to " + number(need.highest);
       }
+    }
+  }
+  for (const char* name : kRecords) {
+    const json& record = *firstByName.at(name);
+    const auto h = record.find("height");
+    if (h == record.end() || h->is_null()) continue;
+    if (const double v = h->get<double>(); !(std::fabs(v) <= kMostHeight)) {
+      return std::string("\"") + name + "\" height: " + shown(*h) + " is outside " + number(-kMostHeight) +
+             " to " + number(kMostHeight);
     }
   }
   return std::nullopt;

@@ -7,8 +7,9 @@
 
 /// Checks a stats table before the game plays with it: every value has its declared type and fits it (a
 /// float, a 32-bit whole number), the seven records the game reads exist, their arrays are long enough
-/// for every level, and prices and counts are 0 or more and within reason. A table that passes loads
-/// without an error and never makes a reader index past an array or pay the player.
+/// for every level, prices and counts are 0 or more and within reason, and every factor the rules
+/// multiply or divide by (damage, health, reload time) is above zero and finite. A table that passes
+/// loads without an error, never makes a reader index past an array or pay the player, and plays.
 class StatsTableCheck {
  public:
   /// The first problem found, as "<field>: <what is wrong>" (e.g. `"coin" atDamage[3]: -5 is below 0`).

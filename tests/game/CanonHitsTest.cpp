@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CannonFixture.h"
 
 using namespace cannontest;
@@ -95,6 +97,16 @@ TEST_F(HitScene, DefeatWaitsForTheFrameStepAndHealthOfExactlyZeroCounts) {
   EXPECT_FALSE(body) << "health of exactly 0 is a defeat";
   EXPECT_EQ(recorder->frames.size(), 1u);
   EXPECT_EQ(Prefs::GetInt(PrefKeys::kTimesDefeated), 1) << "from an absent key";
+}
+
+TEST_F(HitScene, ADefeatAtTheLargestCountKeepsItThereWithoutOverflow) {
+  // Allowed by the value rules, and never reset when the ad settings are missing.
+  Prefs::SetInt(PrefKeys::kTimesDefeated, std::numeric_limits<int>::max());
+  cannon->health = 1.0f;
+  touch("Drill(Clone)", "Enemy");
+  driver().step();
+  EXPECT_EQ(recorder->frames.size(), 1u);
+  EXPECT_EQ(Prefs::GetInt(PrefKeys::kTimesDefeated), std::numeric_limits<int>::max());
 }
 
 TEST_F(HitScene, EachHitShakesTheCameraOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -175,6 +177,66 @@ TEST(SessionLock, ASecondCopyReadsTheProgressButNeverWritesIt) {
   fs::remove_all(dir);
 }
 
+TEST(SessionLock, ALockFileThatCannotBeMadeMeansNoCopyWrites) {
+  // A link or a folder planted at the lock's name: no copy can lock, so none may write.
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a link", [](const fs::path& lock) { fs::create_symlink(lock.parent_path() / "elsewhere", lock); },
+       "Too many levels of symbolic links"},
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = freshDir("planted-lock");
+    const std::string file = (dir / "prefs.json").string();
+    std::ofstream(file) << R"({"coins": 10})";
+    c.plant(file + ".lock");
+    LogCapture log;
+    {
+      FilePrefsStore first(file);
+      FilePrefsStore second(file);
+      for (FilePrefsStore* copy : {&first, &second}) {
+        EXPECT_FALSE(copy->writable());
+        ASSERT_TRUE(copy->saveProblem());
+        EXPECT_EQ(*copy->saveProblem(),
+                  "cannot open " + file + ".lock: " + c.why + "; this copy plays without saving");
+        EXPECT_EQ(copy->getInt("coins"), 10);
+      }
+      first.setInt("coins", 4);
+      second.setInt("coins", 99);
+      first.flush();
+      second.flush();
+    }
+    EXPECT_EQ(readAll(file), R"({"coins": 10})") << "neither copy wrote";
+    EXPECT_EQ(log.lines().size(), 2u) << "each copy said why, once";
+    fs::remove_all(dir);
+  }
+}
+
+TEST(SessionLock, ALockTakenLateNeverWritesOverAFileChangedMeanwhile) {
+  const fs::path dir = freshDir("late-lock");
+  const std::string file = (dir / "prefs.json").string();
+  std::ofstream(file) << R"({"coins": 10})";
+  fs::create_directories(file + ".lock");
+  FilePrefsStore store(file);
+  store.setInt("coins", 3);
+  store.flush();
+  EXPECT_EQ(readAll(file), R"({"coins": 10})");
+  // Meanwhile another copy of the game (an older one, say) wrote; then the lock can be made.
+  std::ofstream(file) << R"({"coins": 500})";
+  fs::remove(file + ".lock");
+  store.flush();
+  EXPECT_EQ(readAll(file), R"({"coins": 500})") << "what the other copy wrote stays";
+  ASSERT_TRUE(store.saveProblem());
+  EXPECT_EQ(*store.saveProblem(),
+            file + " changed while this copy could not lock it; this copy plays without saving");
+  fs::remove_all(dir);
+}
+
 TEST(PrefsSaving, AFailingSaveIsLoggedOnceRetriedAndReportedUntilItWorksAgain) {
   const fs::path dir = freshDir("failing");
   // A plain file where the folder should be: every write fails, even for root.
@@ -182,7 +244,10 @@ TEST(PrefsSaving, AFailingSaveIsLoggedOnceRetriedAndReportedUntilItWorksAgain) {
   const std::string file = (dir / "blocked" / "prefs.json").string();
   LogCapture log;
   FilePrefsStore store(file);
-  EXPECT_TRUE(log.lines().empty());
+  // Not even the lock file can be made: said at once, before the first coin.
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0],
+            "prefs: cannot open " + file + ".lock: Not a directory; this copy plays without saving");
   for (int frame = 0; frame < 300; ++frame) {
     store.setInt("coins", frame);
     store.saveIfDirty();
@@ -190,14 +255,14 @@ TEST(PrefsSaving, AFailingSaveIsLoggedOnceRetriedAndReportedUntilItWorksAgain) {
   store.flush();
   ASSERT_TRUE(store.saveProblem());
   EXPECT_NE(store.saveProblem()->find(dir.string()), std::string::npos) << *store.saveProblem();
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].rfind("prefs: progress cannot be saved: ", 0), 0u) << log.lines()[0];
+  EXPECT_EQ(log.lines().size(), 1u) << "logged once, not at every attempt";
 
   fs::remove(dir / "blocked");
   store.flush();
   EXPECT_FALSE(store.saveProblem());
-  ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[1], "prefs: progress is being saved again");
+  ASSERT_EQ(log.lines().size(), 3u);
+  EXPECT_EQ(log.lines()[1], "prefs: " + file + ".lock is locked now; saving");
+  EXPECT_EQ(log.lines()[2], "prefs: progress is being saved again");
   std::map<std::string, int> saved;
   std::string error;
   ASSERT_TRUE(FilePrefsStore::Parse(readAll(file), saved, error)) << error;

@@ -12,17 +12,49 @@ namespace platform {
 
 FilePrefsStore::FilePrefsStore(std::string path) : path_(std::move(path)) {
   lock_ = std::make_unique<SessionLock>(path_);
-  if (lock_->state() == SessionLock::State::InUse) {
+  if (lock_->held()) {
+    sweep();
+  } else {
+    // Another copy has it, or the lock file cannot be made (a link or a folder at its name, a read-only
+    // folder): either way nobody can tell this copy's writes from another's, so it writes nothing.
+    lockFailed_ = lock_->state() == SessionLock::State::Failed;
     refuseWrites(lock_->reason() + "; this copy plays without saving");
     Debug::Log("prefs: " + lock_->reason() + "; this copy plays without saving");
-  } else if (lock_->held()) {
-    // Only the holder may sweep: another copy's temporary file could be in flight otherwise.
-    if (const int stale = SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
-      Debug::Log("prefs: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);
-    }
+    lock_.reset();
   }
-  // Without a lock file (a read-only folder) the saves will fail and say why; there is nobody to race.
   load();
+}
+
+void FilePrefsStore::sweep() {
+  // Only the holder may sweep: another copy's temporary file could be in flight otherwise.
+  if (const int stale = SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
+    Debug::Log("prefs: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);
+  }
+}
+
+bool FilePrefsStore::retryLock() {
+  if (!lockFailed_) return false;
+  auto lock = std::make_unique<SessionLock>(path_);
+  if (lock->state() == SessionLock::State::Failed) return false;  // still cannot: try at the next save
+  lockFailed_ = false;
+  if (!lock->held()) {
+    refusal_ = lock->reason() + "; this copy plays without saving";
+    return false;
+  }
+  // Unlocked, another copy may have written meanwhile: only a file still as this copy read it is ours.
+  const SafeFile::ReadResult now = SafeFile::Read(path_);
+  const bool same =
+      now.status == SafeFile::ReadStatus::Missing ? !readText_ : readText_ && now.text == *readText_;
+  if (!same) {
+    refusal_ = path_ + " changed while this copy could not lock it; this copy plays without saving";
+    Debug::Log("prefs: " + refusal_);
+    return false;
+  }
+  lock_ = std::move(lock);
+  writable_ = true;
+  Debug::Log("prefs: " + lock_->lockPath() + " is locked now; saving");
+  sweep();
+  return true;
 }
 
 FilePrefsStore::~FilePrefsStore() {
@@ -58,6 +90,9 @@ void FilePrefsStore::refuseWrites(const std::string& why) {
 void FilePrefsStore::load() {
   const SafeFile::ReadResult file = SafeFile::Read(path_);
   if (file.status == SafeFile::ReadStatus::Missing) return;
+  const bool retryable = lockFailed_;
+  // Only a missing file or one read whole and well may later be written over by a lock taken late.
+  lockFailed_ = false;
   if (file.status == SafeFile::ReadStatus::Unreadable) {
     // Present but not a file we can read (a folder, no permission): never write over it.
     if (writable_) refuseWrites("cannot read " + path_);
@@ -70,6 +105,8 @@ void FilePrefsStore::load() {
     error = "larger than a progress file can be";
   } else if (Parse(file.text, parsed, error)) {
     values_ = std::move(parsed);
+    lockFailed_ = retryable;
+    readText_ = file.text;
     return;
   }
   if (!writable_) {
@@ -89,7 +126,7 @@ void FilePrefsStore::load() {
 }
 
 bool FilePrefsStore::save() {
-  if (!writable_) {
+  if (!writable_ && !retryLock()) {
     reportProblem(refusal_);
     return false;
   }
