@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
   xvfb xauth appstream desktop-file-utils
   emscripten node-acorn chromium brotli python3
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libutf8proc-dev libssl-dev postgresql
 )
 # Node and npm may come from elsewhere than Debian (a newer node); only a missing one is installed.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

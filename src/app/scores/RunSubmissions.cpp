@@ -1,0 +1,97 @@
+#include "app/scores/RunSubmissions.h"
+
+#include <chrono>
+
+#include "app/scores/Base64.h"
+#include "app/scores/Sha256.h"
+
+namespace scores {
+
+Reply Reply::Refuse(int status, std::string reason) {
+  Reply r;
+  r.status = status;
+  r.body = {{"error", reason}};
+  r.reason = std::move(reason);
+  return r;
+}
+
+RunSubmissions::RunSubmissions(ScoreStore& store, VerifyPool& pool, SubmitRequest::Limits limits,
+                               std::function<std::string()> today)
+    : store_(store), pool_(pool), limits_(limits), today_(std::move(today)) {}
+
+std::shared_future<Verdict> RunSubmissions::verdictFor(const std::string& bytesKey, std::string replay,
+                                                       bool& busy) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  busy = false;
+  if (const auto it = inFlight_.find(bytesKey); it != inFlight_.end()) return it->second;
+  auto queued = pool_.Submit(std::move(replay));
+  if (!queued) {
+    busy = true;
+    return {};
+  }
+  std::shared_future<Verdict> shared = queued->share();
+  inFlight_.emplace(bytesKey, shared);
+  return shared;
+}
+
+void RunSubmissions::forget(const std::string& bytesKey) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inFlight_.erase(bytesKey);
+}
+
+Reply RunSubmissions::Submit(std::string_view body) {
+  std::string error;
+  std::optional<SubmitRequest> parsed = SubmitRequest::Parse(body, limits_, error);
+  if (!parsed) {
+    const bool tooLarge = error.find("larger than") != std::string::npos;
+    return Reply::Refuse(tooLarge ? 413 : 400, error);
+  }
+  SubmitRequest& request = *parsed;
+  const std::string bytesKey = Sha256::Hex(request.replay);
+  bool busy = false;
+  std::shared_future<Verdict> pending = verdictFor(bytesKey, request.replay, busy);
+  if (busy) return Reply::Refuse(503, "the service is busy verifying other runs; try again in a minute");
+  const Verdict verdict = pending.get();
+  // The entry goes once its verdict is read: a later copy of the same bytes meets the board's record.
+  forget(bytesKey);
+
+  if (verdict.outcome == Verdict::Outcome::TooSlow) return Reply::Refuse(422, verdict.reason);
+  if (verdict.outcome != Verdict::Outcome::Verified) return Reply::Refuse(422, verdict.reason);
+  const VerifiedRun& run = verdict.run;
+  if (!run.daily.empty() && run.daily > today_()) {
+    return Reply::Refuse(422, "a daily run of " + run.daily + ", a day that has not begun");
+  }
+
+  StoredRun stored;
+  stored.key = Sha256::Hex(run.contentKey.empty() ? request.replay : run.contentKey);
+  stored.name = request.name;
+  stored.points = run.points;
+  stored.screws = run.screws;
+  stored.level = run.level;
+  stored.daily = run.daily;
+  stored.version = run.version;
+  stored.replay = Base64::Encode(request.replay);
+  stored.submittedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  switch (store_.Add(stored)) {
+    case ScoreStore::Added::Duplicate:
+      return Reply::Refuse(409, "this run is already on the board");
+    case ScoreStore::Added::Removed:
+      return Reply::Refuse(409, "this run was taken off the board");
+    case ScoreStore::Added::Added:
+      break;
+  }
+  const auto mine = store_.Player(run.daily, request.name);
+  Reply r;
+  r.status = 201;
+  r.body = {{"points", run.points},
+            {"screws", run.screws},
+            {"level", run.level},
+            {"board", run.daily.empty() ? std::string("all") : "daily/" + run.daily},
+            {"rank", mine ? mine->rank : 0},
+            {"replay", "/v1/replays/" + stored.key}};
+  return r;
+}
+
+}  // namespace scores
