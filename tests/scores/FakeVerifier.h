@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -12,8 +13,8 @@
 namespace scores::test {
 
 /// Stands in for the game in the service's tests: a "replay" is a small JSON object saying what the run
-/// reproduces ({"points", "screws", "level", "daily", "version", "bent", "ms", "salt"}). It counts the
-/// replays it plays, so tests see that a replay was played once.
+/// reproduces ({"points", "screws", "level", "daily", "version", "bent", "ms", "salt", "crash", "hang"}). It
+/// counts the replays it plays, so tests see that a replay was played once.
 class FakeVerifier : public RunVerifier {
  public:
   static constexpr const char* kVersion = "9.9.9";
@@ -43,6 +44,11 @@ class FakeVerifier : public RunVerifier {
         return v;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Only for verifiers in a process of their own: a crash in the game's code, a playback that never ends.
+    if (j.value("crash", false)) std::abort();
+    if (j.value("hang", false)) {
+      for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     if (j.value("bent", false)) {
       v.reason = "replay does not reproduce its run: it ends with 5 points, not 50";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -93,7 +94,12 @@ Verdict VerifierProcess::Verify(std::string_view replay, Clock::time_point deadl
     std::string error;
     if (!start(error)) return Refused("the verifier cannot start: " + error);
   }
-  if (!WorkerProtocol::WriteAll(toWorker_, WorkerProtocol::Frame(replay))) {
+  const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  // The worker gives up at the limit and says so; past a second more it is stopped.
+  deadline += std::chrono::seconds(1);
+  if (!WorkerProtocol::WriteAll(
+          toWorker_,
+          WorkerProtocol::Frame(replay, static_cast<std::uint64_t>(std::max<long long>(1, limit))))) {
     stop(true);
     return Refused("replay could not be played: the verifier stopped");
   }

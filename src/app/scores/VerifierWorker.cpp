@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -14,17 +15,16 @@ namespace scores {
 
 int VerifierWorker::Serve(RunVerifier& verifier, int in, int out) {
   for (;;) {
-    char header[8];
-    if (!WorkerProtocol::ReadExactly(in, header, 1)) return 0;
-    if (!WorkerProtocol::ReadExactly(in, header + 1, 7)) return 2;
-    std::uint64_t n = 0;
-    for (int i = 7; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(header[i]);
-    if (n > WorkerProtocol::kMaxReplay) return 2;
-    std::string replay(static_cast<size_t>(n), '\0');
-    if (!WorkerProtocol::ReadExactly(in, replay.data(), replay.size())) return 2;
+    std::string replay;
+    std::uint64_t limitMs = 0;
+    try {
+      if (!WorkerProtocol::ReadRequest(in, replay, limitMs)) return 0;
+    } catch (const std::runtime_error&) {
+      return 2;
+    }
     Verdict v;
     try {
-      v = verifier.Verify(replay, RunVerifier::Clock::time_point::max());
+      v = verifier.Verify(replay, RunVerifier::Clock::now() + std::chrono::milliseconds(limitMs));
     } catch (const std::exception& e) {
       v.outcome = Verdict::Outcome::Refused;
       v.reason = std::string("replay could not be played: ") + e.what();

@@ -4,17 +4,45 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 namespace scores {
 
-std::string WorkerProtocol::Frame(std::string_view replay) {
-  std::string out(8, '\0');
-  std::uint64_t n = replay.size();
-  for (int i = 0; i < 8; ++i) out[static_cast<size_t>(i)] = static_cast<char>(n >> (8 * i) & 0xFF);
+namespace {
+
+void Put(std::string& out, std::uint64_t n) {
+  for (int i = 0; i < 8; ++i) out += static_cast<char>(n >> (8 * i) & 0xFF);
+}
+
+std::uint64_t Get(const char* at) {
+  std::uint64_t n = 0;
+  for (int i = 7; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(at[i]);
+  return n;
+}
+
+}  // namespace
+
+std::string WorkerProtocol::Frame(std::string_view replay, std::uint64_t limitMs) {
+  std::string out;
+  out.reserve(16 + replay.size());
+  Put(out, limitMs);
+  Put(out, replay.size());
   out.append(replay);
   return out;
+}
+
+bool WorkerProtocol::ReadRequest(int in, std::string& replay, std::uint64_t& limitMs) {
+  char header[16];
+  if (!ReadExactly(in, header, 1)) return false;
+  if (!ReadExactly(in, header + 1, 15)) throw std::runtime_error("a request ended early");
+  limitMs = Get(header);
+  const std::uint64_t n = Get(header + 8);
+  if (n > kMaxReplay) throw std::runtime_error("a request is too large");
+  replay.assign(static_cast<size_t>(n), '\0');
+  if (!ReadExactly(in, replay.data(), replay.size())) throw std::runtime_error("a request ended early");
+  return true;
 }
 
 std::string WorkerProtocol::VerdictLine(const Verdict& v) {

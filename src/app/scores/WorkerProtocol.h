@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,14 +10,17 @@
 
 namespace scores {
 
-/// What the service and its verifier processes say over a pipe: a replay goes down as an 8-byte
-/// little-endian length and its bytes; its verdict comes back as one JSON line.
+/// What the service and its verifier processes say over a pipe: a replay goes down as its time limit in
+/// milliseconds and its length (8 bytes each, little-endian) and its bytes; its verdict comes back as
+/// one JSON line.
 class WorkerProtocol {
  public:
   /// The longest replay a worker accepts.
   static constexpr std::size_t kMaxReplay = 64 * 1024 * 1024;
 
-  [[nodiscard]] static std::string Frame(std::string_view replay);
+  [[nodiscard]] static std::string Frame(std::string_view replay, std::uint64_t limitMs);
+  /// Reads one request from `in`: false at a clean end; throws std::runtime_error for a broken one.
+  static bool ReadRequest(int in, std::string& replay, std::uint64_t& limitMs);
   [[nodiscard]] static std::string VerdictLine(const Verdict& verdict);
   /// The verdict, or nothing for a line the worker could not have written.
   [[nodiscard]] static std::optional<Verdict> ParseVerdict(std::string_view line);
