@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -170,10 +171,11 @@ TEST_P(ServiceTest, TheSameReplaySentAtOnceIsPlayedAndCountedOnce) {
   EXPECT_EQ(duplicates, 7);
   EXPECT_EQ(FakeVerifier::Played(), 1);
   EXPECT_EQ(Get("/v1/boards/all").body["entries"].size(), 1u);
-  // Sent again later, it meets the board's record of it.
+  // Sent again later (a client that never got its answer), it is known without being played again.
   const Answer again = Submit("Cid", run);
   EXPECT_EQ(again.status, 409);
   EXPECT_NE(again.body.value("error", "").find("already on the board"), std::string::npos);
+  EXPECT_EQ(FakeVerifier::Played(), 1);
 }
 
 TEST_P(ServiceTest, TwoServicesOnOneDatabaseCountARunOnce) {
@@ -317,12 +319,14 @@ TEST_P(ServiceTest, EveryRequestIsOneLogLine) {
     ASSERT_TRUE(j.is_object()) << line;
     if (j.contains("status")) requests.push_back(j);
   }
-  // The start-up's health checks are requests too.
+  // The start-up's health checks are requests too. A line is written as its answer goes, so lines of
+  // requests on different connections may come in either order.
   ASSERT_GE(requests.size(), 4u);
-  const json& last404 = requests[requests.size() - 2];
-  EXPECT_EQ(last404["status"], 404);
-  EXPECT_EQ(last404["path"], "/nowhere");
-  EXPECT_TRUE(last404.contains("reason"));
+  const auto missing =
+      std::find_if(requests.begin(), requests.end(), [](const json& r) { return r["path"] == "/nowhere"; });
+  ASSERT_NE(missing, requests.end());
+  EXPECT_EQ((*missing)["status"], 404);
+  EXPECT_EQ((*missing)["reason"], "no such address");
   for (const json& r : requests) {
     EXPECT_TRUE(r.contains("time") && r.contains("addr") && r.contains("ms") && r.contains("method"))
         << r.dump();

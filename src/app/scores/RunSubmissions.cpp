@@ -19,6 +19,12 @@ RunSubmissions::RunSubmissions(ScoreStore& store, VerifyPool& pool, SubmitReques
                                std::function<std::string()> today)
     : store_(store), pool_(pool), limits_(limits), today_(std::move(today)) {}
 
+std::shared_future<Verdict> RunSubmissions::inFlight(const std::string& bytesKey) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = inFlight_.find(bytesKey);
+  return it == inFlight_.end() ? std::shared_future<Verdict>() : it->second;
+}
+
 std::shared_future<Verdict> RunSubmissions::verdictFor(const std::string& bytesKey, std::string replay,
                                                        bool& busy) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -48,13 +54,32 @@ Reply RunSubmissions::Submit(std::string_view body) {
   }
   SubmitRequest& request = *parsed;
   const std::string bytesKey = Sha256::Hex(request.replay);
-  bool busy = false;
-  std::shared_future<Verdict> pending = verdictFor(bytesKey, request.replay, busy);
-  if (busy) return Reply::Refuse(503, "the service is busy verifying other runs; try again in a minute");
+  // The same file already being played is waited for; one already stored (a client sending again an
+  // answer it never got) is known without playing it. An entry in flight goes only once its run is
+  // stored, so a copy that finds none finds the run in the database.
+  std::shared_future<Verdict> pending = inFlight(bytesKey);
+  if (!pending.valid()) {
+    if (const auto known = store_.Known(bytesKey)) {
+      return Reply::Refuse(409, *known == ScoreStore::Added::Removed ? "this run was taken off the board"
+                                                                     : "this run is already on the board");
+    }
+    bool busy = false;
+    pending = verdictFor(bytesKey, request.replay, busy);
+    if (busy) return Reply::Refuse(503, "the service is busy verifying other runs; try again in a minute");
+  }
   const Verdict verdict = pending.get();
-  // The entry goes once its verdict is read: a later copy of the same bytes meets the board's record.
-  forget(bytesKey);
+  try {
+    Reply r = decide(request, bytesKey, verdict);
+    forget(bytesKey);
+    return r;
+  } catch (...) {
+    forget(bytesKey);
+    throw;
+  }
+}
 
+Reply RunSubmissions::decide(const SubmitRequest& request, const std::string& bytesKey,
+                             const Verdict& verdict) {
   if (verdict.outcome == Verdict::Outcome::TooSlow) return Reply::Refuse(422, verdict.reason);
   if (verdict.outcome != Verdict::Outcome::Verified) return Reply::Refuse(422, verdict.reason);
   const VerifiedRun& run = verdict.run;
@@ -64,6 +89,7 @@ Reply RunSubmissions::Submit(std::string_view body) {
 
   StoredRun stored;
   stored.key = Sha256::Hex(run.contentKey.empty() ? request.replay : run.contentKey);
+  stored.bytesKey = bytesKey;
   stored.name = request.name;
   stored.points = run.points;
   stored.screws = run.screws;

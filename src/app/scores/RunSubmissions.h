@@ -38,10 +38,14 @@ class RunSubmissions {
   [[nodiscard]] Reply Submit(std::string_view body);
 
  private:
-  /// The verdict for a replay: the one being worked out for the same bytes, else a new one.
+  /// The verdict being worked out for the same bytes, if any.
+  [[nodiscard]] std::shared_future<Verdict> inFlight(const std::string& bytesKey);
+  /// That one, else a new one from the pool (`busy` when the pool's queue is full).
   [[nodiscard]] std::shared_future<Verdict> verdictFor(const std::string& bytesKey, std::string replay,
                                                        bool& busy);
   void forget(const std::string& bytesKey);
+  [[nodiscard]] Reply decide(const SubmitRequest& request, const std::string& bytesKey,
+                             const Verdict& verdict);
 
   ScoreStore& store_;
   VerifyPool& pool_;

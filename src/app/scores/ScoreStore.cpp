@@ -13,6 +13,7 @@ const std::vector<std::vector<std::string>>& Migrations() {
       {
           "CREATE TABLE runs ("
           " content_key TEXT PRIMARY KEY,"
+          " bytes_key TEXT NOT NULL,"
           " name TEXT NOT NULL,"
           " points BIGINT NOT NULL,"
           " screws BIGINT NOT NULL,"
@@ -25,6 +26,7 @@ const std::vector<std::vector<std::string>>& Migrations() {
           "CREATE INDEX runs_by_points ON runs (removed, points DESC, submitted_ms)",
           "CREATE INDEX runs_by_day ON runs (daily, removed, points DESC, submitted_ms)",
           "CREATE INDEX runs_by_name ON runs (name, removed)",
+          "CREATE INDEX runs_by_bytes ON runs (bytes_key)",
       },
   };
   return steps;
@@ -90,15 +92,23 @@ int ScoreStore::Migrate() {
 ScoreStore::Added ScoreStore::Add(const StoredRun& run) {
   return pool_.With([&](SqlConnection& c) {
     const auto inserted = c.Query(
-        "INSERT INTO runs (content_key, name, points, screws, level, daily, game_version, replay, "
-        "submitted_ms)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (content_key) DO NOTHING RETURNING "
-        "content_key",
-        {run.key, run.name, run.points, run.screws, run.level, run.daily, run.version, run.replay,
-         run.submittedMs});
+        "INSERT INTO runs (content_key, bytes_key, name, points, screws, level, daily, game_version, replay,"
+        " submitted_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+        " ON CONFLICT (content_key) DO NOTHING RETURNING content_key",
+        {run.key, run.bytesKey, run.name, run.points, run.screws, run.level, run.daily, run.version,
+         run.replay, run.submittedMs});
     if (!inserted.empty()) return Added::Added;
     const auto there = c.Query("SELECT removed FROM runs WHERE content_key = $1", {run.key});
     return !there.empty() && Number(there.front().at(0)) != 0 ? Added::Removed : Added::Duplicate;
+  });
+}
+
+std::optional<ScoreStore::Added> ScoreStore::Known(const std::string& bytesKey) {
+  return pool_.With([&](SqlConnection& c) -> std::optional<Added> {
+    const auto rows =
+        c.Query("SELECT removed FROM runs WHERE bytes_key = $1 ORDER BY removed DESC LIMIT 1", {bytesKey});
+    if (rows.empty()) return std::nullopt;
+    return Number(rows.front().at(0)) != 0 ? Added::Removed : Added::Duplicate;
   });
 }
 

@@ -11,7 +11,10 @@ namespace scores {
 
 /// A verified run as the board keeps it.
 struct StoredRun {
+  /// The run's identity (from what the replay holds), the table's primary key.
   std::string key;
+  /// The submitted file's own hash, so the same file sent again is known before it is played.
+  std::string bytesKey;
   std::string name;
   std::int64_t points = 0;
   std::int64_t screws = 0;
@@ -50,6 +53,8 @@ class ScoreStore {
   /// Adds a run unless one with the same key is there (listed, or removed by an administrator). Two
   /// processes adding the same run at once add it once: the key is the table's primary key.
   Added Add(const StoredRun& run);
+  /// Whether a file with that hash was stored already (Duplicate, or Removed), before playing it again.
+  [[nodiscard]] std::optional<Added> Known(const std::string& bytesKey);
 
   /// The best `top` players of the all-time board (`daily` empty) or of that day's board. A player is
   /// listed once, with their best run; equal points share a rank, the earlier run first.
