@@ -1,12 +1,45 @@
-# cmake -DSOURCE_DIR=... -DSITE_DIR=... -DBROTLI=... -DGZIP=... -P WebSite.cmake
-# Copies the page beside the program, names the build by the hash of every file it serves (the offline
-# cache's version), lists those files with their sizes in version.js, and writes .br and .gz copies.
+# cmake -DSOURCE_DIR=... -DTEXTS_DIR=... -DSITE_DIR=... -DBROTLI=... -DGZIP=... -P WebSite.cmake
+# Copies the page beside the program with the words of both text tables, names the build by the hash of
+# every file it serves (the offline cache's version), lists those files with their sizes in version.js,
+# and writes .br and .gz copies.
 file(GLOB page_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+file(READ ${TEXTS_DIR}/es.json texts_es)
+file(READ ${TEXTS_DIR}/en.json texts_en)
+string(JSON noscript_es GET "${texts_es}" page.noscript)
+string(JSON noscript_en GET "${texts_en}" page.noscript)
 foreach(f ${page_files})
-  configure_file(${SOURCE_DIR}/${f} ${SITE_DIR}/${f} COPYONLY)
+  if(f STREQUAL "index.html")
+    # Without a script nothing can read the browser's language: the page says it in both.
+    set(CANNON_NOSCRIPT "<p class=\"noscript\" lang=\"en\">${noscript_en}</p><p class=\"noscript\" lang=\"es\">${noscript_es}</p>")
+    configure_file(${SOURCE_DIR}/${f} ${SITE_DIR}/${f} @ONLY)
+  else()
+    configure_file(${SOURCE_DIR}/${f} ${SITE_DIR}/${f} COPYONLY)
+  endif()
+endforeach()
+# The page's script reads its words from here; the program has its own copy built in.
+file(WRITE ${SITE_DIR}/texts.js.new
+  "// Written by the build from src/texts/: the page's words in each language.\n"
+  "self.CANNON_TEXTS = {\"es\": ${texts_es}, \"en\": ${texts_en}};\n")
+file(COPY_FILE ${SITE_DIR}/texts.js.new ${SITE_DIR}/texts.js ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE_DIR}/texts.js.new)
+# The manifest speaks English; a Spanish copy beside it, which the page links for a Spanish player.
+file(READ ${SOURCE_DIR}/manifest.webmanifest manifest)
+foreach(lang es en)
+  string(JSON description GET "${texts_${lang}}" manifest.description)
+  string(JSON translated SET "${manifest}" description "\"${description}\"")
+  string(JSON translated SET "${translated}" lang "\"${lang}\"")
+  if(lang STREQUAL "es")
+    set(out manifest-es.webmanifest)
+  else()
+    set(out manifest.webmanifest)
+  endif()
+  file(WRITE ${SITE_DIR}/${out}.new "${translated}\n")
+  file(COPY_FILE ${SITE_DIR}/${out}.new ${SITE_DIR}/${out} ONLY_IF_DIFFERENT)
+  file(REMOVE ${SITE_DIR}/${out}.new)
 endforeach()
 
-set(served index.html page.js page.css manifest.webmanifest cannon.js cannon.wasm icon-192.png icon-512.png)
+set(served index.html page.js page.css texts.js manifest.webmanifest manifest-es.webmanifest cannon.js cannon.wasm
+    icon-192.png icon-512.png)
 set(hashes "")
 set(sizes "")
 set(files "\"./\"")

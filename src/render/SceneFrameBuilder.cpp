@@ -570,12 +570,18 @@ void SceneFrameBuilder::addAds(platform::Engine& engine, Frame& frame) const {
   if (ads == nullptr) return;
   const float screenHeight = static_cast<float>(engine.settings().screenHeight);
   for (const platform::AdsSystem::BannerDraw& banner : ads->visibleBanners()) {
-    UiRect strip;
-    strip.rect = topLeftRect(banner.screenRect, screenHeight);
-    strip.color = toVec4(banner.color);
-    frame.ui.add(strip);
-    const glm::vec4 ink = luminance(strip.color) > 0.5f ? glm::vec4(0.08f, 0.08f, 0.1f, 1) : glm::vec4(1.0f);
-    addLabel(frame.ui, banner.text, strip.rect, strip.rect.w * 0.55f, ink);
+    // An ad slot: a dark card in a thin light frame, the word for advertisement small at its centre.
+    const glm::vec4 r = topLeftRect(banner.screenRect, screenHeight);
+    const float line = std::max(1.0f, std::round(r.w * 0.03f));
+    UiRect frameRect;
+    frameRect.rect = r;
+    frameRect.color = {0.85f, 0.87f, 0.92f, 0.9f};
+    frame.ui.add(frameRect);
+    UiRect card;
+    card.rect = {r.x + line, r.y + line, r.z - 2.0f * line, r.w - 2.0f * line};
+    card.color = {0.10f, 0.11f, 0.15f, 0.92f};
+    frame.ui.add(card);
+    addLabel(frame.ui, adWords_.label, r, r.w * 0.34f, {0.85f, 0.87f, 0.92f, 1.0f});
   }
   if (const auto card = ads->interstitialCard()) {
     const glm::vec4 r = topLeftRect(card->screenRect, screenHeight);
@@ -587,11 +593,15 @@ void SceneFrameBuilder::addAds(platform::Engine& engine, Frame& frame) const {
     panel.rect = {r.x + r.z * 0.1f, r.y + r.w * 0.3f, r.z * 0.8f, r.w * 0.3f};
     panel.color = {0.95f, 0.75f, 0.1f, 1.0f};
     frame.ui.add(panel);
-    addLabel(frame.ui, card->text, panel.rect, panel.rect.w * 0.3f, {0.08f, 0.08f, 0.1f, 1});
+    addLabel(frame.ui, adWords_.label, panel.rect, std::min(panel.rect.w * 0.3f, panel.rect.z * 0.09f),
+             {0.08f, 0.08f, 0.1f, 1});
     const int seconds = static_cast<int>(std::ceil(std::max(0.0f, card->remaining)));
     const float small = std::max(14.0f, r.w * 0.025f);
-    addLabel(frame.ui, "Tap to close (" + std::to_string(seconds) + ")",
-             {r.x, panel.rect.y + panel.rect.w + small, r.z, small * 2.0f}, small, {1, 1, 1, 0.85f});
+    std::string closing = adWords_.closing;
+    if (const auto at = closing.find("{seconds}"); at != std::string::npos)
+      closing.replace(at, 9, std::to_string(seconds));
+    addLabel(frame.ui, closing, {r.x, panel.rect.y + panel.rect.w + small, r.z, small * 2.0f}, small,
+             {1, 1, 1, 0.85f});
   }
 }
 

@@ -66,7 +66,14 @@ class SceneFrameBuilder {
     std::vector<MeshInstance> parts;
   };
 
+  /// What the ad slots say, in the player's language; `{seconds}` in `closing` is the time left.
+  struct AdWords {
+    std::string label = "Ad";
+    std::string closing = "Tap to close ({seconds})";
+  };
+
   void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
+  void setAdWords(AdWords words) { adWords_ = std::move(words); }
   void setFlashLookup(FlashLookup lookup) { flashLookup_ = std::move(lookup); }
   /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen. The
   /// model's opaque parts are baked into one mesh here, so each object is one instance to draw.
@@ -130,6 +137,7 @@ class SceneFrameBuilder {
   void addFade(platform::Engine& engine, Frame& frame);
 
   TextureLookup textureLookup_;
+  AdWords adWords_;
   const platform::GameObject* highlight_ = nullptr;
   std::vector<EffectBurst> started_;
   // Start time of each effect renderer seen at the previous build, by object id.

@@ -16,6 +16,7 @@
 #include "scenes/ScreenAnchor.h"
 #include "scenes/TextCopy.h"
 #include "scenes/UiBuilders.h"
+#include "texts/Texts.h"
 
 using namespace platform;
 
@@ -49,15 +50,18 @@ GameObject& controls(GameObject& canvas) {
 // hidden; the front end shows it once. Nothing in it takes a press.
 void controlsHint(GameObject& canvas) {
   GameObject& hint = UiBuilders::Group(canvas, "PistaControles", UiRect::Fill());
-  hint.AddComponent<ControlsHint>();
-  const auto note = [&](const char* name, const UiRect& rect, const char* text) {
+  auto& notes = hint.AddComponent<ControlsHint>();
+  const auto note = [&](const char* name, const UiRect& rect) -> Text& {
     Image& back = UiBuilders::Panel(hint, name, rect, palette::kHint);
-    UiBuilders::Label(back.gameObject(), std::string(name) + "Texto", UiRect::Fill(8.0f), text, 40)
-        .raycastTarget = false;
+    Text& text =
+        UiBuilders::Label(back.gameObject(), std::string(name) + "Texto", UiRect::Fill(8.0f), "", 40);
+    text.raycastTarget = false;
+    return text;
   };
-  note("PistaPalanca", UiRect::At({0.0f, 0.0f}, {40.0f, 520.0f}, {520.0f, 110.0f}), "↓ ARRASTRA PARA MOVER");
-  note("PistaFuego", UiRect::At({1.0f, 0.0f}, {-40.0f, 620.0f}, {440.0f, 110.0f}), "TOCA FUEGO ↓");
-  note("PistaPausa", UiRect::At({1.0f, 1.0f}, {-230.0f, -170.0f}, {330.0f, 110.0f}), "PAUSA →");
+  notes.move = note("PistaPalanca", UiRect::At({0.0f, 0.0f}, {40.0f, 520.0f}, {520.0f, 110.0f}));
+  notes.fire = note("PistaFuego", UiRect::At({1.0f, 0.0f}, {-40.0f, 620.0f}, {440.0f, 110.0f}));
+  notes.pause = note("PistaPausa", UiRect::At({1.0f, 1.0f}, {-230.0f, -170.0f}, {330.0f, 110.0f}));
+  notes.ShowFor(ControlsHint::Device::Touch);
   hint.SetActive(false);
 }
 
@@ -68,7 +72,7 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
 
   // Points (top left) and coins (top right); both labels start at 0 until the first event.
   UiBuilders::Label(canvas, "PuntosTitulo", UiRect::At({0.0f, 1.0f}, {40.0f, -30.0f}, {360.0f, 50.0f}),
-                    "PUNTOS", 36, TextAnchor::MiddleLeft);
+                    Texts::Get("hud.points"), 36, TextAnchor::MiddleLeft);
   Text& points =
       UiBuilders::Label(canvas, "Puntuacion", UiRect::At({0.0f, 1.0f}, {40.0f, -80.0f}, {360.0f, 90.0f}), "0",
                         80, TextAnchor::MiddleLeft);
@@ -94,8 +98,9 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   healthPulse.graphic = *cannon.healthBar;
 
   // Fire button bottom right, its reload shade over it, ammunition and fire-level timers above it.
-  GameObject& fire = UiBuilders::Button(
-      canvas, "FireButton", UiRect::At({1.0f, 0.0f}, {-70.0f, 110.0f}, {320.0f, 320.0f}), "FUEGO", 60);
+  GameObject& fire =
+      UiBuilders::Button(canvas, "FireButton", UiRect::At({1.0f, 0.0f}, {-70.0f, 110.0f}, {320.0f, 320.0f}),
+                         Texts::Get("hud.fire"), 60);
   fire.AddComponent<JoyButton>();
   // See-through, so the track under it stays in view.
   fire.GetComponent<Image>()->color.a = 0.8f;
@@ -131,46 +136,51 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   GameObject& menus = UiBuilders::Canvas(engine, "MenuCanvas", Canvas::kOverGuiOrder);
   Image& pause = UiBuilders::Panel(menus, "Menu", UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(pause.gameObject(), "TituloPausa",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), "PAUSA", 110);
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), Texts::Get("pause.title"),
+                    110);
   menuButton(pause.gameObject(), "Continuar", UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}),
-             "CONTINUAR", stick);
+             Texts::Get("pause.continue"), stick);
   // Restarting throws the run away: the button only asks, and the real "Comenzar" sits in the question.
   // The question is built open so that "Comenzar" starts with both menus up, as every menu button does.
-  GameObject& ask =
-      UiBuilders::Button(pause.gameObject(), "Reiniciar",
-                         UiRect::At({0.5f, 0.5f}, {0.0f, -40.0f}, {640.0f, 160.0f}), "REINICIAR", 64);
+  GameObject& ask = UiBuilders::Button(pause.gameObject(), "Reiniciar",
+                                       UiRect::At({0.5f, 0.5f}, {0.0f, -40.0f}, {640.0f, 160.0f}),
+                                       Texts::Get("pause.restart"), 64);
   menuButton(pause.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -260.0f}, {640.0f, 160.0f}),
-             "SALIR", stick);
+             Texts::Get("pause.quit"), stick);
   Image& dialogPanel =
       UiBuilders::Panel(pause.gameObject(), "ConfirmarReiniciar", UiRect::Fill(), palette::kDialog, true);
   auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
   ask.AddComponent<DialogButton>().dialog = dialog;
   UiBuilders::Label(dialogPanel.gameObject(), "PreguntaReiniciar",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 330.0f}, {960.0f, 130.0f}), "¿REINICIAR?", 96);
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 330.0f}, {960.0f, 130.0f}),
+                    Texts::Get("restart.question"), 96);
   UiBuilders::Label(dialogPanel.gameObject(), "AvisoReiniciar",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 200.0f}, {960.0f, 110.0f}),
-                    "La partida en curso se pierde", 44);
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 200.0f}, {960.0f, 110.0f}), Texts::Get("restart.warning"),
+                    44);
   menuButton(dialogPanel.gameObject(), "Comenzar", UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}),
-             "SÍ, REINICIAR", stick);
+             Texts::Get("restart.yes"), stick);
   GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoReiniciar",
-                                      UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}), "NO", 64);
+                                      UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}),
+                                      Texts::Get("dialog.no"), 64);
   auto& cancel = no.AddComponent<DialogButton>();
   cancel.dialog = dialog;
   cancel.opens = false;
 
   Image& over = UiBuilders::Panel(menus, "MenuGameOver", UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(over.gameObject(), "TituloGameOver",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 460.0f}, {900.0f, 150.0f}), "FIN DE LA PARTIDA", 90);
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 460.0f}, {900.0f, 150.0f}), Texts::Get("over.title"), 90);
   // The run's screws and, beside them, its points; under both, the record line the front end fills.
   UiBuilders::Label(over.gameObject(), "TornillosTitulo",
-                    UiRect::At({0.5f, 0.5f}, {-250.0f, 300.0f}, {460.0f, 70.0f}), "TORNILLOS", 50);
+                    UiRect::At({0.5f, 0.5f}, {-250.0f, 300.0f}, {460.0f, 70.0f}), Texts::Get("over.screws"),
+                    50);
   Text& final = UiBuilders::Label(over.gameObject(), "PuntuacionFinal",
                                   UiRect::At({0.5f, 0.5f}, {-250.0f, 190.0f}, {460.0f, 140.0f}), "0", 120);
   auto& finalScore = final.gameObject().AddComponent<Score1>();
   finalScore.coinText = coins;
   finalScore.puntText = final;
   UiBuilders::Label(over.gameObject(), "PuntosFinalTitulo",
-                    UiRect::At({0.5f, 0.5f}, {250.0f, 300.0f}, {460.0f, 70.0f}), "PUNTOS", 50);
+                    UiRect::At({0.5f, 0.5f}, {250.0f, 300.0f}, {460.0f, 70.0f}), Texts::Get("over.points"),
+                    50);
   Text& finalPoints =
       UiBuilders::Label(over.gameObject(), "PuntosFinal",
                         UiRect::At({0.5f, 0.5f}, {250.0f, 190.0f}, {460.0f, 140.0f}), "0", 120);
@@ -181,13 +191,14 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
                     52, TextAnchor::MiddleCenter, palette::kBarUpgrade)
       .gameObject()
       .SetActive(false);
-  menuButton(over.gameObject(), "Jugar", UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}), "JUGAR",
-             stick);
-  menuButton(over.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}), "SALIR",
-             stick);
+  menuButton(over.gameObject(), "Jugar", UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}),
+             Texts::Get("over.play"), stick);
+  menuButton(over.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}),
+             Texts::Get("over.quit"), stick);
 
-  menuButton(canvas, "Camara", UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}), "CAM", stick,
-             44);
+  menuButton(canvas, "Camara", UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}),
+             Texts::Get("hud.camera"), stick, 44);
   controlsHint(canvas);
-  menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}), "II", stick, 56);
+  menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}),
+             Texts::Get("hud.pause"), stick, 56);
 }

@@ -6,7 +6,9 @@
 #include "platform/core/Engine.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/Palette.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilders.h"
+#include "texts/Texts.h"
 
 using namespace platform;
 
@@ -18,9 +20,9 @@ void TitleScene::Build(Engine& engine) {
   // of the road through.
   MenuSceneParts::Backgrounds(menu, palette::kClear, palette::kClear);
   UiBuilders::Label(menu, "Titulo", UiRect::At({0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 200.0f}),
-                    "CANNON RUN", 150);
+                    Texts::Get("game.name"), 150);
   UiBuilders::Label(menu, "Subtitulo", UiRect::At({0.5f, 1.0f}, {0.0f, -480.0f}, {1000.0f, 80.0f}),
-                    "dispara, esquiva, recoge tornillos", 48);
+                    Texts::Get("title.tagline"), 48);
   // Once a cannon drawn in panels; the front end's picture shows the real one now, so they stay clear.
   GameObject& art =
       UiBuilders::Group(menu, "Dibujo", UiRect::At({0.5f, 0.5f}, {0.0f, 150.0f}, {500.0f, 300.0f}));
@@ -30,11 +32,13 @@ void TitleScene::Build(Engine& engine) {
   UiBuilders::Panel(art, "Canon", UiRect::At({0.5f, 0.0f}, {0.0f, 250.0f}, {60.0f, 120.0f}), palette::kClear);
 
   for (const auto& [name, caption, y] :
-       {std::tuple{"Jugar", "JUGAR", -120.0f}, std::tuple{"Taller", "TALLER", -340.0f},
-        std::tuple{"Salir", "SALIR", -560.0f}}) {
-    UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), caption, 72)
+       {std::tuple{"Jugar", "title.play", -120.0f}, std::tuple{"Taller", "title.workshop", -340.0f},
+        std::tuple{"Salir", "title.quit", -560.0f}}) {
+    UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), Texts::Get(caption),
+                       72)
         .AddComponent<MenuButton>();
   }
 
+  SettingsPanel::Build(menu);
   MenuSceneParts::Music(engine);
 }

@@ -2,22 +2,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "data/BaseDatosHandler.h"
 #include "data/Character.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "texts/Texts.h"
 
 namespace {
 
-// Seconds as a player reads them here: two decimals with a comma.
+// Seconds as a player reads them: two decimals with the language's decimal separator.
 std::string seconds(float s) {
   char out[32];
   std::snprintf(out, sizeof out, "%.2f s", static_cast<double>(s));
   std::string text = out;
-  for (char& c : text) {
-    if (c == '.') c = ',';
-  }
+  const std::string& separator = Texts::Get("number.decimalSeparator");
+  if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator);
   return text;
 }
 
@@ -41,22 +42,24 @@ std::string UpgradeRowInfo::LevelText(int level) {
 }
 
 std::string UpgradeRowInfo::NextStepText(const std::string& key, const Character& canon, int level) {
-  if (level >= kTopLevel) return "AL MÁXIMO";
+  if (level >= kTopLevel) return Texts::Get("workshop.top");
   const auto at = [level](const auto& values) { return values[static_cast<std::size_t>(level)]; };
   const auto next = [level](const auto& values) { return values[static_cast<std::size_t>(level) + 1]; };
-  const std::string arrow = " → ";
+  const auto step = [](const char* text, std::string from, std::string to) {
+    return Texts::Fill(text, {{"from", std::move(from)}, {"to", std::move(to)}});
+  };
   if (key == "ammo" && hasStep(canon.acAmmo, level)) {
-    return "BALAS " + std::to_string(at(canon.acAmmo)) + arrow + std::to_string(next(canon.acAmmo));
+    return step("workshop.next.ammo", std::to_string(at(canon.acAmmo)), std::to_string(next(canon.acAmmo)));
   }
   if (key == "damage" && hasStep(canon.acDamage, level)) {
-    return "GOLPE " + whole(at(canon.acDamage)) + arrow + whole(next(canon.acDamage));
+    return step("workshop.next.damage", whole(at(canon.acDamage)), whole(next(canon.acDamage)));
   }
   if (key == "health" && hasStep(canon.acHealth, level)) {
     // The record holds the share of each blow the cannon takes.
-    return "DAÑO RECIBIDO " + percent(at(canon.acHealth)) + arrow + percent(next(canon.acHealth));
+    return step("workshop.next.health", percent(at(canon.acHealth)), percent(next(canon.acHealth)));
   }
   if (key == "time" && hasStep(canon.acTime, level)) {
-    return "ESPERA " + seconds(at(canon.acTime)) + arrow + seconds(next(canon.acTime));
+    return step("workshop.next.time", seconds(at(canon.acTime)), seconds(next(canon.acTime)));
   }
   return "";
 }

@@ -20,6 +20,7 @@
 #include "scenes/ScreenAnchor.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UpgradeRowInfo.h"
+#include "texts/Texts.h"
 
 using namespace platform;
 
@@ -39,15 +40,15 @@ std::shared_ptr<const AnimatorController> pressController() {
 struct Row {
   const char* button;
   const char* bar;
-  const char* title;
+  const char* title;  // a text key
   const char* key;
 };
 // The buttons' names pick the upgrade; the ammunition one is "UpgradeVel".
 constexpr Row kRows[] = {
-    {"UpgradeVel", "AmmoBar", "MUNICIÓN", "ammo"},
-    {"UpgradeDam", "DamBar", "DAÑO", "damage"},
-    {"UpgradeHealth", "HealthBar", "BLINDAJE", "health"},
-    {"UpgradeTime", "TimeBar", "RECARGA", "time"},
+    {"UpgradeVel", "AmmoBar", "workshop.ammo", "ammo"},
+    {"UpgradeDam", "DamBar", "workshop.damage", "damage"},
+    {"UpgradeHealth", "HealthBar", "workshop.health", "health"},
+    {"UpgradeTime", "TimeBar", "workshop.time", "time"},
 };
 
 }  // namespace
@@ -59,7 +60,7 @@ void WorkshopScene::Build(Engine& engine) {
   GameObject& canvas = UiBuilders::Canvas(engine, "Canvas");
   MenuSceneParts::Backgrounds(canvas, palette::kWorkshop, palette::kWorkshopTall);
   UiBuilders::Label(canvas, "TituloTaller", UiRect::At({0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 160.0f}),
-                    "TALLER", 130);
+                    Texts::Get("workshop.title"), 130);
 
   Image& icon = UiBuilders::Panel(
       canvas, "ScrewImage", UiRect::At({0.5f, 1.0f}, {-170.0f, -330.0f}, {100.0f, 100.0f}), palette::kScrew);
@@ -77,7 +78,7 @@ void WorkshopScene::Build(Engine& engine) {
     GameObject& row = UiBuilders::Group(canvas, std::string("Fila") + kRows[i].bar,
                                         UiRect::At({0.5f, 1.0f}, {0.0f, y}, {980.0f, 200.0f}));
     UiBuilders::Label(row, std::string("Nombre") + kRows[i].bar,
-                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {380.0f, 70.0f}), kRows[i].title, 52,
+                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {380.0f, 70.0f}), Texts::Get(kRows[i].title), 52,
                       TextAnchor::MiddleLeft);
     // The level out of nine and, under it, what the next step gives.
     auto& info = row.AddComponent<UpgradeRowInfo>();
@@ -122,29 +123,33 @@ void WorkshopScene::Build(Engine& engine) {
     u.gameObject().AddComponent<PriceShake>().button = u;
   }
 
-  UiBuilders::Button(canvas, "Volver", UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}), "VOLVER",
-                     60)
+  UiBuilders::Button(canvas, "Volver", UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}),
+                     Texts::Get("workshop.back"), 60)
       .AddComponent<MenuButton>();
 
   // Erasing everything cannot be undone: the button only asks, and the real "Borrar" sits in the question.
-  GameObject& ask = UiBuilders::Button(
-      canvas, "BorrarTodo", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}), "BORRAR TODO", 60);
+  GameObject& ask =
+      UiBuilders::Button(canvas, "BorrarTodo", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}),
+                         Texts::Get("workshop.eraseAll"), 60);
   Image& dialogPanel = UiBuilders::Panel(canvas, "ConfirmarBorrar", UiRect::Fill(), palette::kDialog, true);
   auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
   ask.AddComponent<DialogButton>().dialog = dialog;
   UiBuilders::Label(dialogPanel.gameObject(), "PreguntaBorrar",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 300.0f}, {960.0f, 130.0f}), "¿BORRAR TODO?", 96);
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 300.0f}, {960.0f, 130.0f}), Texts::Get("erase.question"),
+                    96);
   UiBuilders::Label(dialogPanel.gameObject(), "AvisoBorrar",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, 170.0f}, {960.0f, 110.0f}),
-                    "Se pierden los tornillos y todas las mejoras", 40);
-  GameObject& yes = upgradeButton(dialogPanel.gameObject(), "Borrar",
-                                  UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}), "SÍ, BORRAR")
-                        .gameObject();
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 170.0f}, {960.0f, 110.0f}), Texts::Get("erase.warning"),
+                    40);
+  GameObject& yes =
+      upgradeButton(dialogPanel.gameObject(), "Borrar",
+                    UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}), Texts::Get("erase.yes"))
+          .gameObject();
   auto& closeAfter = yes.AddComponent<DialogButton>();
   closeAfter.dialog = dialog;
   closeAfter.opens = false;
   GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoBorrar",
-                                      UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}), "NO", 64);
+                                      UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}),
+                                      Texts::Get("dialog.no"), 64);
   auto& cancel = no.AddComponent<DialogButton>();
   cancel.dialog = dialog;
   cancel.opens = false;

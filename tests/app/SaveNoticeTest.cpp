@@ -10,6 +10,7 @@
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "texts/Texts.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -36,16 +37,17 @@ TEST(SaveNotice, TheScreenSaysWhileProgressCannotBeSavedAndInEverySceneThenGoesA
   driver.loadScene("A");
   SaveNotice notice(driver.engine());
   notice.update();
-  EXPECT_EQ(notice.shown().rfind("progress cannot be saved: another copy of the game is using ", 0), 0u);
+  // The player reads it in their words; the store's reason (with the file's path) is the log's.
+  const std::string locked = Texts::Get("notice.saveLocked");
+  EXPECT_EQ(notice.shown(), locked);
   driver.step();
   notice.update();
-  EXPECT_NE(labelText(driver.engine()).find("progress cannot be saved:"), std::string::npos);
+  EXPECT_NE(labelText(driver.engine()).find(locked), std::string::npos);
 
   driver.loadScene("B");
   notice.update();
   driver.step();
-  EXPECT_NE(labelText(driver.engine()).find("cannot be saved"), std::string::npos)
-      << "the new scene says it too";
+  EXPECT_NE(labelText(driver.engine()).find(locked), std::string::npos) << "the new scene says it too";
 
   // A store that saves fine shows nothing.
   owner.reset();
@@ -54,6 +56,6 @@ TEST(SaveNotice, TheScreenSaysWhileProgressCannotBeSavedAndInEverySceneThenGoesA
   driver.step();
   driver.step();
   EXPECT_TRUE(notice.shown().empty());
-  EXPECT_EQ(labelText(driver.engine()).find("cannot be saved"), std::string::npos);
+  EXPECT_EQ(labelText(driver.engine()).find(locked), std::string::npos);
   fs::remove_all(dir);
 }

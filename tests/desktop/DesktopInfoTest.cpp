@@ -70,6 +70,7 @@ TEST(DesktopInfo, EveryFlagTheHelpListsIsOneTheCommandLineTakes) {
   const std::map<std::string, std::vector<std::string>> samples = {
       {"", {}},     {"WxH", {"400x700"}}, {"FILE", {"/tmp/cannon-help-sample"}},
       {"N", {"3"}}, {"NAME", {"Taller"}}, {"SECONDS FILE.png", {"1.5", "/tmp/cannon-help-sample.png"}},
+      {"es|en", {"en"}},
   };
   for (const FlagHelp& flag : DesktopInfo::Flags()) {
     const auto sample = samples.find(flag.argument);

@@ -53,6 +53,8 @@ TEST(DesktopOptions, EveryFlagSetsWhatItNames) {
   EXPECT_TRUE(logged.verbose);
   EXPECT_FALSE(parse({}).logFile);
   EXPECT_FALSE(parse({}).verbose);
+  EXPECT_EQ(parse({"--language", "en"}).language, "en");
+  EXPECT_EQ(parse({}).language, std::nullopt);
 }
 
 TEST(DesktopOptions, BadInputIsOneLineNamingTheFlag) {
@@ -78,6 +80,7 @@ TEST(DesktopOptions, BadInputIsOneLineNamingTheFlag) {
       {{"--prefs", ""}, "--prefs"},
       {{"--log", ""}, "--log"},
       {{"--log"}, "--log needs a value"},
+      {{"--language", "fr"}, "--language: 'fr' is not es or en"},
       {{"--screenshot-at", "1", "a.png", "--bench-frames", "10"}, "cannot be used together"},
   };
   for (const Case& c : cases) {

@@ -110,7 +110,9 @@ TEST(DesktopSettings, RoundTripsThroughTheFileWithItsOwnKeysOnly) {
     DesktopSettings settings(file.string());
     EXPECT_FALSE(settings.muted());
     EXPECT_FLOAT_EQ(settings.volume(), 0.5f);
+    EXPECT_EQ(settings.language(), std::nullopt) << "no choice yet: the locale decides";
     settings.setMuted(true);
+    settings.setLanguage("en");
     settings.stepVolume(-2);
     ASSERT_TRUE(settings.saveIfChanged());
   }
@@ -118,12 +120,14 @@ TEST(DesktopSettings, RoundTripsThroughTheFileWithItsOwnKeysOnly) {
   EXPECT_EQ(doc.at("muted"), true);
   EXPECT_EQ(doc.at("volume").get<double>(), 0.3) << "written as the step it landed on, free of float noise";
   // Whatever else the file held is not carried along: a save writes only what the settings are.
-  EXPECT_EQ(doc.size(), 2u) << doc.dump();
+  EXPECT_EQ(doc.size(), 3u) << doc.dump();
+  EXPECT_EQ(doc.at("language"), "en");
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 
   DesktopSettings again(file.string());
   EXPECT_TRUE(again.muted());
   EXPECT_FLOAT_EQ(again.volume(), 0.3f);
+  EXPECT_EQ(again.language(), "en");
   again.setMuted(false);
   ASSERT_TRUE(again.saveIfChanged());
   EXPECT_FALSE(DesktopSettings(file.string()).muted());
@@ -212,6 +216,7 @@ TEST(DesktopSettings, CorruptFileIsSetAsideWithOneLogLineAndTheDefaultsAreUsed) 
       "[true, 0.5]",
       "{\"muted\": 1}",
       "{\"volume\": \"loud\"}",
+      "{\"language\": 2}",
       std::string("\x89PNG\r\n\x1a\n\0\0", 10),
   };
   for (const std::string& content : contents) {

@@ -438,14 +438,16 @@ TEST_F(BuilderFixture, AdsAndOverlayLabelsDrawOverTheUi) {
   driver.step(3);
   const render::Frame& f = build();
   const auto rects = commandsOf<render::UiRect>(f);
-  ASSERT_EQ(rects.size(), 2u);
+  ASSERT_EQ(rects.size(), 3u);
   expectVec4Near(rects[0].color, {0, 0, 1, 1});
-  // The banner is a strip centred at the top edge of the window.
+  // The banner is an ad slot (a card in a thin frame) centred at the top edge of the window.
   EXPECT_NEAR(rects[1].rect.y, 0.0f, 1e-3f);
   EXPECT_NEAR(rects[1].rect.x + rects[1].rect.z * 0.5f, kWidth * 0.5f, 1e-3f);
   const std::vector<std::string> texts = textsOf(f);
   ASSERT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts[0], AdsSystem::kHouseAdText);
+  EXPECT_NEAR(rects[2].rect.x + rects[2].rect.z * 0.5f, kWidth * 0.5f, 1e-3f);
+  EXPECT_LT(rects[2].rect.z, rects[1].rect.z) << "the card sits inside its frame";
+  EXPECT_EQ(texts[0], render::SceneFrameBuilder::AdWords{}.label);
   EXPECT_EQ(texts[1], "FPS : 60");  // its shadow, then the label itself last, on top of everything
   EXPECT_EQ(texts[2], "FPS : 60");
   const auto labels = commandsOf<render::UiList::TextItem>(f);
@@ -458,8 +460,8 @@ TEST_F(BuilderFixture, AdsAndOverlayLabelsDrawOverTheUi) {
   driver.step();
   const render::Frame& shown = build();
   const auto cardRects = commandsOf<render::UiRect>(shown);
-  ASSERT_GE(cardRects.size(), 3u);
-  expectVec4Near(cardRects[2].rect, {0, 0, kWidth, kHeight});
+  ASSERT_GE(cardRects.size(), 4u);
+  expectVec4Near(cardRects[3].rect, {0, 0, kWidth, kHeight});
   bool countdown = false;
   for (const std::string& t : textsOf(shown)) countdown = countdown || t.find("(5)") != std::string::npos;
   EXPECT_TRUE(countdown) << "the card says how long until it closes by itself";

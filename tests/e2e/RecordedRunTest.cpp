@@ -122,8 +122,10 @@ class WorldDigest {
 struct RecordedWorld : e2e::GameSession {};
 
 TEST_F(RecordedWorld, EveryFrameMatchesTheRecording) {
-  // Recorded with the engine that walked every parent chain on each query.
-  constexpr std::uint64_t kRecorded = 4502430637151761674ull;
+  // Recorded with the engine that walked every parent chain on each query, and again when the title
+  // gained its settings panel (a digest leaving out the panel's objects and the creation counter was
+  // the same before and after).
+  constexpr std::uint64_t kRecorded = 14938826437346299264ull;
   start(11);
   autoplay = true;
   WorldDigest digest;

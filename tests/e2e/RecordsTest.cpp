@@ -73,3 +73,17 @@ TEST_F(Records, AReturningPlayerGetsNoHint) {
   EXPECT_FALSE(active("PistaControles"));
   EXPECT_TRUE(saved.empty());
 }
+
+TEST_F(Records, IdlingOnTheGameOverPastALevelUpRaisesNoRecord) {
+  begin();
+  play();
+  lose("40");
+  const Ref<Score1> director = engine().Find("DataBaseHandler")->GetComponent<Score1>();
+  ASSERT_EQ(director->nivelActual(), 0);
+  // The run director goes on behind the game-over screen: past its first level-up.
+  run(31 * 60);
+  ASSERT_GE(director->nivelActual(), 1) << "the level clock kept running, so the test saw a level-up";
+  EXPECT_EQ(keeper->records().bestLevel, 0) << "the cannon never lived to see level 1";
+  EXPECT_EQ(keeper->records().bestPoints, 40);
+  EXPECT_EQ(text("Record"), "¡NUEVO RÉCORD!");
+}

@@ -11,6 +11,7 @@
 #include "render/FontAtlas.h"
 #include "render/GlyphBaker.h"
 #include "scenes/SceneFixture.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -62,6 +63,20 @@ TEST_F(SceneFixture, EveryLetterTheScenesShowIsInTheBakedGlyphSet) {
       // The workshop's rows keep their accents.
       for (const char* title : {"MUNICIÓN", "DAÑO"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), title), shown.end()) << title;
+      }
+    }
+  }
+}
+
+TEST(GameText, EveryLetterOfBothTextTablesIsInTheBakedGlyphSet) {
+  const auto& codepoints = render::GlyphBaker::GameCodepoints();
+  const std::set<std::uint32_t> baked(codepoints.begin(), codepoints.end());
+  for (const Language language : {Language::Spanish, Language::English}) {
+    for (const auto& [key, text] : Texts::TableOf(language)) {
+      // The page's own texts are drawn by the browser, in its fonts.
+      if (key.rfind("page.", 0) == 0 || key.rfind("manifest.", 0) == 0) continue;
+      for (std::uint32_t c : decode(text)) {
+        EXPECT_TRUE(baked.count(c)) << Texts::Code(language) << " " << key << ": U+" << std::hex << c;
       }
     }
   }

@@ -211,7 +211,8 @@ test('storage that throws still lets the game be played, and the player is told 
     const n = document.getElementById('notice');
     return n.hidden ? null : n.textContent;
   });
-  assert.match(notice, /not saved/);
+  // In the browser's language (English here), from the game's table.
+  assert.equal(notice, await page.evaluate(() => self.CANNON_TEXTS.en['notice.noStorage']));
   await startRun(page);
   await playFor(page, 0.5);
   assert.deepEqual(errors, []);

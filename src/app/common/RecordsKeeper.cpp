@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 #include "run/Score1.h"
+#include "texts/Texts.h"
 
 using platform::GameObject;
 using platform::Ref;
@@ -29,10 +30,10 @@ RecordsKeeper::RecordsKeeper(platform::Engine& engine, RunRecords records, Save 
     : engine_(engine), records_(records), save_(std::move(save)) {}
 
 std::string RecordsKeeper::RecordLine(const RunRecords& before, int points, int level) {
-  if (points > before.bestPoints) return "¡NUEVO RÉCORD!";
-  if (level > before.bestLevel) return "¡NUEVO RÉCORD DE NIVEL!";
-  return "RÉCORD: " + std::to_string(before.bestPoints) + " PUNTOS, NIVEL " +
-         std::to_string(before.bestLevel);
+  if (points > before.bestPoints) return Texts::Get("records.newPoints");
+  if (level > before.bestLevel) return Texts::Get("records.newLevel");
+  return Texts::Fill("records.best", {{"points", std::to_string(before.bestPoints)},
+                                      {"level", std::to_string(before.bestLevel)}});
 }
 
 void RecordsKeeper::afterFrame() {
@@ -42,10 +43,11 @@ void RecordsKeeper::afterFrame() {
     inRun_ = scene.name == kRunScene;
     if (inRun_) startRun();
   }
-  if (!inRun_) return;
-  // The run is over once the cannon has gone; the game goes on behind the game-over screen, so a shot
-  // still in flight may add points: the records follow until the scene changes.
+  if (!inRun_ || over_) return;
+  // The run is over once the cannon has gone. The game goes on behind the game-over screen (shots in
+  // flight, the level clock), but a record counts only what the cannon lived to see.
   if (engine_.FindObjectOfType<CanonMovement>()) return;
+  over_ = true;
   int level = 0;
   if (const Ref<GameObject> data = engine_.Find("DataBaseHandler")) {
     if (const Ref<Score1> director = data->GetComponent<Score1>()) level = director->nivelActual();
@@ -55,11 +57,14 @@ void RecordsKeeper::afterFrame() {
 
 void RecordsKeeper::startRun() {
   atRunStart_ = records_;
+  over_ = false;
   if (records_.hintShown) return;
   const Ref<GameObject> canvas = engine_.Find("Canvas");
   platform::Transform* hint = canvas ? canvas->transform().Find("PistaControles") : nullptr;
   if (!hint) return;
   hint->gameObject().SetActive(true);
+  if (const Ref<ControlsHint> notes = hint->gameObject().GetComponent<ControlsHint>())
+    notes->ShowFor(hintDevice_);
   records_.hintShown = true;
   save_(records_);
 }

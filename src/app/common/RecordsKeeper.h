@@ -4,15 +4,17 @@
 #include <string>
 
 #include "app/common/RunRecords.h"
+#include "scenes/ControlsHint.h"
 
 namespace platform {
 class Engine;
 }
 
 /// Keeps the player's records up to date from what the game shows, and puts them on screen: on the first
-/// run ever it shows the controls hint; from the game over on it takes the run's points and level, and
-/// the game-over screen's record line says "¡NUEVO RÉCORD!" or the record to beat. It reads labels and
-/// the run director, and only shows or fills the scene's own hint and record line.
+/// run ever it shows the controls hint; at the game over it takes the run's points and level as they
+/// were when the cannon fell (the run director goes on levelling behind the game-over screen, and that
+/// is no one's record), and the game-over screen's record line says a new record or the record to beat.
+/// It reads labels and the run director, and only shows or fills the scene's own hint and record line.
 class RecordsKeeper {
  public:
   /// Called with the records whenever they changed, to keep them.
@@ -22,6 +24,8 @@ class RecordsKeeper {
 
   /// Call after each engine frame.
   void afterFrame();
+  /// How the first-run hint is worded: touches (the default) or keys, for a desktop without touch.
+  void setHintDevice(ControlsHint::Device device) noexcept { hintDevice_ = device; }
 
   [[nodiscard]] const RunRecords& records() const noexcept { return records_; }
 
@@ -37,5 +41,7 @@ class RecordsKeeper {
   Save save_;
   int sceneHandle_ = -1;
   bool inRun_ = false;
+  bool over_ = false;
+  ControlsHint::Device hintDevice_ = ControlsHint::Device::Touch;
   RunRecords atRunStart_;
 };

@@ -1,7 +1,18 @@
 #include "app/common/SaveNotice.h"
 
 #include "platform/core/Engine.h"
-#include "platform/log/TextExcerpt.h"
+#include "texts/Texts.h"
+
+namespace {
+
+// The player's words for the store's reason; the reason itself is already in the log.
+const char* noticeKey(const std::string& reason) {
+  if (reason.rfind("another copy of the game", 0) == 0) return "notice.saveLocked";
+  if (reason.rfind("the browser keeps no storage", 0) == 0) return "notice.noStorage";
+  return "notice.saveFailed";
+}
+
+}  // namespace
 
 void SaveNotice::update() {
   const auto& problem = engine_.prefs().saveProblem();
@@ -11,7 +22,7 @@ void SaveNotice::update() {
     shown_.clear();
     return;
   }
-  shown_ = "progress cannot be saved: " + platform::TextExcerpt::Of(*problem, 120);
+  shown_ = Texts::Get(noticeKey(*problem));
   // A scene load takes the label away with its scene: the next frame puts one in the new scene.
   if (!label_) label_ = engine_.CreateObject("SaveNotice").AddComponent<SaveNoticeLabel>();
   label_->text = shown_;

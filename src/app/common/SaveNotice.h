@@ -9,9 +9,9 @@ namespace platform {
 class Engine;
 }
 
-/// Keeps a "progress cannot be saved: <reason>" line on screen while the preference store reports that
-/// saving fails (another copy holds the file, the folder is read-only ...), in every scene, and takes it
-/// away once saving works again.
+/// Keeps a line saying progress cannot be saved, in the player's language, on screen while the preference
+/// store reports that saving fails (another copy holds the file, the folder is read-only ...), in every
+/// scene, and takes it away once saving works again. The store's own reason goes to the log.
 class SaveNotice {
  public:
   explicit SaveNotice(platform::Engine& engine) : engine_(engine) {}

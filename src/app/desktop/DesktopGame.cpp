@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <random>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
 #include "app/windowed/ScenePicture.h"
+#include "app/windowed/SettingsLink.h"
 #include "app/windowed/SpriteLibrary.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
@@ -49,6 +51,7 @@
 #include "render/Renderer.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
+#include "texts/Texts.h"
 
 using platform::Engine;
 
@@ -62,6 +65,14 @@ std::uint64_t freshSeed() {
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// The locale messages are shown in, as the C library reads it: LC_ALL, then LC_MESSAGES, then LANG.
+std::string messagesLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) return value;
+  }
+  return "";
 }
 
 }  // namespace
@@ -121,12 +132,17 @@ int DesktopGame::setUp() {
   const std::string prefsPath = options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
   engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(prefsPath));
   engine_->prefs().setRules(PrefKeys::Rules());
+  // Screenshots and benchmarks leave the player's settings alone: they speak as asked or as the locale.
+  const bool interactive = !options_.screenshotAt && !options_.benchFrames;
+  if (interactive) settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
+  Texts::SetCurrent(SettingsLink::StartLanguage(
+      options_.language, settings_ ? settings_->language() : std::nullopt, messagesLocale()));
   if (auto problem = PackagedDataCheck::Run()) {
     fail(*problem);
     // Started from a menu, nobody reads standard error: say it in a window too (never in the modes
     // that run unattended).
     if (!options_.screenshotAt && !options_.benchFrames) {
-      const std::string text = "The game's data is damaged and it cannot start:\n" + *problem;
+      const std::string text = Texts::Get("error.dataDamaged") + "\n" + *problem;
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Cannon Run", text.c_str(), nullptr);
     }
     return 1;
@@ -153,7 +169,6 @@ int DesktopGame::setUp() {
   config.vsync = !options_.benchFrames && !options_.screenshotAt;
   // Screenshots and benchmarks run unattended and may draw nowhere; a game to play needs a screen.
   config.requireDisplay = !options_.benchFrames && !options_.screenshotAt;
-  const bool interactive = !options_.screenshotAt && !options_.benchFrames;
   // Only a game with sound plays the title music; screenshots and benchmarks stay silent.
   loads_ = std::make_unique<BackgroundLoads>(resourcesDir_ + "/" + render::FontAtlas::kDefaultFontFile,
                                              interactive);
@@ -170,13 +185,36 @@ int DesktopGame::setUp() {
     platform::Debug::Log(problem);
     // Started from a menu, nobody reads standard error; with no display this shows nothing and returns.
     if (config.requireDisplay) {
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Cannon Run", ("The game " + problem).c_str(), nullptr);
+      SDL_ShowSimpleMessageBox(
+          SDL_MESSAGEBOX_ERROR, "Cannon Run",
+          (Texts::Get("error.cannotStart") + "\n" + platform::TextExcerpt::Of(e.what(), 300)).c_str(),
+          nullptr);
     }
     return 1;
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();
   sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
   builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
+  SettingsLink::Hooks hooks;
+  hooks.soundOn = [this] { return !engine_->module<platform::AudioSystem>().muted(); };
+  hooks.volume = [this] { return settings_ ? settings_->volume() : 1.0f; };
+  hooks.toggleSound = [this] {
+    if (soundSwitches_) soundSwitches_->toggleMute();
+  };
+  hooks.stepVolume = [this](int steps) {
+    if (soundSwitches_) soundSwitches_->stepVolume(steps);
+  };
+  hooks.fpsShown = [this] { return fpsOverlay_->shown(); };
+  hooks.toggleFps = [this] { fpsOverlay_->toggle(); };
+  hooks.fullscreenAvailable = [] { return true; };
+  hooks.fullscreen = [this] { return window_->fullscreen(); };
+  hooks.toggleFullscreen = [this] { window_->setFullscreen(!window_->fullscreen()); };
+  hooks.keepLanguage = [this](Language language) {
+    if (!settings_) return;
+    settings_->setLanguage(Texts::Code(language));
+    settings_->saveIfChanged();
+  };
+  settingsLink_ = std::make_unique<SettingsLink>(*engine_, *builder_, std::move(hooks));
   looks_ = std::make_unique<SceneLooks>(*builder_);
   input_ = std::make_unique<DesktopInput>(engine_->input());
   focusPause_ = std::make_unique<FocusPause>(*engine_);
@@ -197,7 +235,6 @@ int DesktopGame::setUp() {
   // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
   platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
   if (interactive) {
-    settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
     // The sound device opens once the first frame is shown (afterFirstFrame): the title's first frame is
     // silent anyway, and a sound server can take a while to answer.
     soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
@@ -211,6 +248,9 @@ int DesktopGame::setUp() {
   records_ = std::make_unique<RecordsKeeper>(*engine_, records, [this, interactive](const RunRecords& r) {
     if (interactive) recordsFile_->save(r);
   });
+  // A desktop without a touch screen is played with keys: the first-run notes name them.
+  records_->setHintDevice(SDL_GetNumTouchDevices() > 0 ? ControlsHint::Device::Touch
+                                                       : ControlsHint::Device::Keys);
 
   if (!options_.screenshotAt) {
     const desktop::PixelSize drawable = window_->drawableSize();
@@ -230,6 +270,7 @@ void DesktopGame::step(double dt) {
   engine_->Frame(static_cast<float>(dt));
   ++framesStepped_;
   if (records_) records_->afterFrame();
+  settingsLink_->afterFrame();
   saveNotice_->update();
   runClock_ += dt;
 }

@@ -37,6 +37,7 @@ class GameSounds;
 class RecordsFile;
 class RecordsKeeper;
 class SceneLooks;
+class SettingsLink;
 class ScriptedInput;
 class SoundSwitches;
 class SpriteLibrary;
@@ -100,6 +101,7 @@ class DesktopGame {
   std::unique_ptr<DesktopInput> input_;
   std::unique_ptr<DesktopSettings> settings_;
   std::unique_ptr<SoundSwitches> soundSwitches_;
+  std::unique_ptr<SettingsLink> settingsLink_;
   std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<RecordsFile> recordsFile_;
   std::unique_ptr<RecordsKeeper> records_;

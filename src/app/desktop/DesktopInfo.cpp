@@ -28,6 +28,7 @@ const std::vector<FlagHelp>& DesktopInfo::Flags() {
       {"--scene", "NAME", "start in that scene instead of the title: PantallaIni, Taller or Scene1"},
       {"--input", "FILE", "play the scripted input in FILE (the format cannon-sim reads)"},
       {"--log", "FILE", "write the game's log to FILE instead of the usual place"},
+      {"--language", "es|en", "speak Spanish or English (default: as chosen in SETTINGS, else the locale)"},
       {"--verbose", "", "echo the game's log on standard error"},
       {"-h, --help", "", "show this help and exit"},
       {"--version", "", "show the version and exit"},

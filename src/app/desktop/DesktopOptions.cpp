@@ -85,6 +85,10 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     } else if (flag == "--log") {
       o.logFile = value();
       if (o.logFile->empty()) throw DesktopUsageError("--log needs a file name");
+    } else if (flag == "--language") {
+      o.language = value();
+      if (*o.language != "es" && *o.language != "en")
+        throw DesktopUsageError("--language: '" + *o.language + "' is not es or en");
     } else if (flag == "--verbose") {
       o.verbose = true;
     } else if (flag == "-h" || flag == "--help") {

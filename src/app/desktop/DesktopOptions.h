@@ -29,6 +29,8 @@ struct DesktopOptions {
   std::optional<std::string> logFile;
   /// --verbose: the debug log on standard error too.
   bool verbose = false;
+  /// --language es|en: the language to speak instead of the stored choice or the locale's.
+  std::optional<std::string> language;
   bool help = false;
   bool version = false;
 };

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kMutedKey = "muted";
 constexpr const char* kVolumeKey = "volume";
+constexpr const char* kLanguageKey = "language";
 
 }  // namespace
 
@@ -48,6 +49,12 @@ void DesktopSettings::setVolume(float volume) {
   changed_ = true;
 }
 
+void DesktopSettings::setLanguage(const std::string& code) {
+  if (language_ == code) return;
+  language_ = code;
+  changed_ = true;
+}
+
 void DesktopSettings::stepVolume(int steps) {
   const float whole = std::round(volume_ / kVolumeStep) + static_cast<float>(steps);
   setVolume(whole * kVolumeStep);
@@ -72,6 +79,8 @@ void DesktopSettings::load() {
       error = "\"muted\" is not true or false";
     } else if (doc.contains(kVolumeKey) && !doc[kVolumeKey].is_number()) {
       error = "\"volume\" is not a number";
+    } else if (doc.contains(kLanguageKey) && !doc[kLanguageKey].is_string()) {
+      error = "\"language\" is not a text";
     }
   } catch (const std::exception& e) {
     // Every JSON error (syntax, a number too large for a double, nesting too deep) means a damaged file.
@@ -82,6 +91,7 @@ void DesktopSettings::load() {
     // Clamped as a double: a huge value must not be narrowed to float first.
     if (doc.contains(kVolumeKey))
       volume_ = static_cast<float>(std::clamp(doc[kVolumeKey].get<double>(), 0.0, 1.0));
+    if (doc.contains(kLanguageKey)) language_ = doc[kLanguageKey].get<std::string>();
     return;
   }
 
@@ -109,6 +119,7 @@ bool DesktopSettings::save() {
   // Known keys only: anything else in the file (however big or deep) is never carried along.
   nlohmann::json doc = nlohmann::json::object();
   doc[kMutedKey] = muted_;
+  if (language_) doc[kLanguageKey] = *language_;
   // Two decimals are all a volume needs; it keeps the file free of float noise.
   doc[kVolumeKey] = std::round(static_cast<double>(volume_) * 100.0) / 100.0;
   if (auto failure = platform::SafeFile::WriteReplacing(path_, doc.dump(2) + "\n")) {

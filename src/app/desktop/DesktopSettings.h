@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 /// The desktop front end's own settings (sound on or off, volume), in a small JSON file of its own
@@ -32,6 +33,10 @@ class DesktopSettings {
   /// Moves the volume by `steps` presses, landing on whole steps so the file reads 0.7, not 0.70000005.
   void stepVolume(int steps);
 
+  /// The language the player chose ("es", "en"); none until they choose, so the locale decides.
+  [[nodiscard]] const std::optional<std::string>& language() const noexcept { return language_; }
+  void setLanguage(const std::string& code);
+
   /// Writes the file if a setting changed since it was read or last written. False if it had to be
   /// written and could not be (a log line said why, at load or now); the settings stay in memory.
   bool saveIfChanged();
@@ -43,6 +48,7 @@ class DesktopSettings {
   std::string path_;
   bool muted_ = false;
   float volume_ = kDefaultVolume;
+  std::optional<std::string> language_;
   bool writable_ = true;
   bool changed_ = false;
 };

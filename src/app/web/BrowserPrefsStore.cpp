@@ -8,6 +8,7 @@
 #include "app/web/BrowserStorage.h"
 #include "app/web/WebPageBridge.h"
 #include "platform/log/Debug.h"
+#include "texts/Texts.h"
 
 using platform::Debug;
 
@@ -105,5 +106,5 @@ void BrowserPrefsStore::lostStorage() {
   if (!persistent_) return;
   persistent_ = false;
   Debug::Log("prefs: the browser keeps no storage for this page; progress lasts until the page closes");
-  cannon_show_notice("Progress is not saved in this browser mode: it lasts until you close the page.");
+  cannon_show_notice(Texts::Get("notice.noStorage").c_str());
 }

@@ -28,6 +28,7 @@
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
 #include "app/windowed/ScenePicture.h"
+#include "app/windowed/SettingsLink.h"
 #include "app/windowed/SpriteLibrary.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
@@ -39,6 +40,7 @@
 #include "render/Renderer.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
+#include "texts/Texts.h"
 
 using platform::Engine;
 using platform::Vector2;
@@ -88,6 +90,8 @@ WebGame::~WebGame() {
 bool WebGame::start() {
   logSink_ = std::make_unique<ConsoleLogSink>();
   platform::Debug::AddSink(logSink_.get());
+  // Until the stored choice is read, the page's messages speak as asked or as the browser does.
+  Texts::SetCurrent(SettingsLink::StartLanguage(options_.language, std::nullopt, options_.locale));
 
   platform::EngineSettings settings;
   settings.resourcesDir = kResources;
@@ -107,13 +111,14 @@ bool WebGame::start() {
   fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, options_.showFps);
 
   if (!createContext()) {
-    cannon_fatal("This browser has no WebGL2, which the game needs to draw.");
+    cannon_fatal(Texts::Get("page.noWebgl2").c_str());
     return false;
   }
   try {
     createRenderer();
   } catch (const std::exception& e) {
-    cannon_fatal((std::string("The game could not set up its graphics: ") + e.what()).c_str());
+    platform::Debug::Log(std::string("render: cannot set up: ") + e.what());
+    cannon_fatal(Texts::Get("page.noGraphics").c_str());
     return false;
   }
   builder_ = std::make_unique<render::SceneFrameBuilder>();
@@ -130,11 +135,24 @@ bool WebGame::start() {
   sound_ = std::make_unique<WebSoundSettings>(audio);
   sounds_ = std::make_unique<GameSounds>(*engine_);
   if (options_.noSound) audio.setMuted(true);
+  Texts::SetCurrent(SettingsLink::StartLanguage(options_.language, sound_->language(), options_.locale));
+  SettingsLink::Hooks hooks;
+  hooks.soundOn = [this] { return !engine_->module<platform::AudioSystem>().muted(); };
+  hooks.volume = [this] { return sound_->volume(); };
+  hooks.toggleSound = [this] { toggleMute(); };
+  hooks.stepVolume = [this](int steps) { sound_->stepVolume(steps); };
+  hooks.fpsShown = [this] { return fpsOverlay_->shown(); };
+  hooks.toggleFps = [this] { fpsOverlay_->toggle(); };
+  hooks.keepLanguage = [this](Language language) { sound_->setLanguage(Texts::Code(language)); };
+  settingsLink_ = std::make_unique<SettingsLink>(*engine_, *builder_, std::move(hooks));
   saveNotice_ = std::make_unique<SaveNotice>(*engine_);
   browserRecords_ = std::make_unique<BrowserRecords>(
       [this] { return static_cast<BrowserPrefsStore&>(engine_->prefs()).holdsSave(); });
   records_ = std::make_unique<RecordsKeeper>(*engine_, browserRecords_->records(),
                                              [this](const RunRecords& r) { browserRecords_->save(r); });
+  // A browser without touch is played with keys: the first-run notes name them.
+  const bool touch = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window; }) != 0;
+  records_->setHintDevice(touch ? ControlsHint::Device::Touch : ControlsHint::Device::Keys);
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
@@ -285,6 +303,7 @@ void WebGame::step() {
   records_->afterFrame();
   takeOverSave();
   browserRecords_->retry();
+  settingsLink_->afterFrame();
   saveNotice_->update();
   ++frames_;
 }

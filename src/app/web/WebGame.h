@@ -28,6 +28,7 @@ class GameControls;
 class BrowserRecords;
 class GameSounds;
 class SceneLooks;
+class SettingsLink;
 class RecordsKeeper;
 class SaveNotice;
 class MenuFocus;
@@ -117,6 +118,7 @@ class WebGame {
   std::unique_ptr<GameControls> controls_;
   std::unique_ptr<Autoplay> autoplay_;
   std::unique_ptr<WebSoundSettings> sound_;
+  std::unique_ptr<SettingsLink> settingsLink_;
   std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<BrowserRecords> browserRecords_;
   std::unique_ptr<RecordsKeeper> records_;

@@ -20,6 +20,15 @@ WebOptions WebOptions::Parse(const std::vector<std::string>& args, std::vector<s
       } else {
         o.seed = n;
       }
+    } else if (a == "--language" && hasValue) {
+      const std::string& v = args[++i];
+      if (v == "es" || v == "en") {
+        o.language = v;
+      } else {
+        problems.push_back("language '" + v + "' is not es or en; the browser's is used");
+      }
+    } else if (a == "--locale" && hasValue) {
+      o.locale = args[++i];
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--show-fps") {

@@ -14,8 +14,13 @@ struct WebOptions {
   bool autoplay = false;
   bool showFps = false;
   bool noSound = false;
+  /// `?lang=es|en`: the language to speak instead of the stored choice or the browser's.
+  std::optional<std::string> language;
+  /// The browser's language (navigator.language), which the page always hands over.
+  std::string locale;
 
-  /// Reads `--scene NAME`, `--seed N`, `--autoplay`, `--show-fps`, `--no-sound`; every problem is one
+  /// Reads `--scene NAME`, `--seed N`, `--autoplay`, `--show-fps`, `--no-sound`, `--language es|en`,
+  /// `--locale TAG`; every problem is one
   /// line in `problems`.
   [[nodiscard]] static WebOptions Parse(const std::vector<std::string>& args,
                                         std::vector<std::string>& problems);

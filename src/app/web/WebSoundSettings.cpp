@@ -29,7 +29,8 @@ void WebSoundSettings::load() {
     doc = nlohmann::json();  // null: not an object, so set aside below
   }
   const bool good = doc.is_object() && (!doc.contains("muted") || doc["muted"].is_boolean()) &&
-                    (!doc.contains("volume") || doc["volume"].is_number());
+                    (!doc.contains("volume") || doc["volume"].is_number()) &&
+                    (!doc.contains("language") || doc["language"].is_string());
   if (!good) {
     if (const std::optional<std::string> aside = BrowserStorage::SetAside(key_, item.value)) {
       Debug::Log("settings: stored sound settings are corrupt; set aside as " + *aside +
@@ -42,11 +43,13 @@ void WebSoundSettings::load() {
   }
   muted_ = doc.value("muted", false);
   const double v = doc.value("volume", 1.0);
+  if (doc.contains("language")) language_ = doc["language"].get<std::string>();
   volume_ = std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
 }
 
 void WebSoundSettings::store() {
   nlohmann::json doc = {{"muted", muted_}, {"volume", std::round(volume_ * 10.0f) / 10.0f}};
+  if (language_) doc["language"] = *language_;
   BrowserStorage::Set(key_, doc.dump());
 }
 
@@ -54,6 +57,12 @@ void WebSoundSettings::apply() {
   audio_.setMasterVolume(volume_);
   audio_.setMuted(muted_);
   cannon_show_muted(muted_ ? 1 : 0);
+}
+
+void WebSoundSettings::setLanguage(const std::string& code) {
+  if (language_ == code) return;
+  language_ = code;
+  store();
 }
 
 void WebSoundSettings::toggleMute() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,9 @@ class WebSoundSettings {
   void toggleMute();
   /// Moves the volume by tenths (negative is quieter) and stores it.
   void stepVolume(int steps);
+  /// The language the player chose ("es", "en"), kept in the same item; none until they choose.
+  [[nodiscard]] const std::optional<std::string>& language() const noexcept { return language_; }
+  void setLanguage(const std::string& code);
   /// Applies the stored choice to the engine's sound (again after a new backend).
   void apply();
 
@@ -32,4 +36,5 @@ class WebSoundSettings {
   std::string key_;
   bool muted_ = false;
   float volume_ = 1.0f;
+  std::optional<std::string> language_;
 };

@@ -3,6 +3,35 @@
 (function () {
   'use strict';
   var build = self.CANNON_BUILD || { version: 'dev', sizes: {} };
+  var query = new URLSearchParams(location.search);
+
+  // The page speaks as the game does: the address's ?lang=, else the player's choice in the game's
+  // settings, else the browser's language (Spanish for es-*, English otherwise).
+  function storedLanguage() {
+    try {
+      var settings = JSON.parse(window.localStorage.getItem('cannon-run.settings') || '{}');
+      return settings && typeof settings.language === 'string' ? settings.language : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  var allTexts = self.CANNON_TEXTS || {};
+  var lang = query.get('lang') || storedLanguage() || (/^es(\b|[-_])/i.test(navigator.language || '') ? 'es' : 'en');
+  if (!allTexts[lang]) lang = 'en';
+  var texts = allTexts[lang] || {};
+  function t(key) { return texts[key] || key; }
+  document.documentElement.lang = lang;
+  if (lang === 'es') document.getElementById('manifest').href = 'manifest-es.webmanifest';
+  Array.prototype.forEach.call(document.querySelectorAll('[data-text]'), function (e) {
+    e.textContent = t(e.getAttribute('data-text'));
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('[data-text-label]'), function (e) {
+    e.setAttribute('aria-label', t(e.getAttribute('data-text-label')));
+    e.title = t(e.getAttribute('data-text-label'));
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('[data-text-content]'), function (e) {
+    e.setAttribute('content', t(e.getAttribute('data-text-content')));
+  });
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
   var loadingText = document.getElementById('loading-text');
@@ -40,7 +69,7 @@
       showMessage(text);
     },
     quit: function () {
-      showMessage('Gracias por jugar.', function () { location.reload(); });
+      showMessage(t('page.thanks'), function () { location.reload(); });
     },
     state: function () {
       return window.Module && Module.calledRun ? JSON.parse(Module.ccall('cannon_state', 'string', [], [])) : null;
@@ -63,22 +92,23 @@
     }
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    showMessage('Este navegador no ejecuta WebAssembly, que el juego necesita. Prueba con uno actual.');
+    showMessage(t('page.noWasm'));
     return;
   }
   if (!webgl2()) {
-    showMessage('Este navegador no tiene WebGL2, que el juego necesita para dibujar. Prueba con uno actual o activa la aceleración gráfica.');
+    showMessage(t('page.noWebgl2'));
     return;
   }
 
   // ?seed=7&autoplay&fps&scene=Taller&nosound
   var args = [];
-  var query = new URLSearchParams(location.search);
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('scene')) args.push('--scene', query.get('scene'));
   if (query.has('autoplay')) args.push('--autoplay');
   if (query.has('fps')) args.push('--show-fps');
   if (query.has('nosound')) args.push('--no-sound');
+  args.push('--language', lang);
+  args.push('--locale', navigator.language || '');
 
   function setProgress(fraction, text) {
     progress.style.width = Math.round(Math.min(1, fraction) * 100) + '%';
@@ -121,22 +151,24 @@
     printErr: function (text) { console.error(text); },
     instantiateWasm: function (imports, done) {
       wasm.then(function (bytes) {
-        setProgress(0.95, 'Preparando…');
+        setProgress(0.95, t('page.preparing'));
         return WebAssembly.instantiate(bytes, imports);
       }).then(function (result) {
         done(result.instance, result.module);
       }).catch(function (e) {
-        showMessage('No se pudo cargar el juego (' + e.message + '). Comprueba la conexión y recarga la página.', function () { location.reload(); });
+        console.error('cannon.wasm: ' + e.message);
+        showMessage(t('page.loadFailed'), function () { location.reload(); });
       });
       return {};
     },
     onAbort: function (what) {
-      showMessage('El juego se detuvo por un error (' + what + '). Recarga la página para volver a jugar.', function () { location.reload(); });
+      console.error('abort: ' + what);
+      showMessage(t('page.crashed'), function () { location.reload(); });
     },
   };
   var script = document.createElement('script');
   script.src = 'cannon.js';
-  script.onerror = function () { showMessage('No se pudo cargar el juego. Comprueba la conexión y recarga la página.', function () { location.reload(); }); };
+  script.onerror = function () { showMessage(t('page.loadFailed'), function () { location.reload(); }); };
   document.body.appendChild(script);
 
   document.getElementById('mute').addEventListener('click', function () {

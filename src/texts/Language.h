@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+/// The languages the game speaks to its player.
+enum class Language : std::uint8_t { Spanish, English };

@@ -1,0 +1,166 @@
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "app/common/RecordsKeeper.h"
+#include "app/common/SaveNotice.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/ControlsHint.h"
+#include "texts/Texts.h"
+
+using namespace e2e;
+
+namespace {
+
+// A store that never manages to save, for the notices.
+class FailingStore : public PrefsStore {
+ public:
+  explicit FailingStore(std::string reason) : reason_(std::move(reason)) {}
+
+ protected:
+  bool save() override {
+    reportProblem(reason_);
+    return false;
+  }
+
+ private:
+  std::string reason_;
+};
+
+// Texts no table holds on purpose: numbers, the rules' own labels.
+bool fixedByTheRules(const std::string& text) {
+  static const std::regex number(R"(^[0-9]+([.,][0-9]+)?%?$|^[0-9]+/[0-9]+$)");
+  return std::regex_match(text, number) || text == "Max" || text.rfind("FPS : ", 0) == 0;
+}
+
+// The table's texts as patterns: each {blank} stands for whatever fills it.
+std::vector<std::regex> patterns(Language language) {
+  std::vector<std::regex> out;
+  static const std::regex blank(R"(\\\{[a-z]+\\\})");
+  for (const auto& [key, text] : Texts::TableOf(language)) {
+    std::string escaped = std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    out.emplace_back("^" + std::regex_replace(escaped, blank, "(.+)") + "$");
+  }
+  return out;
+}
+
+struct Words : GameSession {
+  std::unique_ptr<RecordsKeeper> keeper;
+  std::unique_ptr<SaveNotice> notice;
+  std::set<std::string> seen;
+  std::vector<std::string> foreign;
+
+  void TearDown() override {
+    keeper.reset();
+    notice.reset();
+    GameSession::TearDown();
+    Texts::SetCurrent(Language::Spanish);
+  }
+
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      frame();
+      keeper->afterFrame();
+      notice->update();
+    }
+  }
+  void press(const std::string& name) {
+    ASSERT_TRUE(controls->tap(name)) << "no active control named " << name;
+    run(2);
+  }
+
+  // Every text on screen now: the active labels and this frame's overlay labels.
+  void look(const std::string& where) {
+    const std::vector<std::regex> table = patterns(Texts::current());
+    const auto fromTable = [&](const std::string& text) {
+      for (const std::regex& p : table) {
+        if (std::regex_match(text, p)) return true;
+      }
+      return false;
+    };
+    const auto check = [&](const std::string& text) {
+      if (text.empty() || fixedByTheRules(text)) return;
+      seen.insert(text);
+      if (!fromTable(text)) foreign.push_back(where + ": \"" + text + "\"");
+    };
+    for (GameObject* o : engine().objects()) {
+      if (!o->activeInHierarchy() || o->removalPending()) continue;
+      if (const Ref<Text> t = o->GetComponent<Text>()) check(t->text);
+    }
+    // Overlay lines are wrapped to the screen: a line is one of a table's texts cut at spaces.
+    std::string lines;
+    for (const GuiLabel& l : engine().module<UiSystem>().guiLabels()) {
+      if (fixedByTheRules(l.text)) continue;
+      lines += (lines.empty() ? "" : " ") + l.text;
+      if (fromTable(lines)) {
+        seen.insert(lines);
+        lines.clear();
+      }
+    }
+    if (!lines.empty()) foreign.push_back(where + ": overlay \"" + lines + "\"");
+  }
+
+  void walk(Language language, ControlsHint::Device device) {
+    Texts::SetCurrent(language);
+    start(3, [](Engine& e) {
+      e.setPrefsStore(std::make_unique<FailingStore>("another copy of the game is using x"));
+    });
+    keeper = std::make_unique<RecordsKeeper>(engine(), RunRecords{}, [](const RunRecords&) {});
+    keeper->setHintDevice(device);
+    notice = std::make_unique<SaveNotice>(engine());
+    engine().prefs().setInt("coins", 7);
+    run(3);
+    look("title");
+    press("Ajustes");
+    look("settings");
+    press("CerrarAjustes");
+    press("Taller");
+    ASSERT_EQ(scene(), "Taller");
+    run(2);
+    look("workshop");
+    press("BorrarTodo");
+    look("erase question");
+    press("NoBorrar");
+    press("Volver");
+    press("Jugar");
+    ASSERT_EQ(scene(), "Scene1");
+    run(2);
+    look("run with the first-run notes");
+    press("Pausa");
+    look("pause");
+    press("Reiniciar");
+    look("restart question");
+    press("NoReiniciar");
+    press("Continuar");
+    ASSERT_TRUE(until([&] { return director().nivelActual() >= 2 && active("BossParent(Clone)"); }, 75.0f));
+    run(2);
+    look("boss");
+    cannon()->health = 0.0f;
+    run(3);
+    look("game over");
+    EXPECT_TRUE(active("Record"));
+  }
+};
+
+}  // namespace
+
+TEST_F(Words, EverySceneAndQuestionSpeaksSpanishFromTheSpanishTable) {
+  walk(Language::Spanish, ControlsHint::Device::Touch);
+  EXPECT_EQ(foreign, std::vector<std::string>{});
+  EXPECT_TRUE(seen.count("JUGAR") && seen.count("¿BORRAR TODO?") && seen.count("↓ ARRASTRA PARA MOVER"));
+  EXPECT_TRUE(seen.count(Texts::Get(Language::Spanish, "notice.saveLocked")));
+}
+
+TEST_F(Words, EverySceneAndQuestionSpeaksEnglishFromTheEnglishTable) {
+  walk(Language::English, ControlsHint::Device::Keys);
+  EXPECT_EQ(foreign, std::vector<std::string>{});
+  EXPECT_TRUE(seen.count("PLAY") && seen.count("ERASE EVERYTHING?") && seen.count("SPACE: FIRE"));
+  EXPECT_TRUE(seen.count(Texts::Get(Language::English, "notice.saveLocked")));
+  for (const char* spanish : {"JUGAR", "TALLER", "PUNTOS", "FIN DE LA PARTIDA"}) {
+    EXPECT_EQ(seen.count(spanish), 0u) << spanish;
+  }
+}
