@@ -1,5 +1,6 @@
 #include "app/common/SaveNotice.h"
 
+#include "app/common/SaveTexts.h"
 #include "platform/core/Engine.h"
 #include "texts/Texts.h"
 
@@ -8,7 +9,10 @@ namespace {
 // The player's words for the store's reason; the reason itself is already in the log.
 const char* noticeKey(const std::string& reason) {
   if (reason.rfind("another copy of the game", 0) == 0) return "notice.saveLocked";
-  if (reason.rfind("the browser keeps no storage", 0) == 0) return "notice.noStorage";
+  if (reason == SaveTexts::kAnotherTab) return "notice.anotherTab";
+  if (reason == SaveTexts::kStorageFull) return "notice.storageFull";
+  if (reason == SaveTexts::kNoStorage) return "notice.noStorage";
+  if (reason == SaveTexts::kNoHome) return "notice.noHome";
   return "notice.saveFailed";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-/// What the player is told about their saves, in one place until these move into the language tables.
-/// Each follows "progress cannot be saved: " on screen (SaveNotice) and is logged as it is.
+/// Why progress is not being saved, as the stores give it and the log says it ("prefs: progress cannot be
+/// saved: ..."). On screen SaveNotice says each in the player's language, from the text tables.
 namespace SaveTexts {
 inline constexpr const char* kAnotherTab =
     "another tab of the game is saving progress; this tab plays without saving until that one closes";
