@@ -61,16 +61,28 @@ class Counter : public Component {
 };
 
 constexpr size_t kMovingEvery = 10;  // with moving renderers, this share of the groups moves
+constexpr float kScrollStep = 0.1f;  // a scrolling camera's move a frame, about the game's track speed
+constexpr float kScrollRange = 60.0f;
+
+/// A scrolling camera's offset along the track: forwards over the field and back, kScrollStep a frame.
+float scrollAt(long frame) {
+  const auto steps = static_cast<long>(kScrollRange / kScrollStep);
+  const long phase = frame % (2 * steps);
+  return static_cast<float>(phase < steps ? phase : 2 * steps - phase) * kScrollStep;
+}
 
 /// A perspective and an orthographic camera over a field of renderers, some of them under parents.
+const Vector3 kPerspectiveAt{0, 20, -20};
+const Vector3 kOrthographicAt{0, 50, 0};
+
 void buildField(Engine& e, int count) {
   Camera& persp = e.CreateObject("Perspective").AddComponent<Camera>();
-  persp.transform().setPosition({0, 20, -20});
+  persp.transform().setPosition(kPerspectiveAt);
   persp.transform().setEulerAngles({35, 0, 0});
   Camera& ortho = e.CreateObject("Orthographic").AddComponent<Camera>();
   ortho.orthographic = true;
   ortho.orthographicSize = 20;
-  ortho.transform().setPosition({0, 50, 0});
+  ortho.transform().setPosition(kOrthographicAt);
   ortho.transform().setEulerAngles({90, 0, 0});
   GameObject* group = nullptr;
   for (int i = 0; i < count; ++i) {
@@ -84,11 +96,18 @@ void buildField(Engine& e, int count) {
   }
 }
 
+/// Both cameras moved along the track by `offset`.
+void scrollCameras(const std::vector<Camera*>& cameras, float offset) {
+  cameras[0]->transform().setPosition(kPerspectiveAt + Vector3(0, 0, offset));
+  cameras[1]->transform().setPosition(kOrthographicAt + Vector3(0, 0, offset));
+}
+
 void BM_VisibilityStep(benchmark::State& state) {
   HeadlessDriver driver;
   Engine& e = driver.engine();
   const int count = static_cast<int>(state.range(0));
   const bool moving = state.range(1) != 0;
+  const bool scrolling = state.range(2) != 0;
   driver.registerScene("Field", [count](Engine& engine) { buildField(engine, count); });
   driver.loadScene("Field");
   VisibilitySystem& system = e.module<VisibilitySystem>();
@@ -96,11 +115,13 @@ void BM_VisibilityStep(benchmark::State& state) {
   for (GameObject* o : e.objects())
     if (o->name == "Group") groups.push_back(o);
   system.onVisibility();
+  const std::vector<Camera*> cameras = system.cameras();
 
   float offset = 0.0f;
   long frames = 0;
   const long before = g_allocations.load();
   for (auto _ : state) {
+    if (scrolling) scrollCameras(cameras, scrollAt(frames));
     if (moving) {
       // Slide one group in ten back and forth so its objects keep crossing the views' edges.
       offset = offset > 40.0f ? -40.0f : offset + 0.5f;
@@ -119,16 +140,19 @@ void BM_VisibilityStep(benchmark::State& state) {
 }
 
 /// The simplest loop with the same answer: each renderer's world box kept in an array (moved by the
-/// same offset), tested against the same frustums every frame, and a change of answer counted.
+/// same offset), tested against the same frustums every frame (taken again from the cameras each frame
+/// when they scroll), and a change of answer counted.
 void BM_PlainFrustumBaseline(benchmark::State& state) {
   HeadlessDriver driver;
   Engine& e = driver.engine();
   const int count = static_cast<int>(state.range(0));
   const bool moving = state.range(1) != 0;
+  const bool scrolling = state.range(2) != 0;
   driver.registerScene("Field", [count](Engine& engine) { buildField(engine, count); });
   driver.loadScene("Field");
+  const std::vector<Camera*> cameras = e.module<VisibilitySystem>().cameras();
   std::vector<Frustum> frustums;
-  for (Camera* c : e.module<VisibilitySystem>().cameras()) frustums.push_back(c->frustum());
+  for (Camera* c : cameras) frustums.push_back(c->frustum());
   struct Item {
     Bounds box;  // at offset 0
     bool moves;
@@ -143,7 +167,13 @@ void BM_PlainFrustumBaseline(benchmark::State& state) {
   }
   float offset = 0.0f;
   long changes = 0;
+  long frames = 0;
   for (auto _ : state) {
+    if (scrolling) {
+      scrollCameras(cameras, scrollAt(frames));
+      for (size_t i = 0; i < cameras.size(); ++i) frustums[i] = cameras[i]->frustum();
+    }
+    ++frames;
     if (moving) offset = offset > 40.0f ? -40.0f : offset + 0.5f;
     for (Item& item : items) {
       Bounds b = item.box;
@@ -182,10 +212,13 @@ void BM_FieldLoadAndUnload(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_VisibilityStep)->ArgsProduct({{200, 2000, 20000}, {0, 1}})->ArgNames({"renderers", "moving"});
+// Still cameras, then cameras scrolling along the track as the game's do every frame.
+BENCHMARK(BM_VisibilityStep)
+    ->ArgsProduct({{200, 2000, 20000}, {0, 1}, {0, 1}})
+    ->ArgNames({"renderers", "moving", "scrolling"});
 BENCHMARK(BM_PlainFrustumBaseline)
-    ->ArgsProduct({{200, 2000, 20000}, {0, 1}})
-    ->ArgNames({"renderers", "moving"});
+    ->ArgsProduct({{200, 2000, 20000}, {0, 1}, {0, 1}})
+    ->ArgNames({"renderers", "moving", "scrolling"});
 BENCHMARK(BM_FieldLoadAndUnload)
     ->Arg(200)
     ->Arg(2000)

@@ -101,12 +101,14 @@ for n in (100, 1000, 10000):
 r = p["BM_PhysicsStep/10000"]["real_time"] / p["BM_PhysicsStep/1000"]["real_time"]
 row("physics step 10k / 1k", r, None, "goal <= 11")
 v = load("visibility.json")
-for n in (200, 2000, 20000):
-    for moving in (0, 1):
-        key = f"renderers:{n}/moving:{moving}"
-        e, b = v[f"BM_VisibilityStep/{key}"], v[f"BM_PlainFrustumBaseline/{key}"]
-        row(f"visibility, {n} renderers, {'1 in 10 moving' if moving else 'still'} (us)",
-            e["real_time"] / 1000.0, b["real_time"] / 1000.0)
+for scrolling in (0, 1):
+    for n in (200, 2000, 20000):
+        for moving in (0, 1):
+            key = f"renderers:{n}/moving:{moving}/scrolling:{scrolling}"
+            e, b = v[f"BM_VisibilityStep/{key}"], v[f"BM_PlainFrustumBaseline/{key}"]
+            row(f"visibility, {n} renderers, {'1 in 10 moving' if moving else 'still'}"
+                f"{', camera scrolling' if scrolling else ''} (us)",
+                e["real_time"] / 1000.0, b["real_time"] / 1000.0, "goal <= 1.5" if scrolling and moving else "")
 f = load("frame.json")
 for level in (0, 5, 9):
     e = f[f"BM_GameFrame/{level}/iterations:600"]

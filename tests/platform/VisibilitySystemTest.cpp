@@ -475,3 +475,54 @@ TEST_F(VisibilityFixture, ObjectsComingAndGoingKeepCreationOrder) {
   EXPECT_TRUE(system.isSeen(newest));
   EXPECT_EQ(g_onCamera, 2);
 }
+
+TEST_F(VisibilityFixture, AScrollingCameraKeepsOnlyAnswersAFreshTestWouldGive) {
+  // A field of shapes at many distances from the views' edges; the camera scrolls in small and large
+  // steps, turns a little, and a second camera comes and goes, so kept answers are put to every test.
+  std::vector<Ref<Renderer>> shapes;
+  load([&](Engine& e) {
+    addCameras(e);
+    for (int i = 0; i < 120; ++i) {
+      GameObject& o = e.CreateObject("Shape");
+      o.transform().setPosition({static_cast<float>(i % 12) * 3.0f - 18.0f, static_cast<float>(i % 5) - 2.0f,
+                                 static_cast<float>(i) * 1.5f});
+      o.transform().setLocalScale(Vector3(0.25f + static_cast<float>(i % 4) * 0.5f));
+      shapes.push_back(o.AddComponent<Renderer>());
+    }
+  });
+  const struct {
+    const char* what;
+    int frames;
+    Vector3 step;
+    float turn;  // degrees a frame about the vertical
+    bool second;
+  } legs[] = {
+      {"turning on the spot", 60, {0, 0, 0}, 0.1f, false},
+      {"turning back", 60, {0, 0, 0}, -0.1f, false},
+      {"creeping forwards", 120, {0, 0, 0.02f}, 0.0f, false},
+      {"scrolling at the game's pace", 200, {0, 0, 0.5f}, 0.0f, false},
+      {"drifting sideways", 60, {0.3f, 0, 0.1f}, 0.0f, false},
+      {"turning while scrolling", 60, {0, 0, 0.2f}, 0.05f, false},
+      {"with the back camera on", 40, {0, 0, -0.3f}, 0.0f, true},
+      {"back camera off again", 40, {0, 0, -0.7f}, 0.0f, false},
+      {"standing still", 10, {0, 0, 0}, 0.0f, false},
+  };
+  float yaw = 0.0f;
+  int checked = 0;
+  for (const auto& leg : legs) {
+    back->enabled = leg.second;
+    for (int f = 0; f < leg.frames; ++f) {
+      front->transform().setPosition(front->transform().position() + leg.step);
+      yaw += leg.turn;
+      front->transform().setEulerAngles({0, yaw, 0});
+      driver.step();
+      for (const Ref<Renderer>& r : shapes) {
+        const bool fresh = front->frustum().Intersects(r->bounds()) ||
+                           (back->enabled && back->frustum().Intersects(r->bounds()));
+        ASSERT_EQ(r->isVisible(), fresh) << leg.what << ", frame " << f;
+        checked += fresh;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000) << "the field is mostly in view somewhere along the way";
+}

@@ -1,7 +1,5 @@
 #include "platform/camera/Frustum.h"
 
-#include <cmath>
-
 namespace platform {
 
 Frustum::Frustum() noexcept {
@@ -9,6 +7,7 @@ Frustum::Frustum() noexcept {
   // reads the planes directly.
   planes_[Left] = {Vector3(1, 0, 0), -1.0f};
   planes_[Right] = {Vector3(-1, 0, 0), -1.0f};
+  for (size_t i = 0; i < 6; ++i) absNormals_[i] = glm::abs(planes_[i].normal);
 }
 
 Frustum Frustum::FromViewProjection(const Matrix4& m) noexcept {
@@ -17,11 +16,12 @@ Frustum Frustum::FromViewProjection(const Matrix4& m) noexcept {
   const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
   const Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
   Frustum f;
-  for (int i = 0; i < 6; ++i) {
+  for (size_t i = 0; i < 6; ++i) {
     const Vector3 n(raw[i]);
     const float len = glm::length(n);
     if (!(len > 0.0f) || !std::isfinite(len) || !std::isfinite(raw[i].w)) return Frustum();
-    f.planes_[static_cast<size_t>(i)] = {n / len, raw[i].w / len};
+    f.planes_[i] = {n / len, raw[i].w / len};
+    f.absNormals_[i] = glm::abs(f.planes_[i].normal);
   }
   f.empty_ = false;
   return f;
@@ -31,17 +31,6 @@ bool Frustum::Contains(const Vector3& p) const noexcept {
   if (empty_) return false;
   for (const Plane& plane : planes_) {
     if (plane.GetDistanceToPoint(p) < 0.0f) return false;
-  }
-  return true;
-}
-
-bool Frustum::Intersects(const Bounds& box) const noexcept {
-  if (empty_) return false;
-  for (const Plane& plane : planes_) {
-    // The box's reach towards the plane's inner side: its extents projected onto the normal.
-    const float reach = std::fabs(plane.normal.x) * box.extents.x +
-                        std::fabs(plane.normal.y) * box.extents.y + std::fabs(plane.normal.z) * box.extents.z;
-    if (plane.GetDistanceToPoint(box.center) + reach < 0.0f) return false;
   }
   return true;
 }

@@ -1,7 +1,9 @@
 #include "platform/camera/VisibilitySystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Renderer.h"
@@ -22,6 +24,25 @@ bool sameFrustums(const std::vector<Frustum>& a, const std::vector<Frustum>& b) 
   }
   return true;
 }
+
+// Slack for float rounding in the plane tests, relative to the sizes in them: far more than the few
+// roundings a test makes, so a kept answer is always the one a new test would give.
+constexpr float kRounding = 2e-5f;
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+// A plane test of the box changes by at most (normal change) * this + (distance change).
+float reachScale(const Bounds& b) {
+  return std::max({std::fabs(b.center.x) + b.extents.x, std::fabs(b.center.y) + b.extents.y,
+                   std::fabs(b.center.z) + b.extents.z});
+}
+
+float distanceScale(const std::vector<Frustum>& frustums) {
+  float most = 0.0f;
+  for (const Frustum& f : frustums) {
+    for (const Frustum::Plane& p : f.planes()) most = std::max(most, std::fabs(p.distance));
+  }
+  return most;
+}
 }  // namespace
 
 bool VisibilitySystem::retest(Slot& slot, const Renderer& renderer, const Transform& transform) {
@@ -31,20 +52,51 @@ bool VisibilitySystem::retest(Slot& slot, const Renderer& renderer, const Transf
     slot.transformVersion = version;
     slot.shapeVersion = renderer.shapeVersion_;
   }
+  // Seen: by the first camera that sees it, for as long as that one does. Unseen: until any camera could.
   bool visible = false;
+  float clearance = kNever;
   for (const Frustum& f : frustums_) {
-    if (f.Intersects(slot.bounds)) {
+    const Frustum::BoxTest test = f.Test(slot.bounds);
+    if (test.intersects) {
       visible = true;
+      clearance = test.clearance;
       break;
     }
+    clearance = std::min(clearance, test.clearance);
   }
+  const CameraState& now = states_[camerasState_ % kCameraStates];
+  slot.clearance = clearance - kRounding * (reachScale(slot.bounds) + now.distanceScale);
   slot.visible = visible;
   slot.testedCameras = camerasState_;
   return visible;
 }
 
+bool VisibilitySystem::stillHolds(const Slot& slot) const {
+  if (slot.testedCameras == 0 || camerasState_ - slot.testedCameras >= kCameraStates) return false;
+  const Drift& drift = drifts_[slot.testedCameras % kCameraStates];
+  // Written so that an unknown drift (infinite) never holds.
+  return drift.distance + (drift.normal > 0.0f ? drift.normal * reachScale(slot.bounds) : 0.0f) <
+         slot.clearance;
+}
+
+void VisibilitySystem::measureDrifts() {
+  // The planes' moves from each remembered state to this one, summed step by step: never less than the
+  // move itself.
+  const CameraState& now = states_[camerasState_ % kCameraStates];
+  for (std::uint64_t back = 0; back < kCameraStates && back < camerasState_; ++back) {
+    const CameraState& then = states_[(camerasState_ - back) % kCameraStates];
+    Drift& drift = drifts_[(camerasState_ - back) % kCameraStates];
+    if (then.frustums.size() != now.frustums.size()) {
+      drift = {kNever, kNever};
+      continue;
+    }
+    drift.distance =
+        static_cast<float>(now.movedDistance - then.movedDistance) + kRounding * now.distanceScale;
+    drift.normal = static_cast<float>(now.turnedNormal - then.turnedNormal);
+  }
+}
+
 void VisibilitySystem::onVisibility() {
-  frustums_.swap(lastFrustums_);
   frustums_.clear();
   for (Camera* camera : allCameras_) {
     if (!camera->enabled || !camera->gameObject().activeInHierarchy()) continue;
@@ -52,7 +104,33 @@ void VisibilitySystem::onVisibility() {
     if (!f.isEmpty()) frustums_.push_back(f);
   }
   // A renderer whose box and cameras are as they were at its last test keeps that answer.
-  if (!sameFrustums(frustums_, lastFrustums_)) ++camerasState_;
+  if (const CameraState& last = states_[camerasState_ % kCameraStates];
+      !sameFrustums(frustums_, last.frustums)) {
+    // How far the planes moved in this step (nothing to add up when the cameras themselves changed: a
+    // clearance measured against other cameras is never used).
+    double distance = 0.0;
+    double normal = 0.0;
+    if (last.frustums.size() == frustums_.size()) {
+      for (size_t f = 0; f < frustums_.size(); ++f) {
+        for (size_t i = 0; i < 6; ++i) {
+          const Frustum::Plane& a = last.frustums[f].planes()[i];
+          const Frustum::Plane& b = frustums_[f].planes()[i];
+          distance = std::max(distance, static_cast<double>(std::fabs(a.distance - b.distance)));
+          const Vector3 d = glm::abs(a.normal - b.normal);
+          normal = std::max(normal, static_cast<double>(d.x + d.y + d.z));
+        }
+      }
+    }
+    const double movedDistance = last.movedDistance + distance;
+    const double turnedNormal = last.turnedNormal + normal;
+    ++camerasState_;
+    CameraState& now = states_[camerasState_ % kCameraStates];
+    now.frustums.assign(frustums_.begin(), frustums_.end());
+    now.distanceScale = distanceScale(frustums_);
+    now.movedDistance = movedDistance;
+    now.turnedNormal = turnedNormal;
+    measureDrifts();
+  }
 
   compact();
   // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
@@ -68,10 +146,10 @@ void VisibilitySystem::onVisibility() {
       bool visible = false;
       if (active && r.enabled && anyCamera) {
         // The box is worked out again only when the object (or a parent) moved or the shape changed, and
-        // tested again only when the box or a camera moved.
+        // tested again only when the box moved or a camera moved past its clearance.
         const Transform& transform = object.transform();
         if (transform.worldVersion() == s->transformVersion && r.shapeVersion_ == s->shapeVersion &&
-            s->testedCameras == camerasState_) {
+            (s->testedCameras == camerasState_ || stillHolds(*s))) {
           visible = s->visible;
         } else {
           visible = retest(*s, r, transform);
@@ -162,7 +240,7 @@ constexpr std::uint32_t kNoSlot = ~0u;
 void VisibilitySystem::add(Renderer& renderer) {
   GameObject& object = renderer.gameObject();
   const auto index = static_cast<std::uint32_t>(slots_.size());
-  const Slot fresh{&renderer, ~0ull, 0, 0, {}, false};
+  const Slot fresh{&renderer, ~0ull, 0, 0, {}, 0.0f, false};
   // Renderers come mostly with new objects, which go last; anything else waits for compact().
   if (!dirty_ && (tracked_.empty() || tracked_.back().sequence < object.sequence())) {
     tracked_.push_back({object.id(), object.sequence(), &object, index, 1, 1, false});
@@ -206,7 +284,7 @@ void VisibilitySystem::compact() const {
   const auto takePending = [&](Tracked& t) {
     for (; next != pending_.end() && (*next)->gameObject().sequence() == t.sequence; ++next) {
       (*next)->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
-      spareSlots_.push_back({*next, ~0ull, 0, 0, {}, false});
+      spareSlots_.push_back({*next, ~0ull, 0, 0, {}, 0.0f, false});
       ++t.count;
     }
   };

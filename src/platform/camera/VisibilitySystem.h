@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,8 @@ class Transform;
 /// OnBecameInvisible to every component of an object whose seen-by-any-camera state changed. An object
 /// removed or deactivated while seen is told it became invisible (so visible counts stay balanced); a
 /// whole-scene unload tells nobody. Also the front end's list of what to draw. A renderer is tested again
-/// only when its box or a camera moved; otherwise it keeps its last answer.
+/// only when its box moved, or a camera moved more than the box's clearance at its last test (how far it
+/// was from the views' edges); otherwise it keeps its last answer.
 class VisibilitySystem : public EngineModule {
  public:
   explicit VisibilitySystem(Engine& engine);
@@ -66,8 +68,24 @@ class VisibilitySystem : public EngineModule {
     std::uint64_t shapeVersion;
     std::uint64_t testedCameras;  // camerasState_ at the last test; 0: the next test is a real one
     Bounds bounds;
+    float clearance;  // how far the cameras' planes may move before that test's answer could change
     bool visible;
   };
+  // The enabled cameras' frustums as they were at one camera state.
+  struct CameraState {
+    std::vector<Frustum> frustums;
+    float distanceScale = 0.0f;  // the largest plane distance, for rounding slack
+    // Running totals over the camera states so far: the most any plane's distance changed in each step,
+    // and the most any plane's normal changed (summed over its three axes).
+    double movedDistance = 0.0;
+    double turnedNormal = 0.0;
+  };
+  // How far the planes may have moved from an earlier camera state to the current one.
+  struct Drift {
+    float distance = 0.0f;  // along the normals (rounding slack included)
+    float normal = 0.0f;    // of the normals, summed over their three axes
+  };
+  static constexpr std::uint64_t kCameraStates = 64;  // camera states a clearance is measured against
   struct Change {
     ObjectId id;
     bool visible;
@@ -79,6 +97,9 @@ class VisibilitySystem : public EngineModule {
   void compact() const;
   /// Works out the renderer's box again if it is out of date and tests it against every camera.
   bool retest(Slot& slot, const Renderer& renderer, const Transform& transform);
+  /// Whether the cameras moved less than the slot's clearance since its last test.
+  [[nodiscard]] bool stillHolds(const Slot& slot) const;
+  void measureDrifts();
   void dispatch(GameObject& object, bool visible);
 
   Engine& engine_;
@@ -91,8 +112,9 @@ class VisibilitySystem : public EngineModule {
   mutable std::vector<Slot> spareSlots_;
   std::vector<Camera*> allCameras_;
   std::vector<Frustum> frustums_;
-  std::vector<Frustum> lastFrustums_;
-  std::uint64_t camerasState_ = 1;  // changes whenever the enabled cameras' frustums do
+  std::uint64_t camerasState_ = 1;                   // changes whenever the enabled cameras' frustums do
+  std::array<CameraState, kCameraStates> states_{};  // state s at s % kCameraStates
+  std::array<Drift, kCameraStates> drifts_{};        // from state s to the current one, at s % kCameraStates
   std::vector<Change> changes_;
   mutable std::vector<Renderer*> drawList_;
   mutable std::vector<Camera*> activeCameras_;
