@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
-targets=(input_script prefs_store settings_file packaged_data submit_request)
+targets=(input_script prefs_store settings_file packaged_data replay submit_request)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANNON_FUZZ=ON \
   -DCANNON_TESTS=OFF -DCANNON_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -107,6 +107,12 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
       o.upgrades = toUpgrades(value());
     } else if (flag == "--runs") {
       o.runs = static_cast<int>(toWhole(flag, value(), 1, 1e6));
+    } else if (flag == "--replay") {
+      o.replayFile = value();
+    } else if (flag == "--verify") {
+      o.verify = true;
+    } else if (flag == "--record-replay") {
+      o.recordReplay = value();
     } else if (flag == "-h" || flag == "--help") {
       o.help = true;
     } else if (flag == "--version") {
@@ -119,6 +125,20 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
   // The progress file stays as it was: upgrades for a try live in memory only.
   if (!o.upgrades.empty() && o.prefsFile) throw UsageError("--upgrades cannot be used with --prefs");
   if (o.runs && o.inputFile) throw UsageError("--runs plays with the built-in player, not with --input");
+  if (o.verify && !o.replayFile) throw UsageError("--verify needs --replay FILE");
+  if (o.replayFile) {
+    // The replay holds the seed, the screen, the frame rate, the progress and the input.
+    for (const auto& [given, name] : {std::pair{o.inputFile.has_value(), "--input"},
+                                      {o.autoplay, "--autoplay"},
+                                      {o.runs.has_value(), "--runs"},
+                                      {o.prefsFile.has_value(), "--prefs"},
+                                      {!o.upgrades.empty(), "--upgrades"},
+                                      {o.lengthGiven, "--seconds/--frames"},
+                                      {o.recordReplay.has_value(), "--record-replay"}}) {
+      if (given) throw UsageError(std::string("--replay cannot be used with ") + name);
+    }
+  }
+  if (o.recordReplay && o.runs) throw UsageError("--record-replay records one session, not --runs");
   if (o.runs) o.autoplay = true;
   return o;
 }
@@ -144,10 +164,15 @@ std::string SimUsage() {
          "  --log FILE          debug log to FILE (default: none)\n"
          "  --quiet             no debug log\n"
          "  --summary FILE      JSON summary to FILE (default standard output)\n"
+         "  --record-replay FILE  the session's first run as a replay file\n"
+         "  --replay FILE       play a replay headless and print its run's summary\n"
+         "  --verify            with --replay: exit 0 only when the replay ends with the points, screws\n"
+         "                      and level it recorded, else 1 with the reason\n"
          "  -h, --help          this help\n"
          "  --version           the version\n"
          "Warnings go to standard error. Exit status: 0 done, 1 the summary could not be written,\n"
-         "2 a bad command line, input script, scene name or log file.\n";
+         "2 a bad command line, input script, scene name, log file or replay (--verify: 1 for any "
+         "failure).\n";
 }
 
 #ifndef CANNON_VERSION

@@ -30,6 +30,11 @@ struct SimOptions {
   std::optional<int> runs;
   /// Whether --seconds or --frames was given (with --runs each session otherwise has a long cap).
   bool lengthGiven = false;
+  /// --replay FILE: play a recorded run instead of a session; with --verify, check its result.
+  std::optional<std::string> replayFile;
+  bool verify = false;
+  /// --record-replay FILE: the session's first run as a replay file.
+  std::optional<std::string> recordReplay;
   bool help = false;
   bool version = false;
 

@@ -19,6 +19,9 @@
 #include "app/common/PackagedDataCheck.h"
 #include "app/common/ResourceLocator.h"
 #include "app/common/ScriptedInput.h"
+#include "app/replay/ReplayCheck.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayRecorder.h"
 #include "app/sim/SimSummary.h"
 #include "data/PrefKeys.h"
 #include "platform/core/Engine.h"
@@ -27,6 +30,7 @@
 #include "platform/log/TextExcerpt.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/random/Random.h"
+#include "platform/resources/SafeFile.h"
 #include "scenes/GameScenes.h"
 
 using namespace platform;
@@ -102,6 +106,20 @@ int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<In
     engine.settings().screenWidth = width;
     engine.settings().screenHeight = height;
   });
+  std::unique_ptr<ReplayRecorder> replays;
+  if (options_.recordReplay && !oneRun) {
+    replays = std::make_unique<ReplayRecorder>(engine, [this, &err](Replay&& replay) {
+      if (replayWritten_) return;
+      replayWritten_ = true;
+      const std::vector<std::uint8_t> bytes = ReplayFile::Encode(replay);
+      if (auto problem =
+              SafeFile::WriteReplacing(*options_.recordReplay, std::string(bytes.begin(), bytes.end()))) {
+        err << "cannon-sim: cannot write replay file " << TextExcerpt::Of(*options_.recordReplay) << ": "
+            << *problem << "\n";
+        replayFailed_ = true;
+      }
+    });
+  }
   std::vector<std::string> problems;
   const long long frames = options_.frameCount();
   const float frameTime = static_cast<float>(1.0 / options_.fps);
@@ -117,9 +135,12 @@ int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<In
     problems.clear();
     if (player) player->beforeFrame();
     if (engine.quitRequested()) break;
+    if (replays) replays->beforeFrame(frameTime);
     engine.Frame(frameTime);
+    if (replays) replays->afterFrame();
   }
   recorder.finish();
+  if (replays) replays->finish();
   session.runs = recorder.runs();
   session.frames = ran;
   session.summary = BuildSimSummary(engine, ran, engine.quitRequested(), recorder.json());
@@ -180,6 +201,7 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
     err << "cannon-sim: --resources: '" << TextExcerpt::Of(*options_.resourcesDir) << "' is not a folder\n";
     return 2;
   }
+  if (options_.replayFile) return playReplay(err, out);
   std::vector<InputEvent> script;
   if (options_.inputFile) {
     try {
@@ -226,6 +248,16 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
     }
   }
 
+  int exitCode = writeSummary(summary, err, out);
+  if (exitCode == 0 && replayFailed_) exitCode = 1;
+  if (exitCode == 0 && options_.recordReplay && !replayWritten_) {
+    err << "cannon-sim: no run was played, so no replay was written\n";
+    exitCode = 1;
+  }
+  return exitCode;
+}
+
+int SimRunner::writeSummary(const nlohmann::json& summary, std::ostream& err, std::ostream& out) {
   const std::string text = summary.dump(2) + "\n";
   int exitCode = 0;
   if (options_.summaryFile) {
@@ -240,4 +272,37 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
     out << text << std::flush;
   }
   return exitCode;
+}
+
+int SimRunner::playReplay(std::ostream& err, std::ostream& out) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
+  std::unique_ptr<LogSink> sink;
+  if (!options_.quiet && options_.logFile) {
+    logFile.reset(std::fopen(options_.logFile->c_str(), "wb"));
+    if (!logFile) {
+      err << "cannon-sim: cannot write log file " << *options_.logFile << "\n";
+      return 2;
+    }
+    sink = std::make_unique<FileLogSink>(logFile.get());
+  }
+  ReplayCheck::Options check;
+  check.resourcesDir = options_.resourcesDir.value_or(ResourceLocator::FindResourcesDir(executableDir_));
+  check.dataPath = options_.dataPath.value_or(executableDir_);
+  ReplayCheck::Result result;
+  {
+    SinkRegistration registration(sink.get());
+    result = ReplayCheck::File(*options_.replayFile, check);
+  }
+  if (!result.played) {
+    err << "cannon-sim: " << result.reason << "\n";
+    return options_.verify ? 1 : 2;
+  }
+  const int written = writeSummary(RunRecorder::ToJson(result.replayed), err, out);
+  if (written != 0) return written;
+  if (!result.verified) {
+    // Without --verify a run that came out differently is still shown, with a warning.
+    err << "cannon-sim: " << result.reason << "\n";
+    return options_.verify ? 1 : 0;
+  }
+  return 0;
 }

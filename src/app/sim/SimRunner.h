@@ -32,6 +32,13 @@ class SimRunner {
   /// The --runs summary: every run and the spread of level reached and run length.
   [[nodiscard]] nlohmann::json runsSummary(const std::vector<Session>& sessions) const;
 
+  /// --replay: plays the file and prints the replayed run's summary; with --verify checks it.
+  int playReplay(std::ostream& err, std::ostream& out);
+  /// To --summary's file or `out`; 1 when the file cannot be written.
+  int writeSummary(const nlohmann::json& summary, std::ostream& err, std::ostream& out);
+
   SimOptions options_;
   std::string executableDir_;
+  bool replayWritten_ = false;
+  bool replayFailed_ = false;
 };

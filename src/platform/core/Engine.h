@@ -98,6 +98,8 @@ class Engine {
   /// Takes effect at the start of the next frame. Unknown names are logged and ignored.
   void LoadScene(const std::string& name);
   [[nodiscard]] const Scene& activeScene() const noexcept { return activeScene_; }
+  /// The scene the next frame loads, or empty.
+  [[nodiscard]] const std::string& pendingScene() const noexcept { return pendingScene_; }
   void AddActiveSceneChanged(SceneChangedHandler handler);
 
   // --- frame

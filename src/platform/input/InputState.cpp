@@ -41,6 +41,10 @@ void InputState::pointerUp(int id, Vector2 position) {
   pending_.push_back({id, PointerPhase::Up, position});
 }
 
+void InputState::holdFinger(int id, Vector2 position, Vector2 pressPosition) {
+  fingers_[id] = Finger{position, pressPosition};
+}
+
 std::vector<InputState::PointerChange> InputState::takePointerChanges() {
   std::vector<PointerChange> out;
   out.swap(pending_);

@@ -31,12 +31,18 @@ class InputState {
   void pointerDown(int id, Vector2 position);
   void pointerMove(int id, Vector2 position);
   void pointerUp(int id, Vector2 position);
+  /// A finger that is already down, put back without a press event (a replay starting mid-session).
+  void holdFinger(int id, Vector2 position, Vector2 pressPosition);
 
   [[nodiscard]] int touchCount() const noexcept { return static_cast<int>(fingers_.size()); }
   [[nodiscard]] const std::map<int, Finger>& fingers() const noexcept { return fingers_; }
 
   /// The changes queued since the last call; the UI takes them once per frame.
   [[nodiscard]] std::vector<PointerChange> takePointerChanges();
+  /// The changes queued so far, left in the queue (for a recorder that watches what the game will get).
+  [[nodiscard]] const std::vector<PointerChange>& pendingPointerChanges() const noexcept { return pending_; }
+  [[nodiscard]] const std::map<std::string, float>& axes() const noexcept { return axes_; }
+  [[nodiscard]] const std::map<std::string, bool>& keys() const noexcept { return keys_; }
   void releaseAll();
 
  private:

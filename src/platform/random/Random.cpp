@@ -35,6 +35,15 @@ void Random::InitState(std::uint64_t seed) {
   generator().seed(seed);
 }
 
+Random::State Random::GetState() {
+  return State{generator().state, generator().inc};
+}
+
+void Random::SetState(const State& s) {
+  generator().state = s.state;
+  generator().inc = s.inc | 1u;
+}
+
 std::uint32_t Random::nextBits() {
   return generator().next();
 }

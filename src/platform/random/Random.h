@@ -8,7 +8,17 @@ namespace platform {
 /// seed gives the same run on every platform.
 class Random {
  public:
+  /// The generator's whole state: a run that starts from it draws the same numbers again.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t inc = 0;
+    friend bool operator==(const State&, const State&) = default;
+  };
+
   static void InitState(std::uint64_t seed);
+  [[nodiscard]] static State GetState();
+  /// Restores a state from GetState(); the increment is forced odd, as the generator needs it.
+  static void SetState(const State& state);
   /// Integer in [min, max); min when max <= min.
   static int Range(int min, int max);
   /// Float in [min, max], both ends included.

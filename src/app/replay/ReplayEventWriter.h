@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/replay/ReplayEvent.h"
+
+/// Packs input events into the replay's compact stream: a byte of kind and small argument per event,
+/// the pointer positions as differences in sixteenths of a pixel where they are exact (raw floats
+/// where not), names once and then by number. ReplayEventReader reads it back exactly.
+class ReplayEventWriter {
+ public:
+  /// Adds the event, which belongs to the frame `frame`. False, and nothing written, for what the stream
+  /// cannot hold exactly: an earlier frame, a sixteenth name, an odd name, a screen or position out of
+  /// bounds.
+  bool write(long long frame, const ReplayEvent& event);
+  [[nodiscard]] bool accepts(long long frame, const ReplayEvent& event) const;
+
+  static constexpr std::size_t kMaxNames = 15;
+  static constexpr std::size_t kMaxNameLength = 32;
+
+  [[nodiscard]] const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
+  [[nodiscard]] std::vector<std::uint8_t> take() noexcept { return std::move(bytes_); }
+
+ private:
+  struct Slot {
+    int id = 0;
+    platform::Vector2 last{0.0f};
+  };
+
+  void token(int kind, int arg);
+  void varint(std::uint64_t v);
+  void coordinate(float value, float& last);
+  void raw(float value);
+  /// The name's number; a new name is written out after its token.
+  int nameIndex(const std::string& name, bool& fresh);
+
+  std::vector<std::uint8_t> bytes_;
+  long long frame_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<std::string> names_;
+};

@@ -1,0 +1,76 @@
+// Replays recorded around a whole session, as the windowed games record them: every run, however it was
+// started and ended, plays back headless to the same result, field for field.
+
+#include <nlohmann/json.hpp>
+
+#include "replay/ReplaySession.h"
+
+namespace replay_test {
+namespace {
+
+void expectSameRun(const RunRecorder::Run& replayed, const RunRecorder::Run& recorded) {
+  EXPECT_EQ(RunRecorder::ToJson(replayed).dump(), RunRecorder::ToJson(recorded).dump());
+}
+
+TEST_F(ReplaySession, EveryRunOfALongSessionPlaysBackTheSame) {
+  // The built-in player plays run after run: the first from the title, the later ones restarted from
+  // the game-over menu, each on the progress and the clock the earlier ones left.
+  start(11);
+  seconds(360.0f);
+  stop();
+  ASSERT_GE(replays.size(), 2u);
+  for (const Replay& r : replays) {
+    const ReplayCheck::Result result = check(r);
+    EXPECT_TRUE(result.verified) << result.reason;
+    expectSameRun(result.replayed, r.result);
+  }
+  EXPECT_EQ(replays[0].fromScene, "PantallaIni");
+  EXPECT_EQ(replays[1].fromScene, "Scene1");
+  EXPECT_GT(replays[1].time.time, replays[0].time.time);
+}
+
+TEST_F(ReplaySession, PausesRestartsAndALeftRunPlayBack) {
+  // By hand: a focus pause and the pause menu's way on, a restart through its question, a run left
+  // through SALIR, and a run still going when the session ends.
+  autoplay = false;
+  start(5, 720, 1280);
+  tap("Jugar");
+  seconds(1.0f);
+  controls->joystick(0.4f, 0.2f);
+  seconds(3.0f);
+  focusLost();
+  seconds(1.0f);
+  tap("Continuar");
+  controls->key("space", true);
+  controls->axis("Horizontal", -1.0f);
+  seconds(2.0f);
+  controls->key("space", false);
+  controls->axis("Horizontal", 0.0f);
+  controls->joystickRelease();
+  tap("Pausa");
+  tap("Reiniciar");
+  tap("Comenzar");
+  seconds(2.0f);
+  controls->joystick(-0.3f, 0.0f);
+  seconds(2.0f);
+  controls->joystickRelease();
+  tap("Pausa");
+  tap("Salir");
+  seconds(1.0f);
+  tap("Jugar");
+  seconds(3.0f);
+  stop();
+  ASSERT_EQ(replays.size(), 3u);
+  EXPECT_EQ(replays[0].result.end, RunRecorder::End::Quit);
+  EXPECT_EQ(replays[1].fromScene, "Scene1");
+  EXPECT_EQ(replays[2].result.end, RunRecorder::End::TimeUp);
+  for (const Replay& r : replays) {
+    EXPECT_EQ(r.screenWidth, 720);
+    const ReplayCheck::Result result = check(r);
+    EXPECT_TRUE(result.verified) << result.reason;
+    expectSameRun(result.replayed, r.result);
+  }
+}
+
+}  // namespace
+}  // namespace replay_test
