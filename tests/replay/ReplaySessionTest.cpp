@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/replay/ReplayPlayer.h"
 #include "replay/ReplaySession.h"
 
 namespace replay_test {
@@ -70,6 +71,44 @@ TEST_F(ReplaySession, PausesRestartsAndALeftRunPlayBack) {
     EXPECT_TRUE(result.verified) << result.reason;
     expectSameRun(result.replayed, r.result);
   }
+}
+
+TEST_F(ReplaySession, ARunWatchedInTheGameItselfPlaysTheSameAndLeavesTheGameAsItWas) {
+  autoplay = false;
+  start(8);
+  tap("Jugar");
+  controls->key("space", true);
+  for (int i = 0; i < 400; ++i) {
+    controls->joystick(i % 100 < 50 ? 0.6f : -0.6f, 0.2f);
+    frame();
+  }
+  controls->key("space", false);
+  controls->joystickRelease();
+  tap("Pausa");
+  tap("Salir");
+  ASSERT_EQ(replays.size(), 1u);
+  seconds(1.0f);
+  const auto prefs = engine().prefs().values();
+  const platform::Random::State random = platform::Random::GetState();
+  const double time = engine().time().time;
+  {
+    // Watched from the title, as the records offer it, with the watcher tapping away meanwhile.
+    ReplayPlayer watch(replays[0], engine());
+    int frames = 0;
+    while (watch.step()) {
+      if (++frames == 30) engine().input().pointerDown(77, {500.0f, 500.0f});
+    }
+    EXPECT_TRUE(watch.interrupted());
+    expectSameRun(watch.finish(), replays[0].result);
+  }
+  EXPECT_EQ(engine().prefs().values(), prefs) << "watching saves nothing and spends nothing";
+  EXPECT_EQ(platform::Random::GetState(), random);
+  EXPECT_EQ(engine().time().time, time);
+  engine().LoadScene(kFirstGameScene);
+  seconds(1.0f);
+  tap("Jugar");
+  seconds(2.0f);
+  EXPECT_EQ(engine().activeScene().name, "Scene1") << "the game goes on after watching";
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class RunRecorder final : public platform::EngineModule {
 
   /// The seed recorded with the runs that start from now on.
   void setSeed(std::uint64_t seed) noexcept { seed_ = seed; }
+  [[nodiscard]] std::uint64_t seed() const noexcept { return seed_; }
   /// The session is over: a run still going ends as quit when the game was asked to quit, else as time up.
   void finish();
 

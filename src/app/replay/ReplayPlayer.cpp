@@ -13,43 +13,76 @@ ReplayPlayer::ReplayPlayer(const Replay& replay, platform::EngineSettings settin
     : replay_(replay), reader_(replay.events) {
   settings.screenWidth = replay.screenWidth;
   settings.screenHeight = replay.screenHeight;
-  engine_ = std::make_unique<Engine>(std::move(settings));
+  owned_ = std::make_unique<Engine>(std::move(settings));
+  engine_ = owned_.get();
   Engine& engine = *engine_;
   engine.prefs().setRules(PrefKeys::Rules());
   if (auto problem = PackagedDataCheck::Run()) throw ReplayError("cannot play the replay: " + *problem);
   RegisterGameScenes(engine);
+  setUp(engine);
+}
+
+ReplayPlayer::ReplayPlayer(const Replay& replay, Engine& borrowed) : replay_(replay), reader_(replay.events) {
+  engine_ = &borrowed;
+  borrowed_.engine = &borrowed;
+  borrowed_.prefs = borrowed.swapPrefsStore(std::make_unique<platform::MemoryPrefsStore>());
+  borrowed_.random = platform::Random::GetState();
+  borrowed_.time = borrowed.time();
+  borrowed_.screenWidth = borrowed.settings().screenWidth;
+  borrowed_.screenHeight = borrowed.settings().screenHeight;
+  borrowed_.seed = borrowed.module<RunRecorder>().seed();
+  borrowed.input().releaseAll();
+  (void)borrowed.input().takePointerChanges();
+  borrowed.settings().screenWidth = replay.screenWidth;
+  borrowed.settings().screenHeight = replay.screenHeight;
+  setUp(borrowed);
+  borrowed_.input = borrowed.input();
+}
+
+void ReplayPlayer::setUp(Engine& engine) {
   RunRecorder& recorder = engine.module<RunRecorder>();
-  recorder.setSeed(replay.seed);
+  recorder.setSeed(replay_.seed);
 
   // One frame of the scene the run was started from makes what the game keeps across loads (the
   // music, the engine's modules in their order) as it was; then the recorded state replaces the rest.
-  if (!replay.fromScene.empty()) {
-    engine.LoadScene(replay.fromScene);
-    engine.Frame(replay.frameTime);
+  if (!replay_.fromScene.empty()) {
+    engine.LoadScene(replay_.fromScene);
+    engine.Frame(replay_.frameTime);
   }
   engine.prefs().deleteAll();
-  for (const auto& [key, value] : replay.prefs) engine.prefs().setInt(key, value);
+  for (const auto& [key, value] : replay_.prefs) engine.prefs().setInt(key, value);
   engine.prefs().setRules(PrefKeys::Rules());
-  platform::Random::SetState(replay.random);
+  platform::Random::SetState(replay_.random);
   platform::TimeState& time = engine.time();
-  time.time = replay.time.time;
-  time.realtime = replay.time.realtime;
-  time.frameCount = replay.time.frameCount;
-  time.timeScale = replay.time.timeScale;
-  time.fixedAccumulator = replay.time.fixedAccumulator;
-  time.deltaTime = replay.time.deltaTime;
-  time.unscaledDeltaTime = replay.time.unscaledDeltaTime;
+  time.time = replay_.time.time;
+  time.realtime = replay_.time.realtime;
+  time.frameCount = replay_.time.frameCount;
+  time.timeScale = replay_.time.timeScale;
+  time.fixedAccumulator = replay_.time.fixedAccumulator;
+  time.deltaTime = replay_.time.deltaTime;
+  time.unscaledDeltaTime = replay_.time.unscaledDeltaTime;
   time.inFixedStep = false;
   platform::InputState& input = engine.input();
   input.releaseAll();
   (void)input.takePointerChanges();
-  for (const Replay::Finger& f : replay.fingers) input.holdFinger(f.id, f.position, f.pressPosition);
+  for (const Replay::Finger& f : replay_.fingers) input.holdFinger(f.id, f.position, f.pressPosition);
   runsBefore_ = recorder.runs().size();
   engine.LoadScene("Scene1");
   haveNext_ = reader_.next(next_);
 }
 
-ReplayPlayer::~ReplayPlayer() = default;
+ReplayPlayer::~ReplayPlayer() {
+  if (!borrowed_.engine) return;
+  Engine& engine = *borrowed_.engine;
+  engine.setPrefsStore(std::move(borrowed_.prefs));
+  platform::Random::SetState(borrowed_.random);
+  engine.time() = borrowed_.time;
+  engine.settings().screenWidth = borrowed_.screenWidth;
+  engine.settings().screenHeight = borrowed_.screenHeight;
+  engine.module<RunRecorder>().setSeed(borrowed_.seed);
+  engine.input().releaseAll();
+  (void)engine.input().takePointerChanges();
+}
 
 void ReplayPlayer::apply(const ReplayEvent& e) {
   Engine& engine = *engine_;
@@ -83,12 +116,24 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
 
 bool ReplayPlayer::step() {
   if (done()) return false;
+  if (borrowed_.engine) {
+    // What the watching player did since the last frame never reaches the replayed run.
+    platform::InputState& live = engine_->input();
+    for (const auto& change : live.pendingPointerChanges()) {
+      if (change.phase == platform::InputState::PointerPhase::Down) interrupted_ = true;
+    }
+    for (const auto& [name, down] : live.keys()) {
+      if (down && !borrowed_.input.key(name)) interrupted_ = true;
+    }
+    live = borrowed_.input;
+  }
   while (haveNext_ && reader_.frame() == frame_) {
     apply(next_);
     haveNext_ = reader_.next(next_);
   }
   engine_->Frame(replay_.frameTime);
   ++frame_;
+  if (borrowed_.engine) borrowed_.input = engine_->input();
   return !done();
 }
 

@@ -512,6 +512,12 @@ void Engine::setPrefsStore(std::unique_ptr<PrefsStore> store) {
   prefs_ = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
 }
 
+std::unique_ptr<PrefsStore> Engine::swapPrefsStore(std::unique_ptr<PrefsStore> store) {
+  std::unique_ptr<PrefsStore> old = std::move(prefs_);
+  prefs_ = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
+  return old;
+}
+
 void Engine::reportError(const std::string& text) noexcept {
   try {
     Debug::Log(text);

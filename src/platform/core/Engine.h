@@ -126,6 +126,8 @@ class Engine {
   [[nodiscard]] MessageCenter& messages() noexcept { return messages_; }
   [[nodiscard]] PrefsStore& prefs() noexcept { return *prefs_; }
   void setPrefsStore(std::unique_ptr<PrefsStore> store);
+  /// Puts `store` in place and hands back the one that was there (a replay plays on a store of its own).
+  [[nodiscard]] std::unique_ptr<PrefsStore> swapPrefsStore(std::unique_ptr<PrefsStore> store);
   [[nodiscard]] EngineSettings& settings() noexcept { return settings_; }
   void requestQuit() noexcept { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
