@@ -176,6 +176,30 @@ TEST(DesktopSettings, DeepNestingIsSetAsideAndASaveNeverGrowsTheFile) {
   }
 }
 
+TEST(DesktopSettings, OnlyACopyThatMayWriteSavesOrSweeps) {
+  const fs::path dir = freshDir("maywrite");
+  const fs::path file = dir / "settings.json";
+  std::ofstream(file) << R"({"muted": false})";
+  std::ofstream(file.string() + ".tmp-9-1-2") << "{";
+  std::ofstream(file.string() + ".tmpl") << "mine";
+  {
+    DesktopSettings second(file.string(), [] { return false; });
+    second.setMuted(true);
+    EXPECT_FALSE(second.saveIfChanged()) << "another copy holds the progress lock";
+  }
+  EXPECT_EQ(readAll(file), R"({"muted": false})");
+  EXPECT_TRUE(fs::exists(file.string() + ".tmp-9-1-2"));
+  {
+    DesktopSettings first(file.string());
+    first.setMuted(true);
+    EXPECT_TRUE(first.saveIfChanged());
+  }
+  EXPECT_TRUE(DesktopSettings(file.string()).muted());
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp-9-1-2")) << "the holder sweeps a killed writer's temporary";
+  EXPECT_TRUE(fs::exists(file.string() + ".tmpl"));
+  fs::remove_all(dir);
+}
+
 TEST(DesktopSettings, VolumeMovesInWholeStepsWithinZeroToOne) {
   struct Case {
     float start;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
+#include "platform/prefs/FilePrefsStore.h"
 #include "support/FileText.h"
 
 namespace fs = std::filesystem;
@@ -89,4 +91,62 @@ TEST_F(RecordsFolder, AnUnreadableOneIsNeverWrittenOver) {
   platform::Debug::RemoveSink(&log);
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(RecordsFolder, OnlyTheCopyHoldingTheProgressLockWritesAndNoBestIsEverLowered) {
+  const std::string prefs = (dir / "prefs.json").string();
+  const std::string path = RecordsFile::PathBeside(prefs);
+  const auto holds = [](const platform::FilePrefsStore& s) { return [&s] { return s.writable(); }; };
+  platform::MemoryLogSink log;
+  platform::Debug::AddSink(&log);
+  {
+    // Three copies, as three windows: each read 110 at the start, then made runs of their own.
+    std::ofstream(path) << R"({"bestPoints": 110, "bestLevel": 4})";
+    platform::FilePrefsStore firstStore(prefs);
+    platform::FilePrefsStore secondStore(prefs);
+    platform::FilePrefsStore thirdStore(prefs);
+    RecordsFile first(path, holds(firstStore));
+    RecordsFile second(path, holds(secondStore));
+    RecordsFile third(path, holds(thirdStore));
+    RunRecords r = first.records();
+    r.offer(120, 3);
+    EXPECT_TRUE(first.save(r));
+    RunRecords worse;
+    worse.bestPoints = 105;
+    EXPECT_FALSE(second.save(worse)) << "a copy without the lock never writes";
+    worse.bestPoints = 95;
+    EXPECT_FALSE(third.save(worse));
+    EXPECT_FALSE(second.save(worse));
+  }
+  platform::Debug::RemoveSink(&log);
+  RecordsFile after(path);
+  EXPECT_EQ(after.records().bestPoints, 120);
+  EXPECT_EQ(after.records().bestLevel, 4) << "the level the file held, though the run reached only 3";
+  // Each copy without the lock says so once.
+  EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(),
+                       "records: another copy of the game keeps " + path + "; not written"),
+            2);
+
+  // The lock holder's own stale memory never lowers what the file holds either.
+  std::ofstream(path) << R"({"bestPoints": 300, "bestLevel": 9, "controlsHintShown": true})";
+  RunRecords stale;
+  stale.bestPoints = 10;
+  EXPECT_TRUE(after.save(stale));
+  const RecordsFile again(path);
+  EXPECT_EQ(again.records().bestPoints, 300);
+  EXPECT_EQ(again.records().bestLevel, 9);
+  EXPECT_TRUE(again.records().hintShown);
+}
+
+TEST_F(RecordsFolder, AKilledWritersTemporariesGoWhenTheLockIsHeldAndThePlayersFilesStay) {
+  const std::string path = (dir / "prefs.records.json").string();
+  std::ofstream(path + ".tmp-77-0-1234") << "{\"bestPo";
+  std::ofstream(path + ".tmpl") << "mine";
+  {
+    RecordsFile notHolding(path, [] { return false; });
+  }
+  EXPECT_TRUE(fs::exists(path + ".tmp-77-0-1234")) << "another copy's write may be in flight";
+  { RecordsFile holding(path); }
+  EXPECT_FALSE(fs::exists(path + ".tmp-77-0-1234"));
+  EXPECT_TRUE(fs::exists(path + ".tmpl"));
 }

@@ -96,14 +96,35 @@ TEST(PrefsRules, ValuesOutsideTheirRangeAreClampedWithOneLineAndSavedBack) {
   }
 }
 
+TEST(SafeFile, OnlyTheWritersOwnTemporaryNamesAreItsToSweep) {
+  struct Case {
+    const char* name;
+    bool temporary;
+  };
+  const Case cases[] = {
+      {"prefs.json.tmp-1234-0-99", true}, {"prefs.json.tmp-1-22-333", true},
+      {"prefs.json.tmp", false},          {"prefs.json.tmpl", false},
+      {"prefs.json.tmp-", false},         {"prefs.json.tmp-1234-0", false},
+      {"prefs.json.tmp-1-2-3-4", false},  {"prefs.json.tmp-1-2-3.bak", false},
+      {"prefs.json.tmp-a-2-3", false},    {"prefs.json.tmp--2-3", false},
+      {"prefs.json.tmp-1-2-", false},     {"other.json.tmp-1-2-3", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SafeFile::IsTemporaryOf(c.name, "prefs.json"), c.temporary) << c.name;
+}
+
 TEST(SafeFile, APlantedLinkIsNeverFollowedAndStaleTemporariesGoAtStart) {
   const fs::path dir = freshDir("planted");
   const fs::path victim = dir / "victim.txt";
   std::ofstream(victim) << "precious";
   const std::string file = (dir / "prefs.json").string();
-  fs::create_symlink(victim, file + ".tmp");                  // the name older versions wrote through
+  fs::create_symlink(victim, file + ".tmp");                  // a link at a temporary-looking name
   std::ofstream(file + ".tmp-1234-0-99") << "{\"coins\": 3";  // a killed writer's leftover
-  fs::create_directories(file + ".tmp-folder");               // not a file: left alone
+  std::ofstream(file + ".tmp-1234-0-98") << "{\"coins\": 2";  // and another one's
+  fs::create_directories(file + ".tmp-5-5-5");                // not a file: left alone
+  // The player's own files that merely start like a temporary: never the sweep's.
+  std::ofstream(file + ".tmpl") << "mine";
+  std::ofstream(file + ".tmp-1234-0") << "mine";
+  std::ofstream(file + ".tmp-1-2-3.bak") << "mine";
   {
     LogCapture log;
     FilePrefsStore store(file);
@@ -114,8 +135,10 @@ TEST(SafeFile, APlantedLinkIsNeverFollowedAndStaleTemporariesGoAtStart) {
     store.flush();
   }
   EXPECT_EQ(readAll(victim), "precious");
-  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"prefs.json", "prefs.json.lock", "prefs.json.tmp-folder",
-                                                    "victim.txt"}));
+  EXPECT_EQ(namesIn(dir),
+            (std::vector<std::string>{"prefs.json", "prefs.json.lock", "prefs.json.tmp",
+                                      "prefs.json.tmp-1-2-3.bak", "prefs.json.tmp-1234-0",
+                                      "prefs.json.tmp-5-5-5", "prefs.json.tmpl", "victim.txt"}));
   std::map<std::string, int> saved;
   std::string error;
   ASSERT_TRUE(FilePrefsStore::Parse(readAll(file), saved, error)) << error;
@@ -124,7 +147,7 @@ TEST(SafeFile, APlantedLinkIsNeverFollowedAndStaleTemporariesGoAtStart) {
   // Many writes in a row each use a fresh name and leave nothing behind.
   for (int i = 0; i < 50; ++i) ASSERT_FALSE(SafeFile::WriteReplacing(file, std::to_string(i)));
   EXPECT_EQ(readAll(file), "49");
-  EXPECT_EQ(namesIn(dir).size(), 4u);
+  EXPECT_EQ(namesIn(dir).size(), 8u);
   fs::remove_all(dir);
 }
 

@@ -134,7 +134,12 @@ int DesktopGame::setUp() {
   engine_->prefs().setRules(PrefKeys::Rules());
   // Screenshots and benchmarks leave the player's settings alone: they speak as asked or as the locale.
   const bool interactive = !options_.screenshotAt && !options_.benchFrames;
-  if (interactive) settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath());
+  // Records and settings follow the progress: only the copy holding its lock writes them.
+  const auto holdsSave = [this] {
+    const auto* store = dynamic_cast<const platform::FilePrefsStore*>(&engine_->prefs());
+    return store && store->writable();
+  };
+  if (interactive) settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath(), holdsSave);
   Texts::SetCurrent(SettingsLink::StartLanguage(
       options_.language, settings_ ? settings_->language() : std::nullopt, messagesLocale()));
   if (auto problem = PackagedDataCheck::Run()) {
@@ -242,7 +247,7 @@ int DesktopGame::setUp() {
   }
   // Screenshots and benchmarks show the records but never write them, and never show the first-run hint,
   // so the same command draws the same picture every time.
-  recordsFile_ = std::make_unique<RecordsFile>(RecordsFile::PathBeside(prefsPath));
+  recordsFile_ = std::make_unique<RecordsFile>(RecordsFile::PathBeside(prefsPath), holdsSave);
   RunRecords records = recordsFile_->records();
   if (!interactive) records.hintShown = true;
   records_ = std::make_unique<RecordsKeeper>(*engine_, records, [this, interactive](const RunRecords& r) {

@@ -20,7 +20,13 @@ constexpr const char* kLanguageKey = "language";
 
 }  // namespace
 
-DesktopSettings::DesktopSettings(std::string path) : path_(std::move(path)) {
+DesktopSettings::DesktopSettings(std::string path, MayWrite mayWrite)
+    : path_(std::move(path)), mayWrite_(std::move(mayWrite)) {
+  if (mayWrite_()) {
+    if (const int stale = platform::SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
+      Debug::Log("settings: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);
+    }
+  }
   load();
 }
 
@@ -115,7 +121,7 @@ bool DesktopSettings::saveIfChanged() {
 }
 
 bool DesktopSettings::save() {
-  if (!writable_) return false;
+  if (!writable_ || !mayWrite_()) return false;
   // Known keys only: anything else in the file (however big or deep) is never carried along.
   nlohmann::json doc = nlohmann::json::object();
   doc[kMutedKey] = muted_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,13 @@ class DesktopSettings {
   /// How much one press of `-` or `+` changes the volume.
   static constexpr float kVolumeStep = 0.1f;
 
-  /// Reads the file if it exists; a missing file means the defaults.
-  explicit DesktopSettings(std::string path);
+  /// Whether this copy may write now (it holds the progress lock, as settings follow the progress).
+  using MayWrite = std::function<bool()>;
+
+  /// Reads the file if it exists; a missing file means the defaults. A copy that may write sweeps the
+  /// temporary files a killed writer left beside it.
+  explicit DesktopSettings(
+      std::string path, MayWrite mayWrite = [] { return true; });
 
   /// $XDG_CONFIG_HOME/cannon-run/settings.json, else ~/.config/cannon-run/settings.json.
   [[nodiscard]] static std::string defaultPath();
@@ -46,6 +52,7 @@ class DesktopSettings {
   bool save();
 
   std::string path_;
+  MayWrite mayWrite_;
   bool muted_ = false;
   float volume_ = kDefaultVolume;
   std::optional<std::string> language_;

@@ -6,7 +6,13 @@
 using platform::Debug;
 using platform::SafeFile;
 
-RecordsFile::RecordsFile(std::string path) : path_(std::move(path)) {
+RecordsFile::RecordsFile(std::string path, MayWrite mayWrite)
+    : path_(std::move(path)), mayWrite_(std::move(mayWrite)) {
+  if (mayWrite_()) {
+    if (const int stale = SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
+      Debug::Log("records: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);
+    }
+  }
   const SafeFile::ReadResult file = SafeFile::Read(path_);
   if (file.status == SafeFile::ReadStatus::Missing) return;
   if (file.status != SafeFile::ReadStatus::Read) {
@@ -42,9 +48,21 @@ std::string RecordsFile::PathBeside(const std::string& prefsPath) {
 bool RecordsFile::save(const RunRecords& records) {
   records_ = records;
   if (!writable_) return false;
-  if (auto failure = SafeFile::WriteReplacing(path_, records.ToJson())) {
+  if (!mayWrite_()) {
+    if (!toldRefused_) Debug::Log("records: another copy of the game keeps " + path_ + "; not written");
+    toldRefused_ = true;
+    return false;
+  }
+  // The file may hold better records than this copy knew of (a copy that held the lock earlier).
+  RunRecords merged = records;
+  if (const SafeFile::ReadResult file = SafeFile::Read(path_); file.status == SafeFile::ReadStatus::Read) {
+    std::string error;
+    if (auto onDisk = RunRecords::Parse(file.text, error)) merged = records.mergedWith(*onDisk);
+  }
+  if (auto failure = SafeFile::WriteReplacing(path_, merged.ToJson())) {
     Debug::Log("records: " + *failure);
     return false;
   }
+  records_ = merged;
   return true;
 }

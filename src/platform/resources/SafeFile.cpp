@@ -118,16 +118,36 @@ std::optional<std::string> SafeFile::WriteReplacing(const std::string& path, con
   return std::nullopt;
 }
 
+bool SafeFile::IsTemporaryOf(const std::string& name, const std::string& fileName) {
+  // Exactly what temporaryName() makes: "<file>.tmp-<pid>-<counter>-<ticks>", three runs of digits.
+  const std::string prefix = fileName + ".tmp-";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  int runs = 0;
+  bool inRun = false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (c >= '0' && c <= '9') {
+      if (!inRun) ++runs;
+      inRun = true;
+    } else if (c == '-' && inRun && runs < 3) {
+      inRun = false;
+    } else {
+      return false;
+    }
+  }
+  return runs == 3 && inRun;
+}
+
 int SafeFile::RemoveStaleTemporaries(const std::string& path) {
   const fs::path target(path);
-  const std::string prefix = target.filename().string() + ".tmp";
+  const std::string fileName = target.filename().string();
   std::error_code ec;
   int removed = 0;
   fs::directory_iterator it(folderOf(path), ec);
   if (ec) return 0;
   for (const fs::directory_entry& entry : it) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
+    if (!IsTemporaryOf(name, fileName)) continue;
     // Files and links only (unlink removes a link, never its target); a folder of that name stays.
     const auto type = entry.symlink_status(ec).type();
     if (ec || (type != fs::file_type::regular && type != fs::file_type::symlink)) continue;

@@ -27,8 +27,12 @@ class SafeFile {
   [[nodiscard]] static std::optional<std::string> WriteReplacing(const std::string& path,
                                                                  const std::string& text);
 
-  /// Removes temporary files that a killed writer left beside `path`; returns how many went.
+  /// Removes temporary files that a killed writer left beside `path` (only names WriteReplacing makes
+  /// for it, never a player's own "prefs.json.tmpl"); returns how many went. Call it only while no other
+  /// writer of `path` can be at work (holding its lock).
   static int RemoveStaleTemporaries(const std::string& path);
+  /// Whether `name` is a temporary file WriteReplacing makes for `fileName`.
+  [[nodiscard]] static bool IsTemporaryOf(const std::string& name, const std::string& fileName);
 
   /// Renames `path` to `<path>.corrupt-<time>` (with "-2", "-3" ... when that name is taken, so an older
   /// copy is never replaced). Returns the new name, or none with `error` set.
