@@ -1,7 +1,12 @@
 #include "render/Image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -45,9 +50,29 @@ Image Image::readPng(const std::string& path) {
 
 void Image::writePng(const std::string& path) const {
   if (pixels_.empty()) throw RenderError("cannot write an empty image to '" + path + "'");
-  if (stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
-    throw RenderError("cannot write PNG '" + path + "'");
+  // Encoded in memory, then written here: stb's own file writer never looks at what fwrite or fclose
+  // said, so a full disk left a truncated picture reported as written.
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
+    throw RenderError("cannot encode PNG '" + path + "'");
   }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw RenderError("cannot write PNG '" + path + "': " + std::strerror(errno));
+  std::size_t written = 0;
+  while (written < png.size()) {
+    const ssize_t n = ::write(fd, png.data() + written, png.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = std::strerror(n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      throw RenderError("cannot write PNG '" + path + "': " + why);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) throw RenderError("cannot write PNG '" + path + "': " + std::strerror(errno));
 }
 
 glm::u8vec4 Image::pixel(int x, int y) const noexcept {

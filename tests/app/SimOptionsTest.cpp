@@ -55,6 +55,14 @@ TEST(SimOptions, BadFlagsAndValuesAreOneLineErrors) {
                                                      {"--upgrades", "damage=2,"},
                                                      {"--upgrades", "ammo=1", "--prefs", "p.json"},
                                                      {"--runs", "0"},
+                                                     // not decimal: strtod alone reads these as numbers
+                                                     {"--seconds", "0x10"},
+                                                     {"--seconds", "inf"},
+                                                     {"--fps", "nan"},
+                                                     {"--seed", "0x7"},
+                                                     // every save would fail
+                                                     {"--prefs", ""},
+                                                     {"--upgrades", "damage=1,damage=2"},
                                                      {"--runs", "2", "--input", "i.txt"}};
   for (const auto& args : bad) {
     try {

@@ -337,3 +337,35 @@ TEST(CannonProgram, AStartWithoutTheFontNamesItInOneLine) {
   EXPECT_NE(o.err.find("cannon: cannot start: "), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("font"), std::string::npos) << o.err;
 }
+
+TEST(CannonProgram, AScreenshotThatCannotBeWrittenWholeFailsWithOneLine) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  // A device that takes no byte: the picture must not be reported as written.
+  const Outcome o = runCannon({"--prefs", (dir.path() / "p.json").string(), "--size", "180x320",
+                               "--screenshot-at", "0.1", "/dev/full"},
+                              display.environment(), dir.path());
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  EXPECT_EQ(o.out.find("wrote"), std::string::npos) << o.out;
+  EXPECT_EQ(lineCount(o.err), 1) << o.err;
+  EXPECT_NE(o.err.find("cannot write PNG '/dev/full': No space left on device"), std::string::npos) << o.err;
+}
+
+TEST(CannonProgram, WithoutHomeTheGameSaysSoAndPlaysWithoutSavingAnywhere) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const bool hadFolder = fs::exists(fs::current_path() / "cannon-run");
+  // HOME and every XDG folder empty, or relative (invalid by the XDG rules, so ignored).
+  std::vector<std::string> env = display.environment();
+  env.insert(env.end(), {"HOME=", "XDG_DATA_HOME=relative/data",
+                         "XDG_CONFIG_HOME=", "XDG_STATE_HOME=", "CANNON_RUN_PREFS="});
+  const Outcome o = runCannon(
+      {"--size", "180x320", "--screenshot-at", "0.1", (dir.path() / "s.png").string()}, env, dir.path());
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err, "cannon: HOME is not set, so there is nowhere to keep progress; playing without saving\n");
+  EXPECT_EQ(fs::exists(fs::current_path() / "cannon-run"), hadFolder)
+      << "no folder made where it was started";
+  EXPECT_FALSE(fs::exists(fs::current_path() / "relative"));
+}

@@ -76,6 +76,8 @@ TEST(DesktopOptions, BadInputIsOneLineNamingTheFlag) {
       {{"--screenshot-at", "3"}, "--screenshot-at needs a value"},
       {{"--bench-frames", "0"}, "--bench-frames"},
       {{"--bench-frames", "many"}, "--bench-frames"},
+      {{"--bench-frames", "0x10"}, "--bench-frames"},  // strtod alone reads it as 16
+      {{"--screenshot-at", "inf", "a.png"}, "--screenshot-at"},
       {{"--scene", ""}, "--scene"},
       {{"--prefs", ""}, "--prefs"},
       {{"--log", ""}, "--log"},

@@ -15,8 +15,10 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/DesktopLog.h"
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
+#include "platform/prefs/FilePrefsStore.h"
 
 namespace fs = std::filesystem;
 using platform::Debug;
@@ -324,10 +326,40 @@ TEST(DesktopSettings, DefaultPathFollowsTheXdgConfigFolder) {
       {std::nullopt, "/home/p", "/home/p/.config/cannon-run/settings.json"},
       {"", "/home/p", "/home/p/.config/cannon-run/settings.json"},
       {"relative/cfg", "/home/p", "/home/p/.config/cannon-run/settings.json"},
+      // Nowhere to keep them: never a cannon-run/ in whatever folder the game was started from.
+      {std::nullopt, std::nullopt, ""},
+      {"relative/cfg", std::nullopt, ""},
+      {std::nullopt, "relative/home", ""},
   };
   for (const Case& c : cases) {
     EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
     EnvVar home("HOME", c.home);
     EXPECT_EQ(DesktopSettings::defaultPath(), c.expected) << c.xdg.value_or("(unset)");
+  }
+}
+
+TEST(UserFolders, ProgressAndLogFollowTheXdgRulesAndNeedAnAbsoluteFolder) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::string prefs;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"/x", "/home/p", "/x/cannon-run/prefs.json", "/x/cannon-run/cannon.log"},
+      {std::nullopt, "/home/p", "/home/p/.local/share/cannon-run/prefs.json",
+       "/home/p/.local/state/cannon-run/cannon.log"},
+      {"rel", "/home/p", "/home/p/.local/share/cannon-run/prefs.json",
+       "/home/p/.local/state/cannon-run/cannon.log"},
+      {std::nullopt, std::nullopt, "", ""},
+      {"rel", "", "", ""},
+  };
+  EnvVar explicitPrefs("CANNON_RUN_PREFS", std::nullopt);
+  for (const Case& c : cases) {
+    EnvVar data("XDG_DATA_HOME", c.xdg);
+    EnvVar state("XDG_STATE_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(platform::FilePrefsStore::defaultPath(), c.prefs) << c.xdg.value_or("(unset)");
+    EXPECT_EQ(DesktopLog::defaultPath(), c.log) << c.xdg.value_or("(unset)");
   }
 }

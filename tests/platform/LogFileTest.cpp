@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "platform/log/Debug.h"
 #include "platform/log/FileLogSink.h"
+#include "platform/log/LogSink.h"
 #include "support/FileText.h"
 
 namespace fs = std::filesystem;
@@ -64,4 +66,29 @@ TEST_F(LogFile, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
+}
+
+TEST(DebugLog, InvalidUtf8IsReplacedBeforeAnySinkSeesIt) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const std::string bad = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"plain ASCII\tstays", "plain ASCII\tstays"},
+      {"¡NUEVO RÉCORD! 日本 😀", "¡NUEVO RÉCORD! 日本 😀"},
+      {"a\xFFz", "a" + bad + "z"},
+      {"cut \xE2\x82", "cut " + bad + bad},
+      {"overlong \xC0\xAF", "overlong " + bad + bad},
+      {"overlong \xE0\x80\xAF", "overlong " + bad + bad + bad},
+      {"surrogate \xED\xA0\x80", "surrogate " + bad + bad + bad},
+      {"too high \xF4\x90\x80\x80", "too high " + bad + bad + bad + bad},
+      {"lone \x80 continuation", "lone " + bad + " continuation"},
+  };
+  platform::MemoryLogSink sink;
+  platform::Debug::AddSink(&sink);
+  for (const Case& c : cases) platform::Debug::Log(c.in);
+  platform::Debug::RemoveSink(&sink);
+  ASSERT_EQ(sink.lines().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(sink.lines()[i], cases[i].out) << cases[i].out;
 }

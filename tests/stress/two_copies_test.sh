@@ -21,7 +21,7 @@ echo '{"coins": 5}' >"$work/shared.json"
 first=$!
 sleep 0.1
 "$sim" --prefs "$work/shared.json" --seed 12 --scene Scene1 --autoplay --seconds 3000 --log "$work/second.log" \
-  >/dev/null 2>&1 &
+  >"$work/second.summary" 2>"$work/second.err" &
 second=$!
 checks=0
 while kill -0 "$first" 2>/dev/null; do
@@ -30,8 +30,14 @@ while kill -0 "$first" 2>/dev/null; do
   sleep 0.02
 done
 wait "$first"
-wait "$second"
+second_exit=0
+wait "$second" || second_exit=$?
 grep -q "another copy of the game is using" "$work/second.log" || { echo "the second copy did not say the file is in use"; exit 1; }
+# Played, but kept nothing: it says so on standard error and in its summary, and exits 1.
+[ "$second_exit" -eq 1 ] || { echo "the second copy exited $second_exit, not 1"; exit 1; }
+grep -q '^cannon-sim: progress was not saved: another copy of the game is using' "$work/second.err" ||
+  { echo "the second copy did not say on standard error that nothing was saved"; exit 1; }
+grep -q '"saved": false' "$work/second.summary" || { echo "the second copy's summary does not say \"saved\": false"; exit 1; }
 if ! cmp -s "$work/alone.json" "$work/shared.json"; then
   echo "the first copy's progress differs from a run alone:"
   diff "$work/alone.json" "$work/shared.json" || true

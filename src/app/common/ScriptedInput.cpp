@@ -62,7 +62,23 @@ void ScriptedInput::apply(double runSeconds, GameControls& controls, platform::E
         engine.requestQuit();
         break;
     }
-    if (!ok)
-      problems.push_back("input line " + std::to_string(e.line) + ": nothing to act on for '" + e.name + "'");
+    if (ok) continue;
+    // A script of a million taps on a missing control says so once, not a million times.
+    const std::string key = std::to_string(static_cast<int>(e.action)) + ":" + e.name;
+    const auto [it, first] = problemIndex_.try_emplace(key, problems_.size());
+    if (first) {
+      problems_.push_back({"nothing to act on for '" + platform::TextExcerpt::Of(e.name, 60) + "'", 0});
+      problems.push_back("input line " + std::to_string(e.line) + ": " + problems_.back().message);
+    }
+    ++problems_[it->second].count;
   }
+}
+
+std::vector<std::string> ScriptedInput::tally() const {
+  std::vector<std::string> lines;
+  for (const Seen& p : problems_) {
+    if (p.count > 1)
+      lines.push_back("input: " + p.message + ": " + std::to_string(p.count) + " times in all");
+  }
+  return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,25 @@ class ScriptedInput {
   ScriptedInput(std::vector<InputEvent> events, ScreenHandler onScreen)
       : events_(std::move(events)), onScreen_(std::move(onScreen)) {}
 
-  /// Applies every event due by `runSeconds`. Events that find nothing to act on return their message
-  /// through `problems` (one line each).
+  /// Applies every event due by `runSeconds`. An event that finds nothing to act on returns its message
+  /// through `problems` the first time that problem (the same action on the same name) comes up; the
+  /// repeats are only counted, for tally().
   void apply(double runSeconds, GameControls& controls, platform::Engine& engine,
              std::vector<std::string>& problems);
   [[nodiscard]] bool finished() const noexcept { return next_ >= events_.size(); }
+  /// One line for each problem that came up more than once, with how often: for the end of a run.
+  [[nodiscard]] std::vector<std::string> tally() const;
 
  private:
+  struct Seen {
+    std::string message;
+    long long count = 0;
+  };
+
   std::vector<InputEvent> events_;
   ScreenHandler onScreen_;
   std::size_t next_ = 0;
+  // By action and name, in the order they first came up.
+  std::map<std::string, std::size_t> problemIndex_;
+  std::vector<Seen> problems_;
 };

@@ -19,6 +19,7 @@
 #include "app/common/PackagedDataCheck.h"
 #include "app/common/RecordsKeeper.h"
 #include "app/common/ResourceLocator.h"
+#include "app/common/SaveTexts.h"
 #include "app/common/SceneLooks.h"
 #include "app/common/ScriptedInput.h"
 #include "app/desktop/BackgroundLoads.h"
@@ -58,7 +59,7 @@ using platform::Engine;
 namespace {
 
 void fail(const std::string& message) {
-  std::fprintf(stderr, "cannon: %s\n", message.c_str());
+  std::fprintf(stderr, "cannon: %s\n", platform::TextExcerpt::ValidUtf8(message).c_str());
 }
 
 std::uint64_t freshSeed() {
@@ -97,9 +98,10 @@ DesktopGame::~DesktopGame() {
 int DesktopGame::run() {
   const int code = setUp();
   if (code != 0) return code;
-  if (options_.screenshotAt) return screenshot();
-  if (options_.benchFrames) return bench();
-  return play();
+  const int result = options_.screenshotAt ? screenshot() : options_.benchFrames ? bench() : play();
+  // A script's repeated problems were said once each as they came: how often, now that it is over.
+  for (const std::string& line : script_->tally()) fail(line);
+  return result;
 }
 
 int DesktopGame::setUp() {
@@ -130,7 +132,14 @@ int DesktopGame::setUp() {
   settings.screenHeight = portrait_.height();
   engine_ = std::make_unique<Engine>(settings);
   const std::string prefsPath = options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
-  engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(prefsPath));
+  if (prefsPath.empty()) {
+    // No HOME and no XDG folder: a cannon-run/ made wherever the game was started is nobody's.
+    fail(std::string(SaveTexts::kNoHome) + "; playing without saving");
+    platform::Debug::Log(std::string("prefs: ") + SaveTexts::kNoHome + "; playing without saving");
+    engine_->setPrefsStore(std::make_unique<platform::MemoryPrefsStore>(SaveTexts::kNoHome));
+  } else {
+    engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(prefsPath));
+  }
   engine_->prefs().setRules(PrefKeys::Rules());
   // Screenshots and benchmarks leave the player's settings alone: they speak as asked or as the locale.
   const bool interactive = !options_.screenshotAt && !options_.benchFrames;
@@ -247,7 +256,8 @@ int DesktopGame::setUp() {
   }
   // Screenshots and benchmarks show the records but never write them, and never show the first-run hint,
   // so the same command draws the same picture every time.
-  recordsFile_ = std::make_unique<RecordsFile>(RecordsFile::PathBeside(prefsPath), holdsSave);
+  recordsFile_ = std::make_unique<RecordsFile>(
+      prefsPath.empty() ? std::string() : RecordsFile::PathBeside(prefsPath), holdsSave);
   RunRecords records = recordsFile_->records();
   if (!interactive) records.hintShown = true;
   records_ = std::make_unique<RecordsKeeper>(*engine_, records, [this, interactive](const RunRecords& r) {

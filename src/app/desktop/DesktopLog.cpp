@@ -4,17 +4,11 @@
 #include <exception>
 
 #include "platform/log/Debug.h"
+#include "platform/resources/UserFolders.h"
 
 std::string DesktopLog::defaultPath() {
-  std::string base;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) {
-    base = state;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base.append(home).append("/.local/state");
-  } else {
-    base = ".";
-  }
-  return base + "/cannon-run/cannon.log";
+  const std::optional<std::string> base = platform::UserFolders::StateHome();
+  return base ? *base + "/cannon-run/cannon.log" : std::string();
 }
 
 DesktopLog::DesktopLog(bool verbose) {
@@ -30,6 +24,7 @@ DesktopLog::~DesktopLog() {
 }
 
 std::optional<std::string> DesktopLog::open(const std::string& path) {
+  if (path.empty()) return std::nullopt;  // nowhere to keep a log (no HOME): standard error only, if asked
   try {
     auto file = std::make_unique<platform::FileLogSink>(path);
     if (file_) platform::Debug::RemoveSink(file_.get());

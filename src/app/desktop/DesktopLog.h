@@ -11,7 +11,7 @@
 /// state), echoed to standard error with --verbose. Its sinks are attached to the log while it lives.
 class DesktopLog {
  public:
-  /// $XDG_STATE_HOME/cannon-run/cannon.log, or ~/.local/state/cannon-run/cannon.log.
+  /// cannon-run/cannon.log in the user's state folder (UserFolders::StateHome); empty when there is none.
   [[nodiscard]] static std::string defaultPath();
 
   explicit DesktopLog(bool verbose);

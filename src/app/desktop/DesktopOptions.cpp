@@ -11,8 +11,10 @@ double toNumber(const std::string& flag, const std::string& value, double lo, do
   errno = 0;
   char* end = nullptr;
   const double v = std::strtod(value.c_str(), &end);
-  if (value.empty() || errno != 0 || end != value.c_str() + value.size() || !std::isfinite(v) || v < lo ||
-      v > hi) {
+  // Plain decimal only: strtod would also take "0x10" as 16, "inf" and "nan".
+  const bool decimal = value.find_first_not_of("0123456789+-.eE") == std::string::npos;
+  if (value.empty() || !decimal || errno != 0 || end != value.c_str() + value.size() || !std::isfinite(v) ||
+      v < lo || v > hi) {
     throw DesktopUsageError(flag + ": '" + value + "' is not " + what);
   }
   return v;

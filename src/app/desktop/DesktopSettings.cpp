@@ -9,6 +9,7 @@
 #include "platform/log/Debug.h"
 #include "platform/resources/BoundedJson.h"
 #include "platform/resources/SafeFile.h"
+#include "platform/resources/UserFolders.h"
 
 using platform::Debug;
 
@@ -22,7 +23,7 @@ constexpr const char* kLanguageKey = "language";
 
 DesktopSettings::DesktopSettings(std::string path, MayWrite mayWrite)
     : path_(std::move(path)), mayWrite_(std::move(mayWrite)) {
-  if (mayWrite_()) {
+  if (!path_.empty() && mayWrite_()) {
     if (const int stale = platform::SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
       Debug::Log("settings: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);
     }
@@ -31,14 +32,8 @@ DesktopSettings::DesktopSettings(std::string path, MayWrite mayWrite)
 }
 
 std::string DesktopSettings::defaultPath() {
-  // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-    return std::string(xdg) + "/cannon-run/settings.json";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.config/cannon-run/settings.json";
-  }
-  return "cannon-run/settings.json";
+  const std::optional<std::string> base = platform::UserFolders::ConfigHome();
+  return base ? *base + "/cannon-run/settings.json" : std::string();
 }
 
 void DesktopSettings::setMuted(bool muted) {
@@ -67,6 +62,11 @@ void DesktopSettings::stepVolume(int steps) {
 }
 
 void DesktopSettings::load() {
+  if (path_.empty()) {
+    // Nowhere to keep them (no HOME): the defaults, kept in memory.
+    writable_ = false;
+    return;
+  }
   const platform::SafeFile::ReadResult file = platform::SafeFile::Read(path_);
   if (file.status == platform::SafeFile::ReadStatus::Missing) return;
   if (file.status == platform::SafeFile::ReadStatus::Unreadable) {

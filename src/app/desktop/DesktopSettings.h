@@ -23,7 +23,8 @@ class DesktopSettings {
   explicit DesktopSettings(
       std::string path, MayWrite mayWrite = [] { return true; });
 
-  /// $XDG_CONFIG_HOME/cannon-run/settings.json, else ~/.config/cannon-run/settings.json.
+  /// cannon-run/settings.json in the user's config folder (UserFolders::ConfigHome); empty when there is
+  /// none, and then the settings live in memory only.
   [[nodiscard]] static std::string defaultPath();
 
   [[nodiscard]] const std::string& path() const noexcept { return path_; }

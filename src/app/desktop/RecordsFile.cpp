@@ -8,6 +8,11 @@ using platform::SafeFile;
 
 RecordsFile::RecordsFile(std::string path, MayWrite mayWrite)
     : path_(std::move(path)), mayWrite_(std::move(mayWrite)) {
+  if (path_.empty()) {
+    // Nowhere to keep them (no HOME): they last until the game quits.
+    writable_ = false;
+    return;
+  }
   if (mayWrite_()) {
     if (const int stale = SafeFile::RemoveStaleTemporaries(path_); stale > 0) {
       Debug::Log("records: removed " + std::to_string(stale) + " temporary file(s) left beside " + path_);

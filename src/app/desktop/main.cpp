@@ -25,9 +25,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
+    // Without HOME there is no place for them: the help says so rather than show an empty name.
+    const auto place = [](const std::string& path) {
+      return path.empty() ? std::string("(none: HOME is not set)") : path;
+    };
     const std::string prefs = options.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
     const std::string log = options.logFile.value_or(DesktopLog::defaultPath());
-    std::fputs(DesktopInfo::HelpText(prefs, DesktopSettings::defaultPath(), log).c_str(), stdout);
+    std::fputs(DesktopInfo::HelpText(place(prefs), place(DesktopSettings::defaultPath()), place(log)).c_str(),
+               stdout);
     return 0;
   }
   if (options.version) {

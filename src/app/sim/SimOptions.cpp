@@ -11,8 +11,10 @@ double toNumber(const std::string& flag, const std::string& value, double lo, do
   errno = 0;
   char* end = nullptr;
   const double v = std::strtod(value.c_str(), &end);
-  if (value.empty() || errno != 0 || end != value.c_str() + value.size() || !std::isfinite(v) || v < lo ||
-      v > hi) {
+  // Plain decimal only: strtod would also take "0x10" as 16, "inf" and "nan".
+  const bool decimal = value.find_first_not_of("0123456789+-.eE") == std::string::npos;
+  if (value.empty() || !decimal || errno != 0 || end != value.c_str() + value.size() || !std::isfinite(v) ||
+      v < lo || v > hi) {
     throw UsageError(flag + ": '" + value + "' is not a valid number");
   }
   return v;
@@ -36,6 +38,7 @@ std::map<std::string, int> toUpgrades(const std::string& value) {
     if (eq == std::string::npos || (key != "damage" && key != "health" && key != "time" && key != "ammo")) {
       throw UsageError("--upgrades: expected damage=N,health=N,time=N,ammo=N, got '" + item + "'");
     }
+    if (out.count(key)) throw UsageError("--upgrades: " + key + " is given twice");
     const std::string level = item.substr(eq + 1);
     char* end = nullptr;
     const long v = std::strtol(level.c_str(), &end, 10);
@@ -89,6 +92,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
       o.screenHeight = static_cast<int>(toWhole(flag, v.substr(x + 1), 1, 100000));
     } else if (flag == "--prefs") {
       o.prefsFile = value();
+      // An empty name would make every save fail for the whole run.
+      if (o.prefsFile->empty()) throw UsageError("--prefs needs a file name");
     } else if (flag == "--resources") {
       o.resourcesDir = value();
     } else if (flag == "--data-path") {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,8 @@ SimRunner::SimRunner(SimOptions options, std::string executableDir)
 
 struct SimRunner::Session {
   nlohmann::json summary;
+  /// With --prefs: why the progress was not saved (another copy holds the file, a full disk ...).
+  std::optional<std::string> notSaved;
   std::vector<RunRecorder::Run> runs;
   long long frames = 0;
 };
@@ -85,7 +88,7 @@ int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<In
   if (options_.prefsFile) engine.setPrefsStore(std::make_unique<FilePrefsStore>(*options_.prefsFile));
   engine.prefs().setRules(PrefKeys::Rules());
   if (auto problem = PackagedDataCheck::Run()) {
-    err << "cannon-sim: " << *problem << "\n";
+    err << "cannon-sim: " << TextExcerpt::ValidUtf8(*problem) << "\n";
     return 2;
   }
   for (const auto& [key, level] : options_.upgrades) engine.prefs().setInt(key, level);
@@ -139,11 +142,18 @@ int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<In
     engine.Frame(frameTime);
     if (replays) replays->afterFrame();
   }
+  for (const std::string& line : input.tally()) err << "cannon-sim: " << line << "\n";
   recorder.finish();
   if (replays) replays->finish();
   session.runs = recorder.runs();
   session.frames = ran;
   session.summary = BuildSimSummary(engine, ran, engine.quitRequested(), recorder.json());
+  if (options_.prefsFile) {
+    // The last state goes to disk now, so the summary can say whether it got there.
+    engine.prefs().flush();
+    session.notSaved = engine.prefs().saveProblem();
+    session.summary["saved"] = !session.notSaved;
+  }
   return 0;
 }
 
@@ -207,7 +217,7 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
     try {
       script = ScriptedInput::Load(*options_.inputFile);
     } catch (const std::exception& e) {
-      err << "cannon-sim: " << e.what() << "\n";
+      err << "cannon-sim: " << TextExcerpt::ValidUtf8(e.what()) << "\n";
       return 2;
     }
   }
@@ -224,6 +234,7 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
   }
 
   nlohmann::json summary;
+  std::optional<std::string> notSaved;
   {
     SinkRegistration registration(sink.get());
     if (options_.runs) {
@@ -240,13 +251,20 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
         }
       }
       summary = runsSummary(sessions);
+      for (const Session& s : sessions) {
+        if (s.notSaved && !notSaved) notSaved = s.notSaved;
+      }
+      if (options_.prefsFile) summary["saved"] = !notSaved;
     } else {
       Session session;
       const int code = playSession(options_.seed, false, script, err, session);
       if (code != 0) return code;
       summary = std::move(session.summary);
+      notSaved = session.notSaved;
     }
   }
+  // A run that played but kept nothing is not a success for whoever asked for the file.
+  if (notSaved) err << "cannon-sim: progress was not saved: " << TextExcerpt::Of(*notSaved, 240) << "\n";
 
   int exitCode = writeSummary(summary, err, out);
   if (exitCode == 0 && replayFailed_) exitCode = 1;
@@ -259,7 +277,7 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
 
 int SimRunner::writeSummary(const nlohmann::json& summary, std::ostream& err, std::ostream& out) {
   const std::string text = summary.dump(2) + "\n";
-  int exitCode = 0;
+  int exitCode = notSaved ? 1 : 0;
   if (options_.summaryFile) {
     std::ofstream file(*options_.summaryFile, std::ios::binary);
     file << text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/log/LogSink.h"
+#include "platform/log/TextExcerpt.h"
 
 namespace platform {
 
@@ -16,7 +17,10 @@ std::vector<LogSink*>& sinks() {
 }  // namespace
 
 void Debug::Log(const std::string& text) {
-  for (LogSink* sink : sinks()) sink->write(text);
+  if (sinks().empty()) return;
+  // Lines quote file names, scripts and data: a raw invalid byte would reach a log file or a terminal.
+  const std::string line = TextExcerpt::ValidUtf8(text);
+  for (LogSink* sink : sinks()) sink->write(line);
 }
 
 void Debug::AddSink(LogSink* sink) {

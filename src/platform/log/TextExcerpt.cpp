@@ -21,6 +21,12 @@ std::size_t sequenceLength(const std::string& s, std::size_t i) {
   for (std::size_t k = 1; k < n; ++k) {
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
   }
+  // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8 either.
+  const unsigned char second = byte(i + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+    return 0;
+  }
   return n;
 }
 }  // namespace
@@ -43,6 +49,28 @@ std::string TextExcerpt::Of(const std::string& text, std::size_t maxBytes) {
     if (out.size() + piece.size() > maxBytes) return out + "...";
     out += piece;
     i += n;
+  }
+  return out;
+}
+
+std::string TextExcerpt::ValidUtf8(const std::string& text) {
+  std::size_t i = 0;
+  // Nearly every line is plain: find the first byte that needs a look before copying anything.
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i == text.size()) return text;
+  std::string out = text.substr(0, i);
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (const std::size_t n = sequenceLength(text, i); n > 0) {
+      out.append(text, i, n);
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
   }
   return out;
 }

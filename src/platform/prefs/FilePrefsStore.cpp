@@ -7,6 +7,7 @@
 #include "platform/resources/BackgroundFileWriter.h"
 #include "platform/resources/SafeFile.h"
 #include "platform/resources/SessionLock.h"
+#include "platform/resources/UserFolders.h"
 
 namespace platform {
 
@@ -69,15 +70,8 @@ std::string FilePrefsStore::defaultPath() {
   if (const char* explicitPath = std::getenv("CANNON_RUN_PREFS"); explicitPath && *explicitPath) {
     return explicitPath;
   }
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.local/share";
-  } else {
-    base = ".";
-  }
-  return base + "/cannon-run/prefs.json";
+  const std::optional<std::string> base = UserFolders::DataHome();
+  return base ? *base + "/cannon-run/prefs.json" : std::string();
 }
 
 void FilePrefsStore::refuseWrites(const std::string& why) {

@@ -32,8 +32,8 @@ class FilePrefsStore final : public PrefsStore {
 
   void flush() override;
 
-  /// The default location: $CANNON_RUN_PREFS, else $XDG_DATA_HOME/cannon-run/prefs.json, else
-  /// ~/.local/share/cannon-run/prefs.json.
+  /// The default location: $CANNON_RUN_PREFS, else cannon-run/prefs.json in the user's data folder
+  /// (UserFolders::DataHome); empty when there is none (no HOME), and then nothing is to be saved.
   [[nodiscard]] static std::string defaultPath();
 
  protected:

@@ -70,7 +70,12 @@ class PrefsStore {
   std::chrono::milliseconds retryPause_{0};
 };
 
-/// Keeps values for the life of the process only.
-class MemoryPrefsStore final : public PrefsStore {};
+/// Keeps values for the life of the process only. Given a reason, it reports that progress is not saved
+/// (there is nowhere to keep it), so the player is told as for any other store that cannot save.
+class MemoryPrefsStore final : public PrefsStore {
+ public:
+  MemoryPrefsStore() = default;
+  explicit MemoryPrefsStore(const std::string& whyNotSaved) { noteProblem(whyNotSaved); }
+};
 
 }  // namespace platform
