@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then the
+# tests that draw nothing under ThreadSanitizer.
 # Also builds the optimised build in build/ (so that build/cannon-sim and build/cannon exist) and a clang
 # build in build-clang/, so that every compiler and optimisation level we ship stays warning-free, and
 # the web build in build-web/, checked under node and in headless chromium (tests/web/).
@@ -18,6 +19,14 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Threads under ThreadSanitizer: the test programs that draw nothing themselves (the programs some of
+# them start do; Mesa's own races are suppressed by name in tools/tsan-suppressions.txt).
+cmake -S . -B build-tsan "${strict[@]}" -DCMAKE_BUILD_TYPE=Debug -DCANNON_TSAN=ON -DCANNON_BENCH=OFF >/dev/null
+tsan_tests=(tests_platform tests_app tests_game tests_scenes tests_desktop)
+cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
+for t in "${tsan_tests[@]}"; do
+  TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tools/tsan-suppressions.txt" "build-tsan/tests/$t" --gtest_brief=1
+done
 # Saved progress under fire: kills at random moments, two copies on one file; then the fuzzers, briefly.
 tests/stress/kill_test.sh 100 build
 tests/stress/two_copies_test.sh build
