@@ -267,6 +267,7 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
   if (notSaved) err << "cannon-sim: progress was not saved: " << TextExcerpt::Of(*notSaved, 240) << "\n";
 
   int exitCode = writeSummary(summary, err, out);
+  if (exitCode == 0 && notSaved) exitCode = 1;
   if (exitCode == 0 && replayFailed_) exitCode = 1;
   if (exitCode == 0 && options_.recordReplay && !replayWritten_) {
     err << "cannon-sim: no run was played, so no replay was written\n";
@@ -277,7 +278,7 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
 
 int SimRunner::writeSummary(const nlohmann::json& summary, std::ostream& err, std::ostream& out) {
   const std::string text = summary.dump(2) + "\n";
-  int exitCode = notSaved ? 1 : 0;
+  int exitCode = 0;
   if (options_.summaryFile) {
     std::ofstream file(*options_.summaryFile, std::ios::binary);
     file << text;
