@@ -1,5 +1,7 @@
 #include "app/scores/GameRunVerifier.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "app/common/ResourceLocator.h"
 #include "app/replay/ReplayCheck.h"
 #include "app/replay/ReplayFile.h"
+#include "app/scores/Sha256.h"
 
 namespace scores {
 
@@ -62,7 +65,8 @@ Verdict GameRunVerifier::Verify(std::string_view replay, Clock::time_point deadl
   // The file written again from what was read: two files that differ only in how they spell the same
   // run are one run on the board.
   const std::vector<std::uint8_t> canonical = ReplayFile::Encode(r.replay);
-  v.run.contentKey.assign(canonical.begin(), canonical.end());
+  v.run.contentKey =
+      Sha256::Hex(std::string_view(reinterpret_cast<const char*>(canonical.data()), canonical.size()));
   return v;
 }
 

@@ -16,7 +16,8 @@ struct VerifiedRun {
   std::string daily;
   /// The game version that recorded it.
   std::string version;
-  /// The run's identity: equal for two files that hold the same run, whatever bytes tell them apart.
+  /// The run's identity (a hash): equal for two files that hold the same run, whatever bytes tell them
+  /// apart. Empty: the file's bytes are its identity.
   std::string contentKey;
 };
 

@@ -19,8 +19,8 @@ struct ScoresOptions {
   /// Replays waiting for a worker before submissions are turned away (0: four per worker).
   std::size_t queue = 0;
   double timeLimitSeconds = 60;
-  std::size_t maxBodyBytes = 512 * 1024;
-  std::size_t maxReplayBytes = 256 * 1024;
+  std::size_t maxBodyBytes = 6 * 1024 * 1024;
+  std::size_t maxReplayBytes = 4 * 1024 * 1024;
   /// Per address and minute, with a burst of a fifth of it (at least 3).
   double submitsPerMinute = 12;
   double readsPerMinute = 600;
