@@ -2,7 +2,7 @@
 """Load test of cannon-scores on 127.0.0.1 only, bounded in count and time.
 
 Records VALID replays with cannon-sim's built-in player (seeds 1..VALID), makes INVALID ones from them
-(a byte changed, the checksum left as it was or mended), starts the service on a fresh SQLite file (or
+(more points than the run makes, another game version, a damaged byte), starts the service on a fresh SQLite file (or
 --db), and has CLIENTS threads submit them all at once in a random order. Part way through, the service
 is killed with SIGKILL and started again on the same database; requests cut off by the kill are sent
 again. At the end every valid run must be on the board and every invalid one refused.
@@ -51,14 +51,41 @@ def record_replays(sim, folder, count, seconds):
     return paths
 
 
-def bend(data, rng, mend_checksum):
-    """A copy with one byte of the body changed; with mend_checksum the file's CRC-32 is recomputed, so
-    the file reads and only playing it can tell."""
+def result_offset(data):
+    """Where the recorded result (frames, end, level, points, screws ...) starts in a replay file: the
+    header's fields in the order the game writes them, strings as a length byte and the bytes."""
+    at = 4 + 2
+    at += 1 + data[at]                # game version
+    at += 8 + 1 + 4 + 4 + 2 + 2       # seed, kind, day, frame time, screen
+    at += 1 + data[at]                # the scene it was started from
+    at += 8 + 8 + 8 + 8 + 4 + 4 + 8   # random state, clocks
+    prefs = data[at]
+    at += 1
+    for _ in range(prefs):
+        at += 1 + data[at] + 4
+    at += 1 + data[at] * 20           # fingers
+    return at
+
+
+def seal(b):
+    b[-4:] = zlib.crc32(bytes(b[:-4])).to_bytes(4, "little")
+    return bytes(b)
+
+
+def bend(data, kind, rng):
+    """An invalid copy: `points` claims five more points than the run makes (the file itself sound),
+    `version` says another version of the game recorded it, `damaged` has one byte changed."""
     b = bytearray(data)
+    if kind == "points":
+        at = result_offset(b) + 4 + 1 + 4
+        b[at:at + 4] = (int.from_bytes(b[at:at + 4], "little", signed=True) + 5).to_bytes(4, "little", signed=True)
+        return seal(b)
+    if kind == "version":
+        at = 6 + 1
+        b[at] = ord("7")
+        return seal(b)
     at = rng.randrange(16, len(b) - 4)
     b[at] ^= 1 << rng.randrange(8)
-    if mend_checksum:
-        b[-4:] = zlib.crc32(bytes(b[:-4])).to_bytes(4, "little")
     return bytes(b)
 
 
@@ -122,7 +149,6 @@ def run_phase(port, jobs, clients, kill_after=None, service=None):
     latencies = []
     lock = threading.Lock()
     done = threading.Event()
-    killed = threading.Event()
     stop_at = time.monotonic() + DEADLINE_SECONDS
 
     def client():
@@ -156,7 +182,6 @@ def run_phase(port, jobs, clients, kill_after=None, service=None):
                     break
             time.sleep(0.005)
         service.kill()
-        killed.set()
         service.start()
     for t in threads:
         t.join()
@@ -186,7 +211,8 @@ def main():
         valid = [open(p, "rb").read() for p in paths]
         print(f"load test: recorded {len(valid)} replays ({min(map(len, valid))}-{max(map(len, valid))} bytes) "
               f"in {time.monotonic() - t0:.1f} s", flush=True)
-        invalid = [bend(valid[i % len(valid)], rng, mend_checksum=i % 2 == 0) for i in range(args.invalid)]
+        kinds = ["points", "version", "damaged"]
+        invalid = [bend(valid[i % len(valid)], kinds[i % 3], rng) for i in range(args.invalid)]
         # Each valid replay under its own name, so the board lists each once.
         jobs = [(f"Valid{i:03d}", d, True) for i, d in enumerate(valid)]
         jobs += [(f"Bent{i:03d}", d, False) for i, d in enumerate(invalid)]
