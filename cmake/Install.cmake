@@ -10,7 +10,7 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/src/app/desktop/icon ${CMAKE_BINARY_DIR}/ic
 # CANNON_INSTALL_BINDIR and CANNON_INSTALL_RESOURCESDIR come from the top-level CMakeLists.txt, which
 # also tells the front ends the way from one to the other.
 
-foreach(exe cannon cannon-sim)
+foreach(exe cannon cannon-sim cannon-scores)
   if(TARGET ${exe})
     install(TARGETS ${exe} RUNTIME DESTINATION ${CANNON_INSTALL_BINDIR})
   endif()
@@ -20,7 +20,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.desktop DESTINATION ${CMAKE_IN
 install(FILES ${CMAKE_SOURCE_DIR}/data/cannon-run.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CANNON_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/cannon.6 ${CMAKE_SOURCE_DIR}/docs/cannon-sim.6
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+              ${CMAKE_SOURCE_DIR}/docs/cannon-scores.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 if(CANNON_TESTS)
   # The desktop's own validators, where they are installed (tools/deps.sh installs them).

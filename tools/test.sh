@@ -30,6 +30,8 @@ done
 # Saved progress under fire: kills at random moments, two copies on one file; then the fuzzers, briefly.
 tests/stress/kill_test.sh 100 build
 tests/stress/two_copies_test.sh build
+# The leaderboard under load, with a kill -9 in the middle: nothing lost, nothing false on the board.
+tests/scores/load_test.py --build build --clients 8 --valid 24 --invalid 12 --seconds 60
 tools/fuzz.sh 10
 # The web build; the headless game under node against the native one; the page in a real browser.
 CANNON_WERROR=ON tools/web.sh --build-only
