@@ -7,7 +7,8 @@ Records VALID replays with cannon-sim's built-in player (seeds 1..VALID), makes 
 is killed with SIGKILL and started again on the same database; requests cut off by the kill are sent
 again. At the end every valid run must be on the board and every invalid one refused.
 
-Prints replays verified per second per core, and p50/p99 submission latency, on both phases.
+Prints replays verified per second per core (by the clock, and per CPU-second of the service and its
+verifier processes, which holds on a busy machine too), and p50/p99 submission latency.
 
     tests/scores/load_test.py [--build build] [--clients 16] [--valid 60] [--invalid 30] [--workers N]
 """
@@ -17,6 +18,7 @@ import json
 import os
 import queue
 import random
+import resource
 import shutil
 import signal
 import socket
@@ -253,16 +255,22 @@ def main():
         service.stop()
         db2 = args.db or os.path.join(work, "board2.sqlite")
         service = Service(exe, db2, free_port(), args.workers, log)
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         service.start()
         jobs2 = [("Again" + name, d, g) for name, d, g in jobs]
         answers2, latencies2, elapsed2 = run_phase(service.port, jobs2, args.clients)
         verified = sum(1 for s, _ in answers2.values() if s == 201)
         played = len(answers2)
         service.stop()
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        # CPU time of the service and its verifier processes (all waited for by now): replays per
+        # CPU-second is the per-core rate, whatever else the machine is running.
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         log.close()
         used = min(workers, cores)
         print(f"load test: phase 2: {played} replays played ({verified} verified) in {elapsed2:.2f} s with "
-              f"{workers} workers on {cores} cores: {played / elapsed2 / used:.1f} replays/s/core; "
+              f"{workers} workers on {cores} cores: {played / elapsed2 / used:.1f} replays/s/core by the clock, "
+              f"{played / cpu:.1f} replays and {verified / cpu:.1f} verified ones per CPU-second ({cpu:.1f} s of CPU); "
               f"latency p50 {percentile(latencies2, 50) * 1000:.0f} ms, p99 {percentile(latencies2, 99) * 1000:.0f} ms "
               f"(phase 1: p50 {percentile(latencies, 50) * 1000:.0f} ms, p99 {percentile(latencies, 99) * 1000:.0f} ms)")
         if failures:
