@@ -7,14 +7,6 @@
 
 namespace scores {
 
-Reply Reply::Refuse(int status, std::string reason) {
-  Reply r;
-  r.status = status;
-  r.body = {{"error", reason}};
-  r.reason = std::move(reason);
-  return r;
-}
-
 RunSubmissions::RunSubmissions(ScoreStore& store, VerifyPool& pool, SubmitRequest::Limits limits,
                                std::function<std::string()> today)
     : store_(store), pool_(pool), limits_(limits), today_(std::move(today)) {}

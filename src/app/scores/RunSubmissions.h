@@ -7,24 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "app/scores/Reply.h"
 #include "app/scores/RunVerifier.h"
 #include "app/scores/ScoreStore.h"
 #include "app/scores/SubmitRequest.h"
 #include "app/scores/VerifyPool.h"
 
 namespace scores {
-
-/// A status and a JSON body, for any front of the service to send.
-struct Reply {
-  int status = 200;
-  nlohmann::json body = nlohmann::json::object();
-  /// Set for a refusal: the same line as the body's "error".
-  std::string reason;
-
-  [[nodiscard]] static Reply Refuse(int status, std::string reason);
-};
 
 /// `POST /v1/runs`: reads the body, plays the replay in the pool, and puts on the board only what it
 /// reproduced. The same replay sent twice at once is played once; the database decides which copy
