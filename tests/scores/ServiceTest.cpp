@@ -204,6 +204,30 @@ TEST_P(ServiceTest, TwoServicesOnOneDatabaseCountARunOnce) {
   second.Join();
 }
 
+TEST_P(ServiceTest, ServicesStartingTogetherMigrateTheSchemaOnce) {
+  std::vector<std::thread> starts;
+  std::atomic<int> failed{0};
+  std::ostringstream logs[4];
+  for (auto& log : logs) {
+    starts.emplace_back([&] {
+      try {
+        ScoresService s(
+            Options(), [] { return std::make_unique<FakeVerifier>(); }, log);
+      } catch (const std::exception& e) {
+        ++failed;
+        ADD_FAILURE() << e.what();
+      }
+    });
+  }
+  for (auto& t : starts) t.join();
+  EXPECT_EQ(failed, 0);
+  int migrated = 0;
+  for (auto& log : logs) migrated += log.str().find("\"event\":\"migrate\"") != std::string::npos;
+  EXPECT_EQ(migrated, 1);
+  Start();
+  EXPECT_EQ(Submit("Ana", Run(5)).status, 201);
+}
+
 TEST_P(ServiceTest, ARestartKeepsTheBoard) {
   Start();
   ASSERT_EQ(Submit("Ana", Run(50)).status, 201);
