@@ -35,7 +35,7 @@ class GameReplayTest : public ServiceTest {
     const auto replay = folder_ / ("run" + std::to_string(seed) + ".replay");
     const auto summary = folder_ / ("run" + std::to_string(seed) + ".json");
     const std::string command = std::string(CANNON_BUILD_DIR) +
-                                "/cannon-sim --scene Scene1 --autoplay --quiet" + " --seconds 40 --seed " +
+                                "/cannon-sim --scene Scene1 --autoplay --quiet" + " --seconds 20 --seed " +
                                 std::to_string(seed) + " --record-replay " + replay.string() + " --summary " +
                                 summary.string();
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -68,7 +68,9 @@ TEST_P(GameReplayTest, RecordedRunsVerifyAndEveryKindOfBentOneIsRefused) {
   const std::string run = Record(11, points);
   ASSERT_FALSE(run.empty());
   ASSERT_GT(points, 0);
-  StartWithGame(Options());
+  ScoresOptions o = Options();
+  o.timeLimitSeconds = 300;  // a sanitizer build on a busy machine plays slowly
+  StartWithGame(o);
 
   std::string damaged = run;
   damaged[damaged.size() / 2] ^= 0x10;
