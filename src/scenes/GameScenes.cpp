@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuKeys.h"
 #include "scenes/TitleScene.h"
 #include "scenes/WorkshopScene.h"
 
@@ -9,4 +10,5 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene(TitleScene::kName, TitleScene::Build);
   engine.RegisterScene(GameScene::kName, GameScene::Build);
   engine.RegisterScene(WorkshopScene::kName, WorkshopScene::Build);
+  MenuKeys::Install(engine);
 }

@@ -1,5 +1,7 @@
 #include "app/windowed/MenuFocus.h"
 
+#include "app/desktop/DesktopInput.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
@@ -227,4 +230,59 @@ TEST_F(KeyboardGame, TheEraseQuestionStartsOnNoAndAFirstReturnKeepsTheProgress) 
   frames(1);
   EXPECT_EQ(engine().prefs().getInt("coins", 0), 0);
   EXPECT_EQ(engine().prefs().getInt("damage", 0), 0);
+}
+
+// The window's own path: space, or a pad's A, pressed on the pause menu presses CONTINUAR and nothing
+// else; the cannon, back in play, has spent no ammunition and fired no shot for it.
+TEST_F(KeyboardGame, SpaceOrAPadsAOnThePauseMenuPressesTheButtonAndFiresNothing) {
+  using desktop::WindowEvent;
+  using desktop::WindowEventType;
+  struct Case {
+    WindowEventType down;
+    WindowEventType up;
+    const char* key;
+  };
+  const Case cases[] = {{WindowEventType::KeyDown, WindowEventType::KeyUp, "space"},
+                        {WindowEventType::PadButtonDown, WindowEventType::PadButtonUp, "a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    focus.reset();
+    driver.reset();
+    SetUp();
+    DesktopInput input(engine().input());
+    const PortraitFrame frame(540, 960);
+    WindowEvent pad;
+    pad.type = WindowEventType::PadAdded;
+    pad.pad = 4;
+    input.handle(pad, frame);
+    // As the desktop game does with each event: the game's input first, then the menus' keys.
+    const auto send = [&](WindowEventType type) {
+      WindowEvent e;
+      e.type = type;
+      e.key = c.key;
+      e.pad = 4;
+      if (input.handle(e, frame) == FrontEndAction::None && type == WindowEventType::KeyDown)
+        focus->keyDown(e.key);
+      for (const std::string& k : input.takeMenuKeys()) focus->keyDown(k);
+    };
+    key("return");  // "Jugar"
+    frames(60);
+    ASSERT_EQ(engine().activeScene().name, "Scene1");
+    const auto centre = engine().module<UiSystem>().screenCenterOf(*engine().Find("Pausa"));
+    engine().input().pointerDown(3, *centre);
+    engine().input().pointerUp(3, *centre);
+    frames(2);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    const std::string ammo = engine().Find("NumBalas")->GetComponent<Text>()->text;
+
+    send(c.down);
+    frames(3);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "the key pressed CONTINUAR";
+    send(c.up);
+    frames(10);
+    EXPECT_EQ(engine().Find("NumBalas")->GetComponent<Text>()->text, ammo);
+    int shots = 0;
+    for (const GameObject* o : engine().objects()) shots += o->name == "CanonBullet(Clone)";
+    EXPECT_EQ(shots, 0);
+  }
 }

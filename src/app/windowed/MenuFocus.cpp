@@ -6,10 +6,10 @@
 #include "menus/MenuButton.h"
 #include "menus/UpgradeButon.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/DialogButton.h"
+#include "scenes/MenuKeys.h"
 
 using platform::GameObject;
 using platform::Vector2;
@@ -63,7 +63,7 @@ void MenuFocus::followMenu() {
 }
 
 bool MenuFocus::menuMode() const {
-  return !engine_.FindObjectOfType<platform::Joystick>();
+  return MenuKeys::MenuUp(engine_);
 }
 
 std::vector<GameObject*> MenuFocus::buttons() const {

@@ -16,12 +16,23 @@ float InputState::axis(const std::string& name) const {
 }
 
 void InputState::setKey(const std::string& name, bool down) {
-  keys_[name] = down;
+  bool& held = keys_[name];
+  // A press made while the taker owns the key is its own until released, whoever reads it later.
+  if (down && !held && taker_ && taker_(name)) taken_.insert(name);
+  if (!down) taken_.erase(name);
+  held = down;
 }
 
 bool InputState::key(const std::string& name) const {
   auto it = keys_.find(name);
-  return it != keys_.end() && it->second;
+  if (it == keys_.end() || !it->second) return false;
+  if (taken_.count(name) != 0) return false;
+  // Held into a moment the taker owns it: it stays the taker's, even after, until the key comes up.
+  if (taker_ && taker_(name)) {
+    taken_.insert(name);
+    return false;
+  }
+  return true;
 }
 
 void InputState::pointerDown(int id, Vector2 position) {
@@ -57,6 +68,7 @@ void InputState::releaseAll() {
   for (int id : ids) pointerUp(id, fingers_[id].position);
   for (auto& [name, value] : axes_) value = 0.0f;
   for (auto& [name, down] : keys_) down = false;
+  taken_.clear();
 }
 
 float Input::GetAxis(const std::string& name) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -26,7 +29,13 @@ class InputState {
   void setAxis(const std::string& name, float value);
   [[nodiscard]] float axis(const std::string& name) const;
   void setKey(const std::string& name, bool down);
+  /// Whether the key is held for the game: a held key that the taker claimed reads as up.
   [[nodiscard]] bool key(const std::string& name) const;
+
+  /// Asked, when a key goes down and when the game reads a held key, whether something else owns that
+  /// key right now (a menu's press key while a menu is up). A key it claims stays claimed until released.
+  using KeyTaker = std::function<bool(const std::string& name)>;
+  void setKeyTaker(KeyTaker taker) { taker_ = std::move(taker); }
 
   void pointerDown(int id, Vector2 position);
   void pointerMove(int id, Vector2 position);
@@ -48,6 +57,9 @@ class InputState {
  private:
   std::map<std::string, float> axes_;
   std::map<std::string, bool> keys_;
+  KeyTaker taker_;
+  /// Held keys the taker claimed; they read as up until released.
+  mutable std::set<std::string> taken_;
   std::map<int, Finger> fingers_;
   std::vector<PointerChange> pending_;
 };
