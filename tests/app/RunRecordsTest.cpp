@@ -53,12 +53,31 @@ TEST(RunRecords, KeepTheBestOfEachAndRoundTrip) {
   EXPECT_EQ(RunRecords::Parse(r.ToJson(), error), r);
 }
 
-TEST(RecordsKeeper, TheRecordLineSaysNewBestOrTheRecordToBeat) {
-  RunRecords before;
-  before.bestPoints = 100;
-  before.bestLevel = 5;
-  EXPECT_EQ(RecordsKeeper::RecordLine(before, 105, 3), "¡NUEVO RÉCORD!");
-  EXPECT_EQ(RecordsKeeper::RecordLine(before, 100, 6), "¡NUEVO RÉCORD DE NIVEL!");
-  EXPECT_EQ(RecordsKeeper::RecordLine(before, 100, 5), "RÉCORD: 100 PUNTOS, NIVEL 5");
-  EXPECT_EQ(RecordsKeeper::RecordLine(RunRecords{}, 0, 0), "RÉCORD: 0 PUNTOS, NIVEL 0");
+// NUEVO RÉCORD only for a record beaten: with none before (a first run, or only runs of no points at
+// level 0) nothing is claimed and the line is empty.
+TEST(RecordsKeeper, TheRecordLineSaysNewBestOnlyWhenAnEarlierRecordWasBeaten) {
+  struct Case {
+    int bestPoints;
+    int bestLevel;
+    int points;
+    int level;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, ""},
+      {0, 0, 35, 2, ""},
+      {100, 5, 105, 3, "¡NUEVO RÉCORD!"},
+      {100, 5, 100, 6, "¡NUEVO RÉCORD DE NIVEL!"},
+      {100, 5, 100, 5, "RÉCORD: 100 PUNTOS, NIVEL 5"},
+      {35, 0, 20, 0, "RÉCORD: 35 PUNTOS, NIVEL 0"},
+      {0, 2, 0, 3, "¡NUEVO RÉCORD DE NIVEL!"},
+      {0, 2, 0, 2, "RÉCORD: 0 PUNTOS, NIVEL 2"},
+  };
+  for (const Case& c : cases) {
+    RunRecords before;
+    before.bestPoints = c.bestPoints;
+    before.bestLevel = c.bestLevel;
+    EXPECT_EQ(RecordsKeeper::RecordLine(before, c.points, c.level), c.line)
+        << "best " << c.bestPoints << "/" << c.bestLevel << ", run " << c.points << "/" << c.level;
+  }
 }

@@ -46,7 +46,7 @@ TEST_F(Records, TheFirstRunShowsTheHintOnceAndTheGameOverTellsTheRecord) {
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_TRUE(saved.back().hintShown) << "kept at once, so a crash does not show it again";
   lose("35");
-  EXPECT_EQ(text("Record"), "¡NUEVO RÉCORD!");
+  EXPECT_FALSE(active("Record")) << "a first run beat no record: only its result shows";
   EXPECT_EQ(text("PuntosFinal"), "35");
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved.back().bestPoints, 35);
@@ -61,6 +61,13 @@ TEST_F(Records, TheFirstRunShowsTheHintOnceAndTheGameOverTellsTheRecord) {
   lose("20");
   EXPECT_EQ(text("Record"), "RÉCORD: 35 PUNTOS, NIVEL 0");
   EXPECT_EQ(keeper->records().bestPoints, 35);
+
+  // A run that beats it says so.
+  ASSERT_TRUE(controls->tap("Jugar"));
+  run(3);
+  lose("50");
+  EXPECT_EQ(text("Record"), "¡NUEVO RÉCORD!");
+  EXPECT_EQ(keeper->records().bestPoints, 50);
 }
 
 TEST_F(Records, AReturningPlayerGetsNoHint) {

@@ -30,6 +30,8 @@ RecordsKeeper::RecordsKeeper(platform::Engine& engine, RunRecords records, Save 
     : engine_(engine), records_(records), save_(std::move(save)) {}
 
 std::string RecordsKeeper::RecordLine(const RunRecords& before, int points, int level) {
+  // Before any run has scored a point or passed a level there is no record to beat or to tell.
+  if (before.bestPoints <= 0 && before.bestLevel <= 0) return {};
   if (points > before.bestPoints) return Texts::Get("records.newPoints");
   if (level > before.bestLevel) return Texts::Get("records.newLevel");
   return Texts::Fill("records.best", {{"points", std::to_string(before.bestPoints)},
@@ -74,7 +76,9 @@ void RecordsKeeper::runOver(int points, int level) {
   const Ref<GameObject> over = engine_.Find("MenuGameOver");
   platform::Transform* line = over ? over->transform().Find("Record") : nullptr;
   if (!line) return;
+  // A first run shows only its result.
+  const std::string said = RecordLine(atRunStart_, points, level);
+  if (said.empty()) return;
   line->gameObject().SetActive(true);
-  if (const Ref<platform::Text> t = line->gameObject().GetComponent<platform::Text>())
-    t->text = RecordLine(atRunStart_, points, level);
+  if (const Ref<platform::Text> t = line->gameObject().GetComponent<platform::Text>()) t->text = said;
 }
