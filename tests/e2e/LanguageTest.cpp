@@ -109,7 +109,10 @@ struct Words : GameSession {
     start(3, [](Engine& e) {
       e.setPrefsStore(std::make_unique<FailingStore>("another copy of the game is using x"));
     });
-    keeper = std::make_unique<RecordsKeeper>(engine(), RunRecords{}, [](const RunRecords&) {});
+    // A record from before (and no hint seen yet), so the game over has a record line to read.
+    RunRecords before;
+    before.bestPoints = 500;
+    keeper = std::make_unique<RecordsKeeper>(engine(), before, [](const RunRecords&) {});
     keeper->setHintDevice(device);
     notice = std::make_unique<SaveNotice>(engine());
     engine().prefs().setInt("coins", 7);

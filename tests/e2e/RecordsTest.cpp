@@ -92,5 +92,5 @@ TEST_F(Records, IdlingOnTheGameOverPastALevelUpRaisesNoRecord) {
   ASSERT_GE(director->nivelActual(), 1) << "the level clock kept running, so the test saw a level-up";
   EXPECT_EQ(keeper->records().bestLevel, 0) << "the cannon never lived to see level 1";
   EXPECT_EQ(keeper->records().bestPoints, 40);
-  EXPECT_EQ(text("Record"), "¡NUEVO RÉCORD!");
+  EXPECT_FALSE(active("Record")) << "a first run claims no record, of points or of level";
 }
