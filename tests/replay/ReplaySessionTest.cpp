@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/replay/DailySeed.h"
 #include "app/replay/ReplayPlayer.h"
 #include "replay/ReplaySession.h"
 
@@ -109,6 +110,31 @@ TEST_F(ReplaySession, ARunWatchedInTheGameItselfPlaysTheSameAndLeavesTheGameAsIt
   tap("Jugar");
   seconds(2.0f);
   EXPECT_EQ(engine().activeScene().name, "Scene1") << "the game goes on after watching";
+}
+
+TEST_F(ReplaySession, ADailyRunStartsFromItsDaysSeedAndItsReplaySaysSo) {
+  autoplay = false;
+  start(21);
+  const std::uint32_t day = 20270102;
+  ASSERT_TRUE(controls->tap("Jugar"));
+  frame();
+  // What the session does for CARRERA DEL DÍA: the frame that loads the run starts from the day's seed.
+  ASSERT_EQ(engine().pendingScene(), "Scene1");
+  platform::Random::InitState(DailySeed::Seed(day));
+  recorder->markNextRunDaily(day);
+  seconds(6.0f);
+  tap("Pausa");
+  tap("Salir");
+  stop();
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_EQ(replays[0].kind, Replay::Kind::Daily);
+  EXPECT_EQ(replays[0].day, day);
+  EXPECT_TRUE(check(replays[0]).verified) << check(replays[0]).reason;
+  Replay otherDay = replays[0];
+  otherDay.day = DailySeed::DayBefore(day);
+  const ReplayCheck::Result forged = check(otherDay);
+  EXPECT_FALSE(forged.verified);
+  EXPECT_NE(forged.reason.find("day's seed"), std::string::npos) << forged.reason;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/replay/DailySeed.h"
 #include "app/replay/ReplayError.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
@@ -44,6 +45,17 @@ ReplayCheck::Result ReplayCheck::Run(const std::vector<std::uint8_t>& bytes, con
     r.reason = "replay is " + std::to_string(r.replay.frames) + " frames long, over the limit of " +
                std::to_string(options.maxFrames);
     return r;
+  }
+  if (r.replay.kind == Replay::Kind::Daily) {
+    // A daily run starts from its day's seed: any other start is another road under the day's name.
+    const platform::Random::State before = platform::Random::GetState();
+    platform::Random::InitState(DailySeed::Seed(r.replay.day));
+    const bool fromTheDay = platform::Random::GetState() == r.replay.random;
+    platform::Random::SetState(before);
+    if (!fromTheDay) {
+      r.reason = "replay is marked as a daily run but does not start from its day's seed";
+      return r;
+    }
   }
   if (platform::Engine::exists()) {
     r.reason = "cannot play the replay: a game is already running in this process";

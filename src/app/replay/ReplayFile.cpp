@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/replay/DailySeed.h"
 #include "app/replay/ReplayError.h"
 #include "app/replay/ReplayEventReader.h"
 #include "platform/log/TextExcerpt.h"
@@ -233,7 +234,7 @@ Replay ReplayFile::Decode(const std::vector<std::uint8_t>& bytes, const std::str
   range(kind <= 1, "the run's kind");
   r.kind = static_cast<Replay::Kind>(kind);
   r.day = in.u32();
-  range(r.kind == Replay::Kind::Normal ? r.day == 0 : (r.day >= 20000101 && r.day <= 99991231), "the day");
+  range(r.kind == Replay::Kind::Normal ? r.day == 0 : DailySeed::IsDay(r.day), "the day");
   r.frameTime = in.f32("the frame time");
   range(r.frameTime >= 1e-4f && r.frameTime <= 1.0f, "the frame time");
   r.screenWidth = in.u16();
