@@ -11,6 +11,7 @@
 #include "scenes/ConfirmDialog.h"
 #include "scenes/ControlsHint.h"
 #include "scenes/DialogButton.h"
+#include "scenes/FrontEndButton.h"
 #include "scenes/LowPulse.h"
 #include "scenes/Palette.h"
 #include "scenes/ScreenAnchor.h"
@@ -201,4 +202,12 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   controlsHint(canvas);
   menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}),
              Texts::Get("hud.pause"), stick, 56);
+}
+
+GameObject& GameHud::AddWatchButton(GameObject& gameOverMenu) {
+  GameObject& watch =
+      UiBuilders::Button(gameOverMenu, "Ver", UiRect::At({0.5f, 0.5f}, {0.0f, -480.0f}, {640.0f, 140.0f}),
+                         Texts::Get("over.watch"), 60);
+  watch.AddComponent<FrontEndButton>().action = FrontEndAction::WatchLast;
+  return watch;
 }

@@ -10,4 +10,7 @@ class GameHud {
  public:
   /// Builds it all under the canvas "Canvas" and hands the cannon its bars and images.
   static void Build(platform::Engine& engine, const GameTemplates& templates, CanonMovement& cannon);
+  /// The game-over menu's VER button, under `gameOverMenu` ("MenuGameOver"). Only a front end that keeps
+  /// replays adds it, once the run is over, so the game scene itself stays as every run builds it.
+  static platform::GameObject& AddWatchButton(platform::GameObject& gameOverMenu);
 };

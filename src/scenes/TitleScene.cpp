@@ -4,6 +4,7 @@
 
 #include "menus/MenuButton.h"
 #include "platform/core/Engine.h"
+#include "scenes/FrontEndButton.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsPanel.h"
@@ -37,6 +38,21 @@ void TitleScene::Build(Engine& engine) {
     UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), Texts::Get(caption),
                        72)
         .AddComponent<MenuButton>();
+  }
+
+  // The daily run, its bests and the kept replays are the front end's to fill and show.
+  UiBuilders::Button(menu, "CarreraDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 115.0f}, {640.0f, 130.0f}),
+                     Texts::Get("title.daily"), 56)
+      .AddComponent<FrontEndButton>()
+      .action = FrontEndAction::DailyRun;
+  UiBuilders::Label(menu, "MejorDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 50.0f}), "", 36);
+  for (const auto& [name, caption, x, action] :
+       {std::tuple{"VerUltima", "title.watchLast", 40.0f, FrontEndAction::WatchLast},
+        std::tuple{"VerMejor", "title.watchBest", 360.0f, FrontEndAction::WatchBest}}) {
+    GameObject& watch = UiBuilders::Button(menu, name, UiRect::At({0.0f, 0.0f}, {x, 60.0f}, {300.0f, 110.0f}),
+                                           Texts::Get(caption), 40);
+    watch.AddComponent<FrontEndButton>().action = action;
+    watch.SetActive(false);
   }
 
   SettingsPanel::Build(menu);
