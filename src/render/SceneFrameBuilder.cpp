@@ -466,6 +466,7 @@ void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
   guiLabelsAdded_ = false;
   counterFound_ = false;
   for (const platform::UiDrawItem& item : ui.drawList()) {
+    if (!hiddenUi_.empty() && hidden(item.object)) continue;
     if (!flightCounter_.empty() && item.object != nullptr && item.object->name == flightCounter_) {
       const glm::vec4 r = topLeftRect(item.screenRect, screenHeight);
       counterAt_ = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
@@ -490,6 +491,14 @@ void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
     }
     addImage(ui, item, screenHeight, frame.ui);
   }
+}
+
+bool SceneFrameBuilder::hidden(const platform::GameObject* object) const {
+  for (const platform::Transform* t = object ? &object->transform() : nullptr; t != nullptr;
+       t = t->parent()) {
+    if (std::find(hiddenUi_.begin(), hiddenUi_.end(), t->gameObject().name) != hiddenUi_.end()) return true;
+  }
+  return false;
 }
 
 void SceneFrameBuilder::addImage(const platform::UiSystem& ui, const platform::UiDrawItem& item,

@@ -93,6 +93,9 @@ class SceneFrameBuilder {
   /// The picture fades in from black over this long after each scene load this builder sees (0: none).
   void setFadeSeconds(float seconds) noexcept { fadeSeconds_ = seconds; }
   [[nodiscard]] static Shape shapeOf(platform::PrimitiveShape shape) noexcept;
+  /// UI objects with these names, and everything under them, are left out of the picture (a watched
+  /// replay's on-screen controls); the game still has them, so touches reach them as before.
+  void setHiddenUi(std::vector<std::string> names) { hiddenUi_ = std::move(names); }
   /// Outlines this object's image in the next builds (the keyboard's place in a menu); null for none.
   void setHighlight(const platform::GameObject* object) noexcept { highlight_ = object; }
 
@@ -118,6 +121,7 @@ class SceneFrameBuilder {
   void addCameras(platform::Engine& engine, Frame& frame);
   void addRenderers(platform::Engine& engine, Frame& frame);
   void addUi(platform::Engine& engine, Frame& frame);
+  [[nodiscard]] bool hidden(const platform::GameObject* object) const;
   void addImage(const platform::UiSystem& ui, const platform::UiDrawItem& item, float screenHeight,
                 UiList& out);
   void addJoystick(const StickParts& parts, const platform::UiDrawItem& baseItem, float screenHeight,
@@ -139,6 +143,7 @@ class SceneFrameBuilder {
   TextureLookup textureLookup_;
   AdWords adWords_;
   const platform::GameObject* highlight_ = nullptr;
+  std::vector<std::string> hiddenUi_;
   std::vector<EffectBurst> started_;
   // Start time of each effect renderer seen at the previous build, by object id.
   std::unordered_map<std::uint64_t, float> seenBursts_;

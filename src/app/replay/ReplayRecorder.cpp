@@ -179,6 +179,15 @@ void ReplayRecorder::afterFrame() {
   }
 }
 
+void ReplayRecorder::resync() {
+  const InputState& input = engine_.input();
+  fingers_ = input.fingers();
+  axes_ = input.axes();
+  keys_ = input.keys();
+  screenWidth_ = engine_.settings().screenWidth;
+  screenHeight_ = engine_.settings().screenHeight;
+}
+
 void ReplayRecorder::finish() {
   for (auto& take : takes_) {
     if (engine_.module<RunRecorder>().runs().size() > take->runsBefore && take->frame > 0) endTake(*take);

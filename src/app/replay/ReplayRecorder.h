@@ -40,6 +40,9 @@ class ReplayRecorder {
   void markNextRunDaily(std::uint32_t day) noexcept { nextDay_ = day; }
   /// The session ends: a run still going is handed over as it stands.
   void finish();
+  /// Takes the engine's input state as it is now as the last one seen (after a replay played on the
+  /// engine put its own input in and took it out again).
+  void resync();
 
   /// Runs being recorded now (two only in the frame that restarts a run).
   [[nodiscard]] std::size_t recording() const noexcept { return takes_.size(); }

@@ -19,6 +19,8 @@ class ReplayShelf {
     std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)> load;
     std::function<void(const std::string& name, const std::vector<std::uint8_t>& bytes)> save;
     std::function<void(const std::string& name, const std::string& why)> onDamaged;
+    /// Optional: forgets an entry.
+    std::function<void(const std::string& name)> remove;
   };
   struct Kept {
     std::vector<std::uint8_t> bytes;
