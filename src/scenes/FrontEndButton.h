@@ -5,13 +5,13 @@
 #include "platform/core/Component.h"
 
 /// What a button that belongs to the front end asks for (a headless game has none of these).
-enum class FrontEndAction : std::uint8_t { WatchLast, WatchBest, DailyRun };
+enum class FrontEndAsk : std::uint8_t { WatchLast, WatchBest, DailyRun };
 
 /// A button whose work is the front end's: watching a replay, starting the daily run. Its release only
 /// notes the ask; the front end takes it after the frame.
 class FrontEndButton : public platform::Component {
  public:
-  FrontEndAction action = FrontEndAction::WatchLast;
+  FrontEndAsk action = FrontEndAsk::WatchLast;
 
   void OnPointerUp(platform::PointerEvent& event) override;
   /// Whether it was released since the last call.

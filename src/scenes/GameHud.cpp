@@ -208,6 +208,6 @@ GameObject& GameHud::AddWatchButton(GameObject& gameOverMenu) {
   GameObject& watch =
       UiBuilders::Button(gameOverMenu, "Ver", UiRect::At({0.5f, 0.5f}, {0.0f, -480.0f}, {640.0f, 140.0f}),
                          Texts::Get("over.watch"), 60);
-  watch.AddComponent<FrontEndButton>().action = FrontEndAction::WatchLast;
+  watch.AddComponent<FrontEndButton>().action = FrontEndAsk::WatchLast;
   return watch;
 }

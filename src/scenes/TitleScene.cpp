@@ -44,11 +44,11 @@ void TitleScene::Build(Engine& engine) {
   UiBuilders::Button(menu, "CarreraDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 115.0f}, {640.0f, 130.0f}),
                      Texts::Get("title.daily"), 56)
       .AddComponent<FrontEndButton>()
-      .action = FrontEndAction::DailyRun;
+      .action = FrontEndAsk::DailyRun;
   UiBuilders::Label(menu, "MejorDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 50.0f}), "", 36);
   for (const auto& [name, caption, x, action] :
-       {std::tuple{"VerUltima", "title.watchLast", 40.0f, FrontEndAction::WatchLast},
-        std::tuple{"VerMejor", "title.watchBest", 360.0f, FrontEndAction::WatchBest}}) {
+       {std::tuple{"VerUltima", "title.watchLast", 40.0f, FrontEndAsk::WatchLast},
+        std::tuple{"VerMejor", "title.watchBest", 360.0f, FrontEndAsk::WatchBest}}) {
     GameObject& watch = UiBuilders::Button(menu, name, UiRect::At({0.0f, 0.0f}, {x, 60.0f}, {300.0f, 110.0f}),
                                            Texts::Get(caption), 40);
     watch.AddComponent<FrontEndButton>().action = action;

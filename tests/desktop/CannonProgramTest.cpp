@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "TestDisplay.h"
+#include "app/replay/ReplayCheck.h"
 #include "render/Image.h"
 
 extern char** environ;
@@ -368,4 +369,40 @@ TEST(CannonProgram, WithoutHomeTheGameSaysSoAndPlaysWithoutSavingAnywhere) {
   EXPECT_EQ(fs::exists(fs::current_path() / "cannon-run"), hadFolder)
       << "no folder made where it was started";
   EXPECT_FALSE(fs::exists(fs::current_path() / "relative"));
+}
+
+TEST(CannonProgram, EveryRunIsKeptAsAReplayThatVerifiesHeadlessAndPlaysBackInTheWindow) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const fs::path prefs = dir.path() / "prefs.json";
+  const fs::path script = dir.path() / "run.txt";
+  std::ofstream(script) << "1 tap Jugar\n2 key space down\n2.5 joystick 0.5 0.2\n5 joystick -0.5 0.3\n"
+                           "7 joystick release\n7.5 key space up\n8 tap Pausa\n9 tap Salir\n10 quit\n";
+  const Outcome played =
+      runCannon({"--prefs", prefs.string(), "--seed", "5", "--size", "270x480", "--input", script.string()},
+                display.environment(), dir.path());
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const fs::path last = dir.path() / "prefs.replays" / "last.replay";
+  ASSERT_TRUE(fs::exists(last));
+  ASSERT_TRUE(fs::exists(dir.path() / "prefs.replays" / "best.replay"));
+  ReplayCheck::Options options;
+  options.resourcesDir = CANNON_SOURCE_RESOURCES;
+  options.dataPath = CANNON_BUILD_DIR;
+  const ReplayCheck::Result result = ReplayCheck::File(last.string(), options);
+  EXPECT_TRUE(result.verified) << result.reason;
+  EXPECT_EQ(result.replay.screenWidth, 270);
+  EXPECT_GT(result.replayed.shots, 0);
+
+  // Watched in the window from the command line, then on to the title, where the script's quit waits.
+  const fs::path quit = dir.path() / "quit.txt";
+  std::ofstream(quit) << "0.5 quit\n";
+  const Outcome watched = runCannon(
+      {"--prefs", prefs.string(), "--size", "270x480", "--replay", last.string(), "--input", quit.string()},
+      display.environment(), dir.path());
+  EXPECT_EQ(watched.exitCode, 0) << watched.err;
+  const Outcome bad =
+      runCannon({"--prefs", prefs.string(), "--replay", script.string()}, display.environment(), dir.path());
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.err, "cannon: not a Cannon Run replay\n");
 }

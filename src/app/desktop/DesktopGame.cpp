@@ -28,9 +28,13 @@
 #include "app/desktop/DesktopSettings.h"
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/RecordsFile.h"
+#include "app/desktop/ReplayFolder.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundSwitches.h"
 #include "app/desktop/WindowFit.h"
+#include "app/replay/ReplayError.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/RunReplays.h"
 #include "app/windowed/FocusPause.h"
 #include "app/windowed/FpsOverlay.h"
 #include "app/windowed/MenuFocus.h"
@@ -91,6 +95,9 @@ DesktopGame::~DesktopGame() {
   controls_.reset();
   sounds_.reset();
   records_.reset();
+  if (replays_) replays_->finish();
+  replays_.reset();
+  replayFolder_.reset();
   engine_.reset();
   log_.reset();
 }
@@ -263,6 +270,12 @@ int DesktopGame::setUp() {
   records_ = std::make_unique<RecordsKeeper>(*engine_, records, [this, interactive](const RunRecords& r) {
     if (interactive) recordsFile_->save(r);
   });
+  // Every run is recorded; the last and the best are kept beside the progress (screenshots and
+  // benchmarks keep none).
+  replayFolder_ = std::make_unique<ReplayFolder>(
+      prefsPath.empty() ? std::string() : ReplayFolder::PathBeside(prefsPath),
+      [holdsSave, interactive, keep = !prefsPath.empty()] { return interactive && keep && holdsSave(); });
+  replays_ = std::make_unique<RunReplays>(*engine_, replayFolder_->store());
   // A desktop without a touch screen is played with keys: the first-run notes name them.
   records_->setHintDevice(SDL_GetNumTouchDevices() > 0 ? ControlsHint::Device::Touch
                                                        : ControlsHint::Device::Keys);
@@ -272,18 +285,40 @@ int DesktopGame::setUp() {
     resize(drawable.width, drawable.height);
   }
   engine_->LoadScene(options_.scene);
+  // A replay given on the command line is watched first; the game goes on at the title after it.
+  if (options_.replayFile) {
+    std::string why;
+    try {
+      if (!replays_->watch(ReplayFile::ReadBytes(*options_.replayFile), why)) {
+        std::fprintf(stderr, "cannon: %s\n", why.c_str());
+        return 2;
+      }
+    } catch (const ReplayError& e) {
+      std::fprintf(stderr, "cannon: %s\n", e.what());
+      return 2;
+    }
+  }
   startup_.mark("the rest of set-up");
   return 0;
 }
 
 void DesktopGame::step(double dt) {
+  if (replays_ && replays_->watching()) {
+    // A watched run: its own recorded input, nothing of the player's but the way out.
+    replays_->stepWatching();
+    ++framesStepped_;
+    runClock_ += dt;
+    return;
+  }
   controls_->beginFrame();
   menuFocus_->beginFrame();
   script_->apply(runClock_, *controls_, *engine_, problems_);
   reportProblems();
   if (autoplay_) autoplay_->beforeFrame();
+  if (replays_) replays_->beforeFrame(static_cast<float>(dt));
   engine_->Frame(static_cast<float>(dt));
   ++framesStepped_;
+  if (replays_) replays_->afterFrame();
   if (records_) records_->afterFrame();
   settingsLink_->afterFrame();
   saveNotice_->update();
@@ -291,6 +326,9 @@ void DesktopGame::step(double dt) {
 }
 
 void DesktopGame::build() {
+  // A watched run shows the road and the labels, not controls no one can use.
+  builder_->setHiddenUi(replays_ && replays_->watching() ? RunReplays::ControlNames()
+                                                         : std::vector<std::string>{});
   picture_->build(*engine_, sounds_.get());
 }
 
@@ -482,7 +520,11 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
     case FrontEndAction::Quit:
       break;
     case FrontEndAction::TogglePause:
-      focusPause_->onEscape(*controls_);
+      if (replays_ && replays_->watching()) {
+        replays_->stopWatching();
+      } else {
+        focusPause_->onEscape(*controls_);
+      }
       break;
     case FrontEndAction::ToggleFullscreen:
       window_->setFullscreen(!window_->fullscreen());
@@ -497,7 +539,11 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
       if (soundSwitches_) soundSwitches_->stepVolume(1);
       break;
     case FrontEndAction::FocusLost:
-      focusPause_->onFocusLost();
+      if (replays_) {
+        replays_->focusLost(*focusPause_);
+      } else {
+        focusPause_->onFocusLost();
+      }
       break;
     case FrontEndAction::Resized:
       resize(event.width, event.height);

@@ -36,6 +36,8 @@ class GameControls;
 class GameSounds;
 class RecordsFile;
 class RecordsKeeper;
+class ReplayFolder;
+class RunReplays;
 class SceneLooks;
 class SettingsLink;
 class ScriptedInput;
@@ -105,6 +107,8 @@ class DesktopGame {
   std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<RecordsFile> recordsFile_;
   std::unique_ptr<RecordsKeeper> records_;
+  std::unique_ptr<ReplayFolder> replayFolder_;
+  std::unique_ptr<RunReplays> replays_;
   std::unique_ptr<FocusPause> focusPause_;
   std::unique_ptr<SaveNotice> saveNotice_;
   std::unique_ptr<FpsOverlay> fpsOverlay_;

@@ -27,6 +27,7 @@ const std::vector<FlagHelp>& DesktopInfo::Flags() {
       {"--bench-frames", "N", "draw N frames as fast as possible, print frames per second and exit"},
       {"--scene", "NAME", "start in that scene instead of the title: PantallaIni, Taller or Scene1"},
       {"--input", "FILE", "play the scripted input in FILE (the format cannon-sim reads)"},
+      {"--replay", "FILE", "watch the run in the replay FILE, then play on from the title"},
       {"--log", "FILE", "write the game's log to FILE instead of the usual place"},
       {"--language", "es|en", "speak Spanish or English (default: as chosen in SETTINGS, else the locale)"},
       {"--verbose", "", "echo the game's log on standard error"},

@@ -84,6 +84,8 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
       if (o.scene.empty()) throw DesktopUsageError("--scene needs a scene name");
     } else if (flag == "--input") {
       o.inputFile = value();
+    } else if (flag == "--replay") {
+      o.replayFile = value();
     } else if (flag == "--log") {
       o.logFile = value();
       if (o.logFile->empty()) throw DesktopUsageError("--log needs a file name");

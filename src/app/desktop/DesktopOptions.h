@@ -25,6 +25,8 @@ struct DesktopOptions {
   std::optional<long long> benchFrames;
   std::string scene = "PantallaIni";
   std::optional<std::string> inputFile;
+  /// --replay FILE: watch that run once the game is up, then go on to the title.
+  std::optional<std::string> replayFile;
   /// --log FILE: the debug log's file instead of the usual place.
   std::optional<std::string> logFile;
   /// --verbose: the debug log on standard error too.

@@ -84,23 +84,23 @@ void RunReplays::afterFrame() {
 }
 
 void RunReplays::takeAsks() {
-  std::optional<FrontEndAction> asked;
+  std::optional<FrontEndAsk> asked;
   for (FrontEndButton* b : engine_.FindObjectsOfType<FrontEndButton>()) {
     if (b->TakeAsked()) asked = b->action;
   }
   if (!asked) return;
   std::string why;
   switch (*asked) {
-    case FrontEndAction::DailyRun:
+    case FrontEndAsk::DailyRun:
       // A normal run in every rule, started the way JUGAR starts one; only its seed is the day's.
       dailyPending_ = today_();
       engine_.time().timeScale = 1.0f;
       engine_.LoadScene(kRunScene);
       return;
-    case FrontEndAction::WatchLast:
+    case FrontEndAsk::WatchLast:
       if (shelf_.last() && !watch(shelf_.last()->bytes, why)) platform::Debug::Log("replay: " + why);
       return;
-    case FrontEndAction::WatchBest:
+    case FrontEndAsk::WatchBest:
       if (shelf_.best() && !watch(shelf_.best()->bytes, why)) platform::Debug::Log("replay: " + why);
       return;
   }
