@@ -16,9 +16,11 @@
 #include "app/common/RecordsKeeper.h"
 #include "app/common/SaveNotice.h"
 #include "app/common/SceneLooks.h"
+#include "app/replay/RunReplays.h"
 #include "app/sim/SimSummary.h"
 #include "app/web/BrowserPrefsStore.h"
 #include "app/web/BrowserRecords.h"
+#include "app/web/BrowserReplays.h"
 #include "app/web/BrowserStorage.h"
 #include "app/web/WebInput.h"
 #include "app/web/WebPageBridge.h"
@@ -80,6 +82,8 @@ WebGame::~WebGame() {
   controls_.reset();
   sounds_.reset();
   records_.reset();
+  if (replays_) replays_->finish();
+  replays_.reset();
   saveNotice_.reset();
   sound_.reset();
   engine_.reset();
@@ -150,8 +154,12 @@ bool WebGame::start() {
       [this] { return static_cast<BrowserPrefsStore&>(engine_->prefs()).holdsSave(); });
   records_ = std::make_unique<RecordsKeeper>(*engine_, browserRecords_->records(),
                                              [this](const RunRecords& r) { browserRecords_->save(r); });
+  browserReplays_ = std::make_unique<BrowserReplays>(
+      [this] { return static_cast<BrowserPrefsStore&>(engine_->prefs()).holdsSave(); });
+  replays_ = std::make_unique<RunReplays>(*engine_, browserReplays_->store());
   // A browser without touch is played with keys: the first-run notes name them.
-  const bool touch = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window; }) != 0;
+  const bool touch =
+      EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window; }) != 0;
   records_->setHintDevice(touch ? ControlsHint::Device::Touch : ControlsHint::Device::Keys);
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
@@ -258,6 +266,7 @@ void WebGame::tick(double nowMs) {
   // The first picture went out without what only later screens need; build that before the next one.
   if (shownOnce_ && renderer_ && !contextLost_ && !renderer_->restCompiled()) renderer_->compileRest();
   if ((due > 0 || needsDraw_) && renderer_ && !contextLost_) {
+    builder_->setHiddenUi(replays_->watching() ? RunReplays::ControlNames() : std::vector<std::string>{});
     picture_->build(*engine_, sounds_.get());
     // A menu or a paused run shows the same picture frame after frame: draw it once.
     if (needsDraw_ || picture_->changed()) {
@@ -296,10 +305,18 @@ void WebGame::watchFrameRate(double nowMs, bool drew) {
 }
 
 void WebGame::step() {
+  if (replays_->watching()) {
+    // A watched run: its own recorded input, nothing of the player's but the way out.
+    replays_->stepWatching();
+    ++frames_;
+    return;
+  }
   controls_->beginFrame();
   menuFocus_->beginFrame();
   if (autoplay_) autoplay_->beforeFrame();
+  replays_->beforeFrame(static_cast<float>(FixedStepClock::kStep));
   engine_->Frame(static_cast<float>(FixedStepClock::kStep));
+  replays_->afterFrame();
   records_->afterFrame();
   takeOverSave();
   browserRecords_->retry();
@@ -358,7 +375,11 @@ void WebGame::toggleFullscreen() {
 void WebGame::pageHidden() {
   if (!engine_) return;
   input_->releaseAll();
-  focusPause_->onFocusLost();
+  if (replays_) {
+    replays_->focusLost(*focusPause_);
+  } else {
+    focusPause_->onFocusLost();
+  }
   engine_->prefs().saveIfDirty();
   hidden_ = true;
 }
@@ -381,6 +402,8 @@ void WebGame::keyAction(const std::string& name) {
     sound_->stepVolume(-1);
   } else if (name == "plus" || name == "equals") {
     sound_->stepVolume(1);
+  } else if (name == "escape" && replays_ && replays_->watching()) {
+    replays_->stopWatching();
   } else if (name == "escape") {
     focusPause_->onEscape(*controls_);
   } else {

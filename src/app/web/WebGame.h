@@ -30,6 +30,8 @@ class GameSounds;
 class SceneLooks;
 class SettingsLink;
 class RecordsKeeper;
+class BrowserReplays;
+class RunReplays;
 class SaveNotice;
 class MenuFocus;
 class ScenePicture;
@@ -122,6 +124,8 @@ class WebGame {
   std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<BrowserRecords> browserRecords_;
   std::unique_ptr<RecordsKeeper> records_;
+  std::unique_ptr<BrowserReplays> browserReplays_;
+  std::unique_ptr<RunReplays> replays_;
   std::unique_ptr<SaveNotice> saveNotice_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FixedStepClock clock_;
