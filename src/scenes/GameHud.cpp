@@ -12,8 +12,10 @@
 #include "scenes/ControlsHint.h"
 #include "scenes/DialogButton.h"
 #include "scenes/FrontEndButton.h"
+#include "scenes/HudLevel.h"
 #include "scenes/LowPulse.h"
 #include "scenes/Palette.h"
+#include "scenes/RunBanners.h"
 #include "scenes/ScreenAnchor.h"
 #include "scenes/TextCopy.h"
 #include "scenes/UiBuilders.h"
@@ -78,6 +80,20 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
       UiBuilders::Label(canvas, "Puntuacion", UiRect::At({0.0f, 1.0f}, {40.0f, -80.0f}, {360.0f, 90.0f}), "0",
                         80, TextAnchor::MiddleLeft);
   points.gameObject().AddComponent<Score1>().mytext = points;
+  // The run's level under the points, read from the run director.
+  UiBuilders::Label(canvas, "NivelTitulo", UiRect::At({0.0f, 1.0f}, {40.0f, -150.0f}, {200.0f, 50.0f}),
+                    Texts::Get("hud.level"), 36, TextAnchor::MiddleLeft);
+  Text& levelText =
+      UiBuilders::Label(canvas, "Nivel", UiRect::At({0.0f, 1.0f}, {40.0f, -195.0f}, {200.0f, 70.0f}), "0", 60,
+                        TextAnchor::MiddleLeft);
+  levelText.gameObject().AddComponent<HudLevel>().label = levelText;
+  // Level-up and boss banners across the upper track, clear of every control; presses go through.
+  Image& bannerBack = UiBuilders::Panel(
+      canvas, "Aviso", UiRect::At({0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 170.0f}), palette::kHint);
+  Text& bannerText = UiBuilders::Label(bannerBack.gameObject(), "AvisoTexto", UiRect::Fill(10.0f), "", 96);
+  auto& banners = bannerBack.gameObject().AddComponent<RunBanners>();
+  banners.text = bannerText;
+  banners.back = bannerBack;
 
   Text& coins =
       UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {200.0f, 90.0f}), "0",

@@ -123,9 +123,9 @@ struct RecordedWorld : e2e::GameSession {};
 
 TEST_F(RecordedWorld, EveryFrameMatchesTheRecording) {
   // Recorded with the engine that walked every parent chain on each query, and again when the title
-  // gained its settings panel (a digest leaving out the panel's objects and the creation counter was
-  // the same before and after).
-  constexpr std::uint64_t kRecorded = 14938826437346299264ull;
+  // gained its settings panel and the run's screen its level and banners (a digest leaving out those
+  // objects and the creation counter was the same before and after).
+  constexpr std::uint64_t kRecorded = 15664533984113913374ull;
   start(11);
   autoplay = true;
   WorldDigest digest;
