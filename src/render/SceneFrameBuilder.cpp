@@ -156,6 +156,47 @@ const platform::GameObject& pressTargetOf(const platform::GameObject& object) {
   return object;
 }
 
+// A framed image: its drop shadow (unless pressed: then the face sinks onto it), its outline, its face
+// and, for a raised one, a lighter top. Sizes in canvas units times the canvas scale.
+void addFramed(const platform::Image& image, glm::vec4 rect, glm::vec4 color, bool pressed, float scale,
+               UiList& out) {
+  const float shadow = image.shadowOffset * scale;
+  const float radius = image.cornerRadius * scale;
+  const float line = image.outlineWidth * scale;
+  if (pressed) {
+    rect.y += shadow;
+  } else if (shadow > 0.0f) {
+    UiRect s;
+    s.rect = rect + glm::vec4(0.0f, shadow, 0.0f, 0.0f);
+    s.color = {0.0f, 0.0f, 0.0f, 0.35f * color.a};
+    s.radius = radius;
+    out.add(s);
+  }
+  glm::vec4 face = rect;
+  if (line > 0.0f && image.outlineColor.a > 0.0f) {
+    UiRect o;
+    o.rect = rect;
+    o.color = {image.outlineColor.r, image.outlineColor.g, image.outlineColor.b,
+               image.outlineColor.a * color.a};
+    o.radius = radius;
+    out.add(o);
+    face = {rect.x + line, rect.y + line, rect.z - 2.0f * line, rect.w - 2.0f * line};
+  }
+  UiRect f;
+  f.rect = face;
+  f.color = color;
+  f.radius = std::max(0.0f, radius - line);
+  out.add(f);
+  if (image.bevel && !pressed) {
+    UiRect top;
+    const float inset = std::max(2.0f, face.w * 0.08f);
+    top.rect = {face.x + inset, face.y + inset * 0.6f, face.z - 2.0f * inset, face.w * 0.42f};
+    top.color = {1.0f, 1.0f, 1.0f, 0.22f * color.a};
+    top.radius = std::max(0.0f, f.radius - inset);
+    out.add(top);
+  }
+}
+
 // A frame just inside the rectangle, thick enough to see on a phone-sized button.
 void addOutline(const glm::vec4& r, UiList& out) {
   const float t = std::max(3.0f, std::min(r.z, r.w) * 0.07f);
@@ -486,6 +527,24 @@ void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
       t.pixelSize = static_cast<float>(text.fontSize) * item.scale;
       t.color = toVec4(text.color);
       alignmentOf(text.alignment, t.align, t.valign);
+      // A caption sinks with its pressed button.
+      if (const platform::Transform* parent = item.object->transform().parent()) {
+        const auto face = parent->gameObject().GetComponent<platform::Image>();
+        if (face && face->shadowOffset > 0.0f && ui.isPressed(pressTargetOf(parent->gameObject())))
+          t.rect.y += face->shadowOffset * item.scale;
+      }
+      if (text.outlineColor.a > 0.0f) {
+        // Eight copies round the letter in the outline's colour, then the letter.
+        UiText ring = t;
+        ring.color = {text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
+                      text.outlineColor.a * t.color.a};
+        const float o = std::max(1.0f, std::round(t.pixelSize / 18.0f));
+        for (const glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o),
+                                  glm::vec2(-o, -o), glm::vec2(o, -o), glm::vec2(-o, o), glm::vec2(o, o)}) {
+          ring.rect = t.rect + glm::vec4(d, 0.0f, 0.0f);
+          frame.ui.add(ring);
+        }
+      }
       frame.ui.add(t);
       continue;
     }
@@ -513,9 +572,16 @@ void SceneFrameBuilder::addImage(const platform::UiSystem& ui, const platform::U
   }
   const platform::Image& image = *item.image;
   glm::vec4 color = toVec4(image.color);
-  if (ui.isPressed(pressTargetOf(*item.object))) color = pressedColor(color);
+  const bool pressed = ui.isPressed(pressTargetOf(*item.object));
+  if (pressed) color = pressedColor(color);
   const glm::vec4 rect = topLeftRect(item.screenRect, screenHeight);
   using Fill = platform::Image::FillMethod;
+  const bool framed = image.cornerRadius > 0.0f || image.outlineWidth > 0.0f || image.shadowOffset > 0.0f;
+  if (image.fillMethod == Fill::None && image.sprite.empty() && framed) {
+    addFramed(image, rect, color, pressed, item.scale, out);
+    if (item.object == highlight_) addOutline(rect, out);
+    return;
+  }
   if (image.fillMethod == Fill::None) {
     UiRect r;
     r.rect = rect;

@@ -28,6 +28,8 @@ struct UiRect {
   TextureId texture = 0;
   /// Texture coordinates u0, v0, u1, v1 with v = 0 at the image's top row.
   glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+  /// Rounded corners of this radius in pixels (plain colour only; 0 is square).
+  float radius = 0.0f;
 
   friend bool operator==(const UiRect&, const UiRect&) = default;
 };

@@ -6,6 +6,7 @@
 namespace render {
 namespace {
 
+constexpr float kPi = 3.14159265358979323846f;
 constexpr float kTwoPi = 6.28318530717958647692f;
 
 glm::vec2 onEllipse(glm::vec2 center, glm::vec2 radius, float angle) {
@@ -77,9 +78,41 @@ void UiMesher::addSolidQuad(glm::vec4 box, glm::u8vec4 color) {
   addQuad(box, {white.x, white.y, white.x, white.y}, color, 0, box.z * box.w >= kSolidRunArea);
 }
 
+void UiMesher::addRoundedRect(glm::vec4 box, float radius, glm::u8vec4 color) {
+  if (color.a == 0 || box.z <= 0.0f || box.w <= 0.0f) return;
+  const float r = std::min(radius, 0.5f * std::min(box.z, box.w));
+  if (!(r > 0.5f)) {
+    addSolidQuad(box, color);
+    return;
+  }
+  const bool solid = box.z * box.w >= kSolidRunArea;
+  // A cross of three quads, then a fan in each corner.
+  const glm::vec2 white = font_.whiteUv();
+  const glm::vec4 uv{white.x, white.y, white.x, white.y};
+  addQuad({box.x + r, box.y, box.z - 2.0f * r, box.w}, uv, color, 0, solid);
+  addQuad({box.x, box.y + r, r, box.w - 2.0f * r}, uv, color, 0, solid);
+  addQuad({box.x + box.z - r, box.y + r, r, box.w - 2.0f * r}, uv, color, 0, solid);
+  const glm::vec2 centres[4] = {{box.x + r, box.y + r},
+                                {box.x + box.z - r, box.y + r},
+                                {box.x + box.z - r, box.y + box.w - r},
+                                {box.x + r, box.y + box.w - r}};
+  // Angles clockwise on screen from the left: top-left corner spans pi..1.5pi, and so on round.
+  for (int c = 0; c < 4; ++c) {
+    const float start = kPi + static_cast<float>(c) * kPi * 0.5f;
+    for (int i = 0; i < kCornerSegments; ++i) {
+      const float a0 = start + kPi * 0.5f * static_cast<float>(i) / kCornerSegments;
+      const float a1 = start + kPi * 0.5f * static_cast<float>(i + 1) / kCornerSegments;
+      addTriangle(centres[c], centres[c] + r * glm::vec2(std::cos(a0), std::sin(a0)),
+                  centres[c] + r * glm::vec2(std::cos(a1), std::sin(a1)), white, color, solid);
+    }
+  }
+}
+
 void UiMesher::addRect(const UiRect& rect) {
   const glm::u8vec4 color = packColor(rect.color);
-  if (rect.texture == 0) {
+  if (rect.texture == 0 && rect.radius > 0.0f) {
+    addRoundedRect(rect.rect, rect.radius, color);
+  } else if (rect.texture == 0) {
     addSolidQuad(rect.rect, color);
   } else {
     addQuad(rect.rect, rect.uv, color, rect.texture);

@@ -32,6 +32,8 @@ struct UiBatch {
 class UiMesher {
  public:
   static constexpr int kCircleSegments = 64;
+  /// Triangles in each rounded corner.
+  static constexpr int kCornerSegments = 6;
   /// Plain shapes of at least this many pixels go into solid runs; smaller ones stay in the atlas run
   /// beside the text, so a row of labels and chips still takes one draw.
   static constexpr float kSolidRunArea = 64.0f * 64.0f;
@@ -46,6 +48,8 @@ class UiMesher {
 
  private:
   void addRect(const UiRect& rect);
+  /// A plain rectangle with corners rounded by `radius` pixels (clamped to half its shorter side).
+  void addRoundedRect(glm::vec4 box, float radius, glm::u8vec4 color);
   void addBar(const UiBar& bar);
   void addText(std::string_view text, const UiList::TextItem& item);
   void addCircle(const UiCircle& circle);

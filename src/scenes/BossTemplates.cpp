@@ -75,7 +75,8 @@ PrefabRef BossTemplates::Boss(const PrefabRef& bullet, const PrefabRef& rocket, 
     // Its health across the top of the screen while it lives.
     GameObject& canvas = UiBuilders::Canvas(boss.engine(), "BossCanvas", 1, &boss.transform());
     UiBuilders::Label(canvas, "BossNombre", UiRect::At({0.5f, 1.0f}, {0.0f, -300.0f}, {600.0f, 60.0f}),
-                      Texts::Get("hud.boss"), 44);
+                      Texts::Get("hud.boss"), 44)
+        .outlineColor = palette::kTextOutline;
     // Narrow enough to stay clear of the CAM button at the right edge.
     fight.healthBar = UiBuilders::Bar(
         canvas, "BossHealth", UiRect::At({0.5f, 1.0f}, {0.0f, -365.0f}, {640.0f, 44.0f}), palette::kBarBoss);

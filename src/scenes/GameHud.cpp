@@ -11,11 +11,10 @@
 #include "scenes/ConfirmDialog.h"
 #include "scenes/ControlsHint.h"
 #include "scenes/DialogButton.h"
+#include "scenes/FireButtonLook.h"
 #include "scenes/FrontEndButton.h"
-#include "scenes/HudLevel.h"
 #include "scenes/LowPulse.h"
 #include "scenes/Palette.h"
-#include "scenes/RunBanners.h"
 #include "scenes/ScreenAnchor.h"
 #include "scenes/TextCopy.h"
 #include "scenes/UiBuilders.h"
@@ -26,8 +25,9 @@ using namespace platform;
 namespace {
 
 GameObject& menuButton(GameObject& parent, const std::string& name, const UiRect& rect,
-                       const std::string& caption, const Ref<GameObject>& joystick, int fontSize = 64) {
-  GameObject& b = UiBuilders::Button(parent, name, rect, caption, fontSize);
+                       const std::string& caption, const Ref<GameObject>& joystick, int fontSize = 64,
+                       ButtonStyle style = ButtonStyle::Normal) {
+  GameObject& b = UiBuilders::Button(parent, name, rect, caption, fontSize, style);
   b.AddComponent<MenuButton>().joystick = joystick;
   return b;
 }
@@ -56,6 +56,7 @@ void controlsHint(GameObject& canvas) {
   auto& notes = hint.AddComponent<ControlsHint>();
   const auto note = [&](const char* name, const UiRect& rect) -> Text& {
     Image& back = UiBuilders::Panel(hint, name, rect, palette::kHint);
+    UiBuilders::Card(back, 24.0f);
     Text& text =
         UiBuilders::Label(back.gameObject(), std::string(name) + "Texto", UiRect::Fill(8.0f), "", 40);
     text.raycastTarget = false;
@@ -75,34 +76,24 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
 
   // Points (top left) and coins (top right); both labels start at 0 until the first event.
   UiBuilders::Label(canvas, "PuntosTitulo", UiRect::At({0.0f, 1.0f}, {40.0f, -30.0f}, {360.0f, 50.0f}),
-                    Texts::Get("hud.points"), 36, TextAnchor::MiddleLeft);
+                    Texts::Get("hud.points"), 36, TextAnchor::MiddleLeft)
+      .outlineColor = palette::kTextOutline;
   Text& points =
       UiBuilders::Label(canvas, "Puntuacion", UiRect::At({0.0f, 1.0f}, {40.0f, -80.0f}, {360.0f, 90.0f}), "0",
                         80, TextAnchor::MiddleLeft);
+  UiBuilders::Outlined(points);
   points.gameObject().AddComponent<Score1>().mytext = points;
-  // The run's level under the points, read from the run director.
-  UiBuilders::Label(canvas, "NivelTitulo", UiRect::At({0.0f, 1.0f}, {40.0f, -150.0f}, {200.0f, 50.0f}),
-                    Texts::Get("hud.level"), 36, TextAnchor::MiddleLeft);
-  Text& levelText =
-      UiBuilders::Label(canvas, "Nivel", UiRect::At({0.0f, 1.0f}, {40.0f, -195.0f}, {200.0f, 70.0f}), "0", 60,
-                        TextAnchor::MiddleLeft);
-  levelText.gameObject().AddComponent<HudLevel>().label = levelText;
-  // Level-up and boss banners across the upper track, clear of every control; presses go through.
-  Image& bannerBack = UiBuilders::Panel(
-      canvas, "Aviso", UiRect::At({0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 170.0f}), palette::kHint);
-  Text& bannerText = UiBuilders::Label(bannerBack.gameObject(), "AvisoTexto", UiRect::Fill(10.0f), "", 96);
-  auto& banners = bannerBack.gameObject().AddComponent<RunBanners>();
-  banners.text = bannerText;
-  banners.back = bannerBack;
 
   Text& coins =
       UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {200.0f, 90.0f}), "0",
                         80, TextAnchor::MiddleRight);
+  UiBuilders::Outlined(coins);
   // The coin counter bursts a splash at this icon for every coin.
-  UiBuilders::Panel(coins.gameObject(), "CoinImage", UiRect::At({0.0f, 0.5f}, {-50.0f, 0.0f}, {70.0f, 70.0f}),
-                    palette::kScrew)
-      .gameObject()
-      .AddComponent<ScreenAnchor>();
+  Image& coinIcon =
+      UiBuilders::Panel(coins.gameObject(), "CoinImage",
+                        UiRect::At({0.0f, 0.5f}, {-50.0f, 0.0f}, {70.0f, 70.0f}), palette::kText);
+  coinIcon.sprite = palette::kScrewSprite;
+  coinIcon.gameObject().AddComponent<ScreenAnchor>();
   auto& coinCounter = coins.gameObject().AddComponent<Score1>();
   coinCounter.coinText = coins;
   coinCounter.ScrewSplashEffect = t.screwSplash;
@@ -121,6 +112,10 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   fire.AddComponent<JoyButton>();
   // See-through, so the track under it stays in view.
   fire.GetComponent<Image>()->color.a = 0.8f;
+  auto& fireLook = fire.AddComponent<FireButtonLook>();
+  fireLook.cannon = cannon;
+  fireLook.face = fire.GetComponent<Image>();
+  fireLook.caption = fire.transform().Find("Text")->gameObject().GetComponent<Text>();
   Image& reload = UiBuilders::Panel(fire, "TimeShootButton", UiRect::Fill(), palette::kReload);
   reload.fillMethod = Image::FillMethod::Radial360;
   reload.fillOrigin = 2;
@@ -128,6 +123,7 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   Text& ammo =
       UiBuilders::Label(canvas, "NumBalas", UiRect::At({1.0f, 0.0f}, {-70.0f, 450.0f}, {320.0f, 90.0f}), "0",
                         72, TextAnchor::MiddleCenter);
+  UiBuilders::Outlined(ammo);
   auto& ammoPulse = ammo.gameObject().AddComponent<LowPulse>();
   ammoPulse.watch = LowPulse::Watch::Ammo;
   ammoPulse.cannon = cannon;
@@ -156,7 +152,7 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
                     UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), Texts::Get("pause.title"),
                     110);
   menuButton(pause.gameObject(), "Continuar", UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}),
-             Texts::Get("pause.continue"), stick);
+             Texts::Get("pause.continue"), stick, 64, ButtonStyle::Main);
   // Restarting throws the run away: the button only asks, and the real "Comenzar" sits in the question.
   // The question is built open so that "Comenzar" starts with both menus up, as every menu button does.
   GameObject& ask = UiBuilders::Button(pause.gameObject(), "Reiniciar",
@@ -175,10 +171,10 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
                     UiRect::At({0.5f, 0.5f}, {0.0f, 200.0f}, {960.0f, 110.0f}), Texts::Get("restart.warning"),
                     44);
   menuButton(dialogPanel.gameObject(), "Comenzar", UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}),
-             Texts::Get("restart.yes"), stick);
+             Texts::Get("restart.yes"), stick, 64, ButtonStyle::Danger);
   GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoReiniciar",
                                       UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}),
-                                      Texts::Get("dialog.no"), 64);
+                                      Texts::Get("dialog.no"), 64, ButtonStyle::Neutral);
   auto& cancel = no.AddComponent<DialogButton>();
   cancel.dialog = dialog;
   cancel.opens = false;
@@ -209,15 +205,15 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
       .gameObject()
       .SetActive(false);
   menuButton(over.gameObject(), "Jugar", UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}),
-             Texts::Get("over.play"), stick);
+             Texts::Get("over.play"), stick, 64, ButtonStyle::Main);
   menuButton(over.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}),
              Texts::Get("over.quit"), stick);
 
   menuButton(canvas, "Camara", UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}),
-             Texts::Get("hud.camera"), stick, 44);
+             Texts::Get("hud.camera"), stick, 44, ButtonStyle::Neutral);
   controlsHint(canvas);
   menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}),
-             Texts::Get("hud.pause"), stick, 56);
+             Texts::Get("hud.pause"), stick, 56, ButtonStyle::Neutral);
 }
 
 GameObject& GameHud::AddWatchButton(GameObject& gameOverMenu) {

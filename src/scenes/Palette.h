@@ -6,7 +6,8 @@
 namespace palette {
 inline constexpr platform::Color kCannon{0.18f, 0.45f, 0.85f, 1.0f};
 inline constexpr platform::Color kCannonDark{0.10f, 0.22f, 0.45f, 1.0f};
-inline constexpr platform::Color kPlayerShot{1.0f, 0.92f, 0.25f, 1.0f};
+// The cannon's own shots glow its blue-white, apart from the screws' yellow.
+inline constexpr platform::Color kPlayerShot{0.62f, 0.92f, 1.0f, 1.0f};
 inline constexpr platform::Color kEnemy{0.80f, 0.18f, 0.15f, 1.0f};
 inline constexpr platform::Color kEnemyDark{0.40f, 0.08f, 0.08f, 1.0f};
 inline constexpr platform::Color kEnemyShot{1.0f, 0.35f, 0.10f, 1.0f};
@@ -47,13 +48,27 @@ inline constexpr platform::Color kHint{0.05f, 0.06f, 0.10f, 0.75f};
 inline constexpr platform::Color kDialog{0.05f, 0.06f, 0.10f, 1.0f};
 inline constexpr platform::Color kButton{0.98f, 0.62f, 0.12f, 1.0f};
 inline constexpr platform::Color kButtonText{0.10f, 0.08f, 0.05f, 1.0f};
+/// The screen's main action (JUGAR): brighter than the rest.
+inline constexpr platform::Color kButtonMain{1.0f, 0.74f, 0.12f, 1.0f};
+/// A choice that throws something away: white on red.
+inline constexpr platform::Color kButtonDanger{0.80f, 0.14f, 0.12f, 1.0f};
+inline constexpr platform::Color kButtonDangerText{1.0f, 1.0f, 1.0f, 1.0f};
+/// The safe answer beside it, and ways back: neutral.
+inline constexpr platform::Color kButtonNeutral{0.86f, 0.88f, 0.92f, 1.0f};
+inline constexpr platform::Color kButtonOutline{0.08f, 0.06f, 0.04f, 0.85f};
+/// Round text over the 3D scene, so it holds on grass, road and sky alike.
+inline constexpr platform::Color kTextOutline{0.04f, 0.05f, 0.08f, 0.9f};
+/// A workshop row's card.
+inline constexpr platform::Color kCard{1.0f, 1.0f, 1.0f, 0.07f};
+/// The sprite the front end draws as a screw, wherever screws are counted or priced.
+inline constexpr const char* kScrewSprite = "screw";
 inline constexpr platform::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr platform::Color kBarBack{0.15f, 0.15f, 0.18f, 0.9f};
 inline constexpr platform::Color kBarHealth{0.25f, 0.85f, 0.30f, 1.0f};
 inline constexpr platform::Color kBarUpgrade{0.98f, 0.78f, 0.15f, 1.0f};
 inline constexpr platform::Color kBarBoss{0.85f, 0.15f, 0.55f, 1.0f};
 inline constexpr platform::Color kReload{0.0f, 0.0f, 0.0f, 0.55f};
-inline constexpr platform::Color kTouchArea{1.0f, 1.0f, 1.0f, 0.06f};
+inline constexpr platform::Color kTouchArea{1.0f, 1.0f, 1.0f, 0.0f};
 inline constexpr platform::Color kStick{1.0f, 1.0f, 1.0f, 0.35f};
 inline constexpr platform::Color kStickHandle{1.0f, 1.0f, 1.0f, 0.75f};
 inline constexpr platform::Color kTitleTop{0.10f, 0.18f, 0.40f, 1.0f};

@@ -7,7 +7,6 @@
 #include "scenes/FrontEndButton.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/Palette.h"
-#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilders.h"
 #include "texts/Texts.h"
 
@@ -35,8 +34,10 @@ void TitleScene::Build(Engine& engine) {
   for (const auto& [name, caption, y] :
        {std::tuple{"Jugar", "title.play", -120.0f}, std::tuple{"Taller", "title.workshop", -340.0f},
         std::tuple{"Salir", "title.quit", -560.0f}}) {
+    // JUGAR is the screen's main action: the brightest, its caption the largest.
+    const bool main = std::string(name) == "Jugar";
     UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), Texts::Get(caption),
-                       72)
+                       main ? 84 : 68, main ? ButtonStyle::Main : ButtonStyle::Normal)
         .AddComponent<MenuButton>();
   }
 
@@ -54,7 +55,5 @@ void TitleScene::Build(Engine& engine) {
     watch.AddComponent<FrontEndButton>().action = action;
     watch.SetActive(false);
   }
-
-  SettingsPanel::Build(menu);
   MenuSceneParts::Music(engine);
 }

@@ -1,5 +1,7 @@
 #include "scenes/UiBuilders.h"
 
+#include <algorithm>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "scenes/Palette.h"
@@ -58,11 +60,42 @@ Text& UiBuilders::Label(GameObject& parent, const std::string& name, const UiRec
 }
 
 GameObject& UiBuilders::Button(GameObject& parent, const std::string& name, const UiRect& rect,
-                               const std::string& caption, int fontSize) {
-  Image& face = Panel(parent, name, rect, palette::kButton, true);
-  Label(face.gameObject(), "Text", UiRect::Fill(8.0f), caption, fontSize, TextAnchor::MiddleCenter,
-        palette::kButtonText);
+                               const std::string& caption, int fontSize, ButtonStyle style) {
+  Color color = palette::kButton;
+  Color ink = palette::kButtonText;
+  switch (style) {
+    case ButtonStyle::Main:
+      color = palette::kButtonMain;
+      break;
+    case ButtonStyle::Normal:
+      break;
+    case ButtonStyle::Danger:
+      color = palette::kButtonDanger;
+      ink = palette::kButtonDangerText;
+      break;
+    case ButtonStyle::Neutral:
+      color = palette::kButtonNeutral;
+      break;
+  }
+  Image& face = Panel(parent, name, rect, color, true);
+  // One corner radius (a fifth of the height), one outline, one shadow for every button.
+  face.cornerRadius = std::min(rect.size.x, rect.size.y) * 0.2f;
+  face.outlineWidth = 5.0f;
+  face.outlineColor = palette::kButtonOutline;
+  face.shadowOffset = 10.0f;
+  face.bevel = true;
+  Label(face.gameObject(), "Text", UiRect::Fill(8.0f), caption, fontSize, TextAnchor::MiddleCenter, ink);
   return face.gameObject();
+}
+
+void UiBuilders::Card(Image& panel, float radius) {
+  // No outline: under a see-through face it would tint the whole card.
+  panel.cornerRadius = radius;
+}
+
+Text& UiBuilders::Outlined(Text& label) {
+  label.outlineColor = palette::kTextOutline;
+  return label;
 }
 
 Image& UiBuilders::Bar(GameObject& parent, const std::string& name, const UiRect& rect, Color fill,

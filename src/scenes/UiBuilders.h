@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -9,6 +10,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
+
+/// How a button ranks on its screen: the main action, an ordinary one, one that throws something away,
+/// the safe answer or a way back.
+enum class ButtonStyle : std::uint8_t { Main, Normal, Danger, Neutral };
 
 /// Where a UI object sits in its parent: anchored at one point of the parent (0..1 each way) with its
 /// pivot at the same point, moved by `position` canvas units, of `size`; or stretched over the parent.
@@ -48,9 +53,15 @@ class UiBuilders {
                                const std::string& text, int fontSize,
                                platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                                platform::Color color = platform::Color::white());
-  /// A pressable rectangle with a caption child named "Text"; add the button's own component to it.
+  /// A pressable rectangle with a caption child named "Text"; add the button's own component to it. Its
+  /// style gives its colours; every button has the same rounded corners, outline and shadow.
   static platform::GameObject& Button(platform::GameObject& parent, const std::string& name,
-                                      const UiRect& rect, const std::string& caption, int fontSize = 64);
+                                      const UiRect& rect, const std::string& caption, int fontSize = 64,
+                                      ButtonStyle style = ButtonStyle::Normal);
+  /// Frames a panel as a card: rounded corners.
+  static void Card(platform::Image& panel, float radius = 28.0f);
+  /// Rings a label's letters so it holds over the 3D scene.
+  static platform::Text& Outlined(platform::Text& label);
   /// A bar: a background named `name` with a child "<name>Fill" that fills from the left; returns the fill.
   static platform::Image& Bar(platform::GameObject& parent, const std::string& name, const UiRect& rect,
                               platform::Color fill, float amount = 1.0f);

@@ -67,6 +67,7 @@ std::string UpgradeRowInfo::NextStepText(const std::string& key, const Character
 void UpgradeRowInfo::Update() {
   const int level = platform::Prefs::GetInt(key, 0);
   levelText->text = LevelText(level);
+  if (priceIcon && priceIcon->activeSelf() != (level < kTopLevel)) priceIcon->SetActive(level < kTopLevel);
   const CharacterRef canon = table->FindByName("canon");
   nextText->text = canon ? NextStepText(key, *canon, level) : "";
 }

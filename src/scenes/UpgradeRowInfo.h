@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
 class BaseDatosHandler;
@@ -22,6 +23,8 @@ class UpgradeRowInfo : public platform::Component {
   platform::Ref<BaseDatosHandler> table;
   platform::Ref<platform::Text> levelText;
   platform::Ref<platform::Text> nextText;
+  /// The screw beside the price: hidden once the price reads "Max".
+  platform::Ref<platform::GameObject> priceIcon;
 
   /// "3/9".
   [[nodiscard]] static std::string LevelText(int level);

@@ -63,7 +63,8 @@ void WorkshopScene::Build(Engine& engine) {
                     Texts::Get("workshop.title"), 130);
 
   Image& icon = UiBuilders::Panel(
-      canvas, "ScrewImage", UiRect::At({0.5f, 1.0f}, {-170.0f, -330.0f}, {100.0f, 100.0f}), palette::kScrew);
+      canvas, "ScrewImage", UiRect::At({0.5f, 1.0f}, {-170.0f, -330.0f}, {100.0f, 100.0f}), palette::kText);
+  icon.sprite = palette::kScrewSprite;
   // Purchases burst a splash at the icon.
   icon.gameObject().AddComponent<ScreenAnchor>();
   Text& balance =
@@ -101,8 +102,8 @@ void WorkshopScene::Build(Engine& engine) {
   const PrefabRef splash = EffectTemplates::ScrewSplash();
   const auto press = pressController();
   auto upgradeButton = [&](GameObject& parent, const std::string& name, const UiRect& rect,
-                           const std::string& caption) -> UpgradeButon& {
-    GameObject& b = UiBuilders::Button(parent, name, rect, caption, 48);
+                           const std::string& caption, ButtonStyle style) -> UpgradeButon& {
+    GameObject& b = UiBuilders::Button(parent, name, rect, caption, 48, style);
     auto& animator = b.AddComponent<Animator>();
     animator.controller = press;
     auto& u = b.AddComponent<UpgradeButon>();
@@ -116,21 +117,22 @@ void WorkshopScene::Build(Engine& engine) {
     return u;
   };
   for (int i = 0; i < 4; ++i) {
-    UpgradeButon& u = upgradeButton(*rows[i], kRows[i].button,
-                                    UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}), "");
+    UpgradeButon& u =
+        upgradeButton(*rows[i], kRows[i].button, UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}), "",
+                      ButtonStyle::Normal);
     // The caption is the price of the next step, or "Max"; it shakes when a press buys nothing.
     u.CostText = u.gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
     u.gameObject().AddComponent<PriceShake>().button = u;
   }
 
   UiBuilders::Button(canvas, "Volver", UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}),
-                     Texts::Get("workshop.back"), 60)
+                     Texts::Get("workshop.back"), 60, ButtonStyle::Neutral)
       .AddComponent<MenuButton>();
 
   // Erasing everything cannot be undone: the button only asks, and the real "Borrar" sits in the question.
   GameObject& ask =
       UiBuilders::Button(canvas, "BorrarTodo", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}),
-                         Texts::Get("workshop.eraseAll"), 60);
+                         Texts::Get("workshop.eraseAll"), 50, ButtonStyle::Danger);
   Image& dialogPanel = UiBuilders::Panel(canvas, "ConfirmarBorrar", UiRect::Fill(), palette::kDialog, true);
   auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
   ask.AddComponent<DialogButton>().dialog = dialog;
@@ -140,16 +142,16 @@ void WorkshopScene::Build(Engine& engine) {
   UiBuilders::Label(dialogPanel.gameObject(), "AvisoBorrar",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 170.0f}, {960.0f, 110.0f}), Texts::Get("erase.warning"),
                     40);
-  GameObject& yes =
-      upgradeButton(dialogPanel.gameObject(), "Borrar",
-                    UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}), Texts::Get("erase.yes"))
-          .gameObject();
+  GameObject& yes = upgradeButton(dialogPanel.gameObject(), "Borrar",
+                                  UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}),
+                                  Texts::Get("erase.yes"), ButtonStyle::Danger)
+                        .gameObject();
   auto& closeAfter = yes.AddComponent<DialogButton>();
   closeAfter.dialog = dialog;
   closeAfter.opens = false;
   GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoBorrar",
                                       UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}),
-                                      Texts::Get("dialog.no"), 64);
+                                      Texts::Get("dialog.no"), 64, ButtonStyle::Neutral);
   auto& cancel = no.AddComponent<DialogButton>();
   cancel.dialog = dialog;
   cancel.opens = false;

@@ -61,7 +61,7 @@ struct KeyboardGame : ::testing::Test {
 
 TEST_F(KeyboardGame, TheArrowsWalkTheTitleButtonsInReadingOrderAndReturnPressesOne) {
   EXPECT_TRUE(focus->menuMode());
-  EXPECT_EQ(names(), (std::vector<std::string>{"Jugar", "Taller", "Salir", "Ajustes"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Jugar", "Taller", "Salir"}));
   EXPECT_EQ(highlighted(), "") << "nothing shows before the keyboard is used";
   EXPECT_TRUE(key("down"));
   EXPECT_EQ(highlighted(), "Jugar") << "the first key shows the highlight where it starts";
@@ -69,7 +69,7 @@ TEST_F(KeyboardGame, TheArrowsWalkTheTitleButtonsInReadingOrderAndReturnPressesO
   EXPECT_EQ(highlighted(), "Taller");
   EXPECT_TRUE(key("up"));
   EXPECT_TRUE(key("up"));
-  EXPECT_EQ(highlighted(), "Ajustes") << "it wraps round";
+  EXPECT_EQ(highlighted(), "Salir") << "it wraps round";
   EXPECT_TRUE(key("tab"));
   EXPECT_EQ(highlighted(), "Jugar");
   EXPECT_FALSE(key("x"));

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
 using namespace platform;
@@ -34,6 +35,7 @@ struct Settings : ::testing::Test {
     Texts::SetCurrent(Language::Spanish);
     driver = std::make_unique<HeadlessDriver>(settings);
     RegisterGameScenes(driver->engine());
+    ScreenExtras::Attach(driver->engine());
     driver->loadScene("PantallaIni");
     controls = std::make_unique<GameControls>(driver->engine());
     SettingsLink::Hooks hooks;

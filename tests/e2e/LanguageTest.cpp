@@ -10,6 +10,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/ControlsHint.h"
+#include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
 using namespace e2e;
@@ -108,6 +109,7 @@ struct Words : GameSession {
     Texts::SetCurrent(language);
     start(3, [](Engine& e) {
       e.setPrefsStore(std::make_unique<FailingStore>("another copy of the game is using x"));
+      ScreenExtras::Attach(e);
     });
     // A record from before (and no hint seen yet), so the game over has a record line to read.
     RunRecords before;

@@ -122,10 +122,8 @@ class WorldDigest {
 struct RecordedWorld : e2e::GameSession {};
 
 TEST_F(RecordedWorld, EveryFrameMatchesTheRecording) {
-  // Recorded with the engine that walked every parent chain on each query, and again when the title
-  // gained its settings panel and the run's screen its level and banners (a digest leaving out those
-  // objects and the creation counter was the same before and after).
-  constexpr std::uint64_t kRecorded = 15664533984113913374ull;
+  // Recorded with the engine that walked every parent chain on each query.
+  constexpr std::uint64_t kRecorded = 4502430637151761674ull;
   start(11);
   autoplay = true;
   WorldDigest digest;

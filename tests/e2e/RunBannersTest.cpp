@@ -3,6 +3,7 @@
 
 #include "GameSession.h"
 #include "scenes/RunBanners.h"
+#include "scenes/ScreenExtras.h"
 
 using namespace e2e;
 
@@ -26,7 +27,7 @@ struct Banners : GameSession {
 }  // namespace
 
 TEST_F(Banners, TheLevelShowsUnderThePointsAndEachLevelUpAndTheBossAreAnnouncedInOrder) {
-  start(5);
+  start(5, ScreenExtras::Attach);
   tap("Jugar");
   ASSERT_EQ(scene(), "Scene1");
   EXPECT_EQ(text("Nivel"), "0");
@@ -46,7 +47,7 @@ TEST_F(Banners, TheLevelShowsUnderThePointsAndEachLevelUpAndTheBossAreAnnouncedI
 }
 
 TEST_F(Banners, LevelsBehindTheGameOverScreenAreNotAnnounced) {
-  start(5);
+  start(5, ScreenExtras::Attach);
   tap("Jugar");
   cannon()->health = 0.0f;
   seconds(0.2f);
@@ -54,4 +55,10 @@ TEST_F(Banners, LevelsBehindTheGameOverScreenAreNotAnnounced) {
   watch(31.0f);
   EXPECT_GE(director().nivelActual(), 1) << "the director levelled on";
   EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Banners, TheHeadlessGameHasNoneOfTheFrontEndsExtras) {
+  start(5);
+  tap("Jugar");
+  for (const char* name : {"Nivel", "NivelTitulo", "Aviso"}) EXPECT_EQ(count(name), 0) << name;
 }

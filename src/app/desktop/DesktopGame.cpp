@@ -56,6 +56,7 @@
 #include "render/Renderer.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -170,6 +171,7 @@ int DesktopGame::setUp() {
   }
   platform::Random::InitState(options_.seeded ? options_.seed : freshSeed());
   RegisterGameScenes(*engine_);
+  ScreenExtras::Attach(*engine_);
   if (!engine_->hasScene(options_.scene)) {
     fail("unknown scene '" + options_.scene + "' (the game has PantallaIni, Scene1 and Taller)");
     return 2;

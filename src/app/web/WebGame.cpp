@@ -42,6 +42,7 @@
 #include "render/Renderer.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -108,6 +109,7 @@ bool WebGame::start() {
   engine_->prefs().setRules(PrefKeys::Rules());
   platform::Random::InitState(options_.seed.value_or(freshSeed()));
   RegisterGameScenes(*engine_);
+  ScreenExtras::Attach(*engine_);
   if (!engine_->hasScene(options_.scene)) {
     cannon_console_log(("unknown scene '" + options_.scene + "'; starting on the title").c_str());
     options_.scene = "PantallaIni";

@@ -9,8 +9,9 @@ namespace render {
 class Renderer;
 }
 
-/// The textures UI images name by sprite: `<resources>/sprites/<name>.png`, loaded on first use. A sprite
-/// without a readable file is drawn as a plain colour, after one log line.
+/// The textures UI images name by sprite: the ones the game draws in code (DrawnSprites), else
+/// `<resources>/sprites/<name>.png`, made on first use. A sprite without either is drawn as a plain
+/// colour, after one log line.
 class SpriteLibrary {
  public:
   SpriteLibrary(render::Renderer& renderer, std::string resourcesDir)

@@ -153,6 +153,13 @@ void Transform::detachFromParent() {
   parent_ = nullptr;
 }
 
+void Transform::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   // A cycle would make every world query recurse forever.

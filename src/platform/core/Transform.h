@@ -64,6 +64,8 @@ class Transform {
   [[nodiscard]] int childCount() const noexcept { return static_cast<int>(children_.size()); }
   [[nodiscard]] Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   [[nodiscard]] const std::vector<Transform*>& children() const noexcept { return children_; }
+  /// Moves this transform to the front of its parent's children, so UI draws it under its siblings.
+  void SetAsFirstSibling();
   /// The direct child with this name, active or not.
   [[nodiscard]] Transform* Find(const std::string& name) const;
   [[nodiscard]] bool IsChildOf(const Transform& other) const;

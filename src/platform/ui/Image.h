@@ -21,6 +21,14 @@ class Image : public Graphic {
   bool fillClockwise = true;
   /// Keep the sprite's aspect ratio inside the rectangle.
   bool preserveAspect = false;
+  /// How a plain image is framed, in canvas units: rounded corners, an outline inside its edge, a drop
+  /// shadow below it (a pressed one sinks onto its shadow), a lighter top for a raised face. All 0 (the
+  /// default) is a square, flat rectangle.
+  float cornerRadius = 0.0f;
+  float outlineWidth = 0.0f;
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float shadowOffset = 0.0f;
+  bool bevel = false;
 
   [[nodiscard]] float fillAmount() const noexcept { return fillAmount_; }
   /// Clamped to 0..1; NaN counts as 0, so a bar never shows a value outside its range.

@@ -20,6 +20,8 @@ class Text : public Graphic {
   /// In canvas units; the renderer multiplies by the canvas scale.
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  /// A ring drawn round every letter in this colour (transparent: none), so text holds over a picture.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace platform
