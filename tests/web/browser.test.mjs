@@ -244,6 +244,54 @@ test('a stored value that does not parse is set aside and play starts from nothi
   await context.close();
 });
 
+test('a damaged save is told to the player once, on screen, and not again after a reload', async () => {
+  const init = () => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('cannon-run.prefs', '{"coins": 12, "damage": ');
+    }
+  };
+  const { context, page, errors } = await open({ init });
+  const shownNotice = () => page.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? null : n.textContent;
+  });
+  assert.equal(await shownNotice(), await page.evaluate(() => self.CANNON_TEXTS.en['notice.saveDamaged']));
+  await page.reload();
+  await waitForGame(page);
+  assert.equal(await shownNotice(), null, 'the set-aside value is not damage found again');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('SALIR on the title thanks the player and one tap plays again', async () => {
+  const { context, page, errors } = await open();
+  const words = await page.evaluate(() => self.CANNON_TEXTS.en);
+  await tapControl(page, 'Salir');
+  await page.waitForSelector('#message:not([hidden])', { timeout: 10000 });
+  assert.equal(await page.evaluate(() => document.getElementById('message-text').textContent), words['page.thanks']);
+  const again = await page.waitForSelector('#message-action:not([hidden])', { state: 'visible', timeout: 2000 });
+  assert.equal((await again.innerText()).trim(), words['page.playAgain']);
+  const box = await again.boundingBox();
+  assert.ok(box && box.width >= 40 && box.height >= 40, 'big enough to tap');
+  await page.screenshot({ path: path.join(shots, 'web-quit.png') });
+  await Promise.all([page.waitForEvent('load'), page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)]);
+  const s = await waitForGame(page);
+  assert.equal(s.scene, 'PantallaIni');
+
+  // With the keyboard alone: SALIR chosen with the arrows and Return, then Return plays again.
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#message:not([hidden])', { timeout: 10000 });
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'message-action');
+  await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
+  assert.equal((await waitForGame(page)).scene, 'PantallaIni');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the first run keeps the records beside the progress, and damaged records are set aside', async () => {
   const { context, page, errors } = await open();
   await startRun(page);

@@ -43,6 +43,8 @@ bool BrowserPrefsStore::load() {
   }
   Debug::Log("prefs: stored progress is corrupt (" + error + "); set aside as " + *aside +
              ", starting empty");
+  // The player sees the workshop empty: say why, once, on screen.
+  cannon_show_notice(Texts::Get("notice.saveDamaged").c_str());
   replaceValues({});
   return true;
 }

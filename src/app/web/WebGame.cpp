@@ -257,6 +257,9 @@ void WebGame::tick(double nowMs) {
   if (engine_->quitRequested()) {
     emscripten_cancel_main_loop();
     engine_->prefs().saveIfDirty();
+    // The page's play-again button takes the keys from here on: Return or space presses it.
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     cannon_quit();
     return;
   }

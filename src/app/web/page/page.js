@@ -45,6 +45,8 @@
     button.hidden = !action;
     if (action) button.onclick = action;
     document.getElementById('message').hidden = false;
+    // A player on the keyboard presses it with Return or space.
+    if (action) button.focus();
   }
 
   var page = {
