@@ -1,8 +1,8 @@
 // Cost of one physics step as the number of moving trigger colliders grows, beside a plain loop that
 // computes the same answer: move the boxes, find the overlapping pairs in a uniform grid, tell new and
 // ended contacts apart. Each collider has its own body and drifts over the x-z plane; the plane grows
-// with the count, so the density (and the contacts per collider) stays the same and both should grow
-// about linearly. A run that finds no contacts measures nothing and fails.
+// with the count, so the density (and the contacts per collider) stays the same. A run that finds no
+// contacts measures nothing and fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,7 +75,6 @@ void report(benchmark::State& state, int steps, std::size_t contacts, long long 
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) / std::max(steps, 1));
   state.counters["colliders/s"] =
       benchmark::Counter(static_cast<double>(count) * steps, benchmark::Counter::kIsRate);
-  state.SetComplexityN(count);
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
@@ -215,17 +214,9 @@ void BM_PlainGridBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_PlainGridBaseline)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+// The game's crowds (under 200 colliders at level 9 with every upgrade), twice that, and a crowd of a
+// thousand to show what a larger one would cost the sweep.
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainGridBaseline)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

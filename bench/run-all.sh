@@ -94,12 +94,10 @@ rows = []
 def row(what, value, base=None, note=""):
     rows.append((what, value, base, note))
 p = load("physics.json")
-for n in (100, 1000, 10000):
+for n in (100, 400, 1000):
     e, b = p[f"BM_PhysicsStep/{n}"], p[f"BM_PlainGridBaseline/{n}"]
     row(f"physics step, {n} moving triggers (us)", e["real_time"], b["real_time"],
-        f"contacts {e['contacts']:.0f} / {b['contacts']:.0f}")
-r = p["BM_PhysicsStep/10000"]["real_time"] / p["BM_PhysicsStep/1000"]["real_time"]
-row("physics step 10k / 1k", r, None, "goal <= 11")
+        f"contacts {e['contacts']:.0f} / {b['contacts']:.0f}" + (", goal <= 1.5" if n == 100 else ""))
 v = load("visibility.json")
 for scrolling in (0, 1):
     for n in (200, 2000, 20000):
