@@ -47,7 +47,7 @@ struct KeyboardGame : ::testing::Test {
   }
   std::string highlighted() const {
     const GameObject* o = focus->highlighted();
-    return o != nullptr ? o->name : "";
+    return o != nullptr ? std::string(o->name) : std::string();
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;

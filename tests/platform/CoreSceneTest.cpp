@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,54 @@ TEST(Lookups, FindChildAndComponentQueries) {
   EXPECT_EQ(FindObjectOfType<Marker>()->value, 2);
   EXPECT_FALSE(root->GetComponent<OtherMarker>());
   EXPECT_THROW((void)root->GetComponent<OtherMarker>()->enabled, MissingReferenceError);
+}
+
+TEST(Lookups, FindSeesNewNamesActivationAndRemovalAtOnce) {
+  HeadlessDriver driver;
+  Engine& e = driver.engine();
+  GameObject& holder = e.CreateObject("Holder");
+  GameObject& first = holder.CreateChild("Coin");
+  GameObject& second = e.CreateObject("Coin");
+  GameObject& other = e.CreateObject("Other");
+  const auto found = [&](const char* name) -> const GameObject* {
+    const Ref<GameObject> f = e.Find(name);
+    return f ? f.get() : nullptr;
+  };
+  // Each step changes the scene a little and says what each name finds right after it.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const GameObject* coin;
+    const GameObject* other;
+    const GameObject* renamed;
+  } steps[] = {
+      {"the first made", [] {}, &first, &other, nullptr},
+      {"its parent switched off", [&] { holder.SetActive(false); }, &second, &other, nullptr},
+      {"and on again", [&] { holder.SetActive(true); }, &first, &other, nullptr},
+      {"the first renamed away", [&] { first.name = "Renamed"; }, &second, &other, &first},
+      {"an earlier object renamed to the name waits behind those made with it",
+       [&] { holder.name = std::string("Coin"); }, &second, &other, &first},
+      {"and is found once none made with it is active", [&] { second.SetActive(false); }, &holder, &other,
+       &first},
+      {"a name given back counts as made with it", [&] { first.name = "Coin"; }, &first, &other, nullptr},
+      {"removal asked for: still found until the frame ends", [&] { Destroy(first); }, &first, &other,
+       nullptr},
+      {"the frame ends", [&] { driver.step(); }, &holder, &other, nullptr},
+      {"a renamed object removed leaves its new name",
+       [&] {
+         other.name = "Renamed";
+         Destroy(other);
+         driver.step();
+       },
+       &holder, nullptr, nullptr},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(found("Coin"), step.coin) << step.what;
+    EXPECT_EQ(found("Other"), step.other) << step.what;
+    EXPECT_EQ(found("Renamed"), step.renamed) << step.what;
+  }
+  EXPECT_EQ(found("Nobody"), nullptr);
 }
 
 TEST(Templates, CopiesAreNamedCloneAndHandlesPointInsideTheCopy) {

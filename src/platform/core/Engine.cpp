@@ -84,8 +84,8 @@ GameObject& Engine::allocate(std::string name, Transform* parent) {
       std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name), nextSequence_++);
   ++liveObjects_;
   GameObject& object = *slot.object;
-  inOrder_.push_back(&object);  // sequences only grow, so the list stays in creation order
-  nameIndex_[object.name].push_back(object.id());
+  inOrder_.push_back(&object);                 // sequences only grow, so the list stays in creation order
+  nameIndex_[object.name].push_back(&object);  // the newest object: the list stays in creation order
   if (parent) object.transform().SetParent(parent, false);
   // Built objects wake once their whole tree (or scene) is complete, so builders can set fields first.
   if (buildDepth_ > 0 || buildingScene_) builtObjects_.push_back(object.id());
@@ -231,25 +231,30 @@ GameObject* Engine::resolve(ObjectId id) const noexcept {
 }
 
 Ref<GameObject> Engine::Find(const std::string& name) const {
-  // Objects are indexed by the name they were made with; most look-ups are answered there. A name
-  // changed later is still found by the full scan that a miss falls back to.
-  GameObject* best = nullptr;
-  if (auto it = nameIndex_.find(name); it != nameIndex_.end()) {
-    auto& ids = it->second;
-    std::erase_if(ids, [this](ObjectId id) { return !isAlive(id); });
-    for (ObjectId id : ids) {
-      GameObject* o = slots_[id.index].object.get();
-      if (o->name != name || !o->activeInHierarchy()) continue;
-      if (!best || o->sequence() < best->sequence()) best = o;
-    }
+  auto it = nameIndex_.find(name);
+  if (it == nameIndex_.end()) return {};
+  GameObject* renamedHere = nullptr;
+  for (GameObject* o : it->second) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->nameAsMade()) return Ref<GameObject>(o);
+    if (!renamedHere) renamedHere = o;
   }
-  if (best) return Ref<GameObject>(best);
-  for (const Slot& slot : slots_) {
-    GameObject* o = slot.object.get();
-    if (!o || o->name != name || !o->activeInHierarchy()) continue;
-    if (!best || o->sequence() < best->sequence()) best = o;
+  return Ref<GameObject>(renamedHere);
+}
+
+namespace {
+bool madeEarlier(const GameObject* a, const GameObject* b) {
+  return a->sequence() < b->sequence();
+}
+}  // namespace
+
+void Engine::renameObject(GameObject& object, const std::string& old) {
+  if (auto was = nameIndex_.find(old); was != nameIndex_.end()) {
+    std::erase(was->second, &object);
+    if (was->second.empty()) nameIndex_.erase(was);
   }
-  return Ref<GameObject>(best);
+  std::vector<GameObject*>& now = nameIndex_[object.name];
+  now.insert(std::upper_bound(now.begin(), now.end(), &object, madeEarlier), &object);
 }
 
 std::vector<GameObject*> Engine::objects() const {
@@ -306,17 +311,23 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
     Transform* parent = root->transform().parent();
     if (!parent || !parent->gameObject().freeing_) root->transform().detachFromParent();
   }
+  // Each name's list is swept once, however many of its objects go (a scene unload of a thousand alike).
+  auto& named = removalScratch_.named;
+  named.clear();
+  for (GameObject* o : all) {
+    if (auto it = nameIndex_.find(o->name); it != nameIndex_.end()) named.push_back(it);
+  }
+  const auto byList = [](const auto& a, const auto& b) { return &a->second < &b->second; };
+  const auto sameList = [](const auto& a, const auto& b) { return &a->second == &b->second; };
+  std::sort(named.begin(), named.end(), byList);
+  named.erase(std::unique(named.begin(), named.end(), sameList), named.end());
+  for (const auto& it : named) {
+    std::erase_if(it->second, [](const GameObject* o) { return o->freeing_; });
+    if (it->second.empty()) nameIndex_.erase(it);
+  }
   for (GameObject* o : all) {
     const ObjectId id = o->id();
     Slot& slot = slots_[id.index];
-    if (auto named = nameIndex_.find(o->name); named != nameIndex_.end()) {
-      auto& ids = named->second;
-      if (auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
-        *at = ids.back();
-        ids.pop_back();
-      }
-      if (ids.empty()) nameIndex_.erase(named);
-    }
     // Children are freed with their parent; drop the links first so no destructor walks freed memory.
     o->transform().children_.clear();
     o->transform().parent_ = nullptr;

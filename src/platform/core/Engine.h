@@ -68,7 +68,8 @@ class Engine {
   [[nodiscard]] bool isAlive(ObjectId id) const noexcept;
   [[nodiscard]] GameObject* resolve(ObjectId id) const noexcept;
   /// The first active object with this name in creation order, among those made with it (an object
-  /// renamed later is found when none made with the name is active).
+  /// renamed later is found when none made with the name is active). A look-up in an index of the
+  /// names as they are now: new names, removals and activation count at once.
   [[nodiscard]] Ref<GameObject> Find(const std::string& name) const;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
   /// Every live object in creation order.
@@ -185,6 +186,7 @@ class Engine {
   GameObject& allocate(std::string name, Transform* parent);
   GameObject& spawn(const PrefabRef& prefab, std::string name, Transform* parent);
   void registerComponent(Component& component);
+  void renameObject(GameObject& object, const std::string& old);
   static void insertInOrder(std::vector<Component*>& list, Component* c);
   void listComponent(Component* c);
   void startPending();
@@ -203,7 +205,8 @@ class Engine {
 
   EngineSettings settings_;
   std::uint32_t generationBase_ = 1;
-  mutable std::unordered_map<std::string, std::vector<ObjectId>> nameIndex_;
+  // Live objects by their name as it is now, each list in creation order.
+  std::unordered_map<std::string, std::vector<GameObject*>> nameIndex_;
   std::vector<Slot> slots_;
   std::vector<GameObject*> inOrder_;  // live objects in creation order
   std::uint64_t structureVersion_ = 1;
@@ -223,6 +226,7 @@ class Engine {
     std::vector<GameObject*> all;
     std::vector<GameObject*> topmost;
     std::vector<GameObject*> stack;
+    std::vector<std::unordered_map<std::string, std::vector<GameObject*>>::iterator> named;
   } removalScratch_;
   std::vector<Scheduled> scheduled_;
 

@@ -5,7 +5,7 @@
 namespace platform {
 
 GameObject::GameObject(Engine& engine, ObjectId id, std::string objectName, std::uint64_t sequence)
-    : name(std::move(objectName)), engine_(engine), id_(id), sequence_(sequence), transform_(*this) {}
+    : name(*this, std::move(objectName)), engine_(engine), id_(id), sequence_(sequence), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -22,6 +22,23 @@ void GameObject::SetActive(bool active) {
   active_ = active;
   refreshActiveInHierarchy();
   if (active) engine_.onActivated(*this);
+}
+
+ObjectName& ObjectName::operator=(std::string text) {
+  std::string& self = *this;
+  if (self == text) return *this;
+  std::string old = std::move(self);
+  self = std::move(text);
+  owner_.renamed(old);
+  return *this;
+}
+
+void GameObject::renamed(const std::string& old) {
+  if (!renamedOnce_) {
+    renamedOnce_ = true;
+    madeAs_ = old;
+  }
+  engine_.renameObject(*this, old);
 }
 
 GameObject& GameObject::CreateChild(std::string childName) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ObjectId.h"
+#include "platform/core/ObjectName.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -25,7 +26,8 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
 
-  std::string name;
+  /// Renaming is plain assignment (`object.name = "Boss"`); the engine's name look-ups follow it.
+  ObjectName name;
   std::string tag = "Untagged";
 
   [[nodiscard]] Transform& transform() noexcept { return transform_; }
@@ -102,11 +104,16 @@ class GameObject {
 
  private:
   friend class Engine;
+  friend class ObjectName;
   friend class Transform;
   void attach(std::unique_ptr<Component> component);
   static void setExactType(Component& c, const void* type, std::uint8_t hooks) noexcept;
   /// Works out activeInHierarchy again for this object and those below it whose answer changes.
   void refreshActiveInHierarchy() noexcept;
+  /// The name was just changed from `old`.
+  void renamed(const std::string& old);
+  /// Still called what it was made as (Find prefers such objects to ones renamed to the name).
+  [[nodiscard]] bool nameAsMade() const noexcept { return !renamedOnce_ || name == madeAs_; }
 
   Engine& engine_;
   ObjectId id_;
@@ -119,6 +126,8 @@ class GameObject {
   bool removalPending_ = false;
   bool keepOnLoad_ = false;
   bool freeing_ = false;  // collected into the removal batch being freed
+  bool renamedOnce_ = false;
+  std::string madeAs_;  // the name it was made with, once renamed
 };
 
 }  // namespace platform
