@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Serves the web build: the right types for .wasm and .webmanifest, the precompressed .br or .gz copy
-beside a file when the browser accepts it, no caching of the page's own files (the service worker keeps
-the offline copy). Usage: webserve.py [--host H] [--port P] [--quiet] DIR"""
+beside a file when the browser accepts it. Every answer carries validators (ETag, Last-Modified) and asks
+the browser to check them before reuse, so a file the browser or the service worker has already fetched
+costs a 304 and no body. Usage: webserve.py [--host H] [--port P] [--quiet] DIR"""
 
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -18,6 +20,28 @@ TYPES = {
     ".json": "application/json",
     ".png": "image/png",
 }
+
+
+def etag_of(stat, encoding):
+    # Size and modification time name one version of a file; each encoding of it is its own version.
+    return f'"{stat.st_size:x}-{stat.st_mtime_ns:x}{"-" + encoding if encoding else ""}"'
+
+
+def still_fresh(headers, etag, mtime):
+    """Whether the request's validators say the browser holds this version already."""
+    match = headers.get("If-None-Match")
+    if match is not None:
+        # If-None-Match wins over If-Modified-Since; weak and strong forms compare alike here.
+        tags = [t.strip() for t in match.split(",")]
+        return "*" in tags or any(t.removeprefix("W/") == etag for t in tags)
+    since = headers.get("If-Modified-Since")
+    if since is None:
+        return False
+    try:
+        when = email.utils.parsedate_to_datetime(since)
+    except (TypeError, ValueError):
+        return False
+    return when is not None and int(mtime) <= when.timestamp()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -44,14 +68,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except OSError:
             self.send_error(404, "not found")
             return None
-        size = os.fstat(f.fileno()).st_size
-        self.send_response(200)
-        self.send_header("Content-Type", TYPES[ext])
-        self.send_header("Content-Length", str(size))
-        if encoding:
-            self.send_header("Content-Encoding", encoding)
+        stat = os.fstat(f.fileno())
+        etag = etag_of(stat, encoding)
+        fresh = still_fresh(self.headers, etag, stat.st_mtime)
+        self.send_response(304 if fresh else 200)
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", "no-cache")
+        if fresh:
+            f.close()
+            self.end_headers()
+            return None
+        self.send_header("Content-Type", TYPES[ext])
+        self.send_header("Content-Length", str(stat.st_size))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         self.end_headers()
         return f
 
