@@ -91,14 +91,13 @@ int main(int argc, char** argv) {
       std::cout << "cannon-scores: the schema is at version " << scores::ScoreStore::kSchemaVersion << "\n";
       return 0;
     }
-    const int port = service.Bind();
+    service.Bind();
     std::thread signals([&service, &stops] {
       int sig = 0;
       sigwait(&stops, &sig);
       service.Stop();
     });
     signals.detach();
-    (void)port;
     return service.Serve() ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "cannon-scores: " << platform::TextExcerpt::Of(e.what(), 300) << "\n";
