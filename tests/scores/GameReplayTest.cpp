@@ -82,6 +82,13 @@ TEST_P(GameReplayTest, RecordedRunsVerifyAndEveryKindOfBentOneIsRefused) {
       {Reencoded(run, [](Replay& r) { r.result.coins += 1; }), "screws"},
       {Reencoded(run, [](Replay& r) { r.gameVersion = "0.0.9"; }), "0.0.9"},
       {damaged, "damaged"},
+      // A run of another road sent as a daily run, for a place on that day's board.
+      {Reencoded(run,
+                 [](Replay& r) {
+                   r.kind = Replay::Kind::Daily;
+                   r.day = 20270101;
+                 }),
+       "daily"},
       {"CNRP", ""},
   };
   for (const auto& c : refused) {
