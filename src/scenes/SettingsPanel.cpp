@@ -24,7 +24,7 @@ GameObject& row(GameObject& panel, const std::string& name, float y, const char*
       UiBuilders::Group(panel, "Fila" + name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {kRowWidth, kRowHeight}));
   UiBuilders::Label(r, "Nombre" + name,
                     UiRect::At({0.0f, 0.5f}, {0.0f, 0.0f}, {kRowWidth - kValueWidth - 20.0f, kRowHeight}),
-                    Texts::Get(title), 54, TextAnchor::MiddleLeft);
+                    Texts::Get(title), 44, TextAnchor::MiddleLeft);
   return r;
 }
 
