@@ -41,7 +41,10 @@ void TitleScene::Build(Engine& engine) {
         .AddComponent<MenuButton>();
   }
 
-  // The daily run, its bests and the kept replays are the front end's to fill and show.
+  MenuSceneParts::Music(engine);
+}
+
+void TitleScene::AddFrontEndButtons(GameObject& menu) {
   UiBuilders::Button(menu, "CarreraDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 115.0f}, {640.0f, 130.0f}),
                      Texts::Get("title.daily"), 56)
       .AddComponent<FrontEndButton>()
@@ -55,5 +58,4 @@ void TitleScene::Build(Engine& engine) {
     watch.AddComponent<FrontEndButton>().action = action;
     watch.SetActive(false);
   }
-  MenuSceneParts::Music(engine);
 }

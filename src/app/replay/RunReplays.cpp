@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/FrontEndButton.h"
 #include "scenes/GameHud.h"
+#include "scenes/TitleScene.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -111,13 +112,20 @@ void RunReplays::showButtons() {
   const bool fresh = scene.handle != sceneHandle_;
   sceneHandle_ = scene.handle;
   if (fresh) watchShown_ = false;
-  if (scene.name == kTitle && fresh) {
-    for (const auto& [name, kept] : {std::pair{"VerUltima", shelf_.last().has_value()},
-                                     std::pair{"VerMejor", shelf_.best().has_value()}}) {
-      const Ref<GameObject> menu = engine_.Find("FirstMenu");
-      if (platform::Transform* t = menu ? menu->transform().Find(name) : nullptr)
-        t->gameObject().SetActive(kept);
+  if (scene.name == kTitle) {
+    const Ref<GameObject> menu = engine_.Find("FirstMenu");
+    if (!menu) return;
+    if (fresh && !menu->transform().Find("CarreraDelDia")) TitleScene::AddFrontEndButtons(*menu);
+    // Made after the title's settings panel, they would sit over it: they step aside while it is open.
+    const bool settingsOpen = static_cast<bool>(engine_.Find("PanelAjustes"));
+    for (const auto& [name, shown] : {std::pair{"CarreraDelDia", true}, std::pair{"MejorDelDia", true},
+                                      std::pair{"VerUltima", shelf_.last().has_value()},
+                                      std::pair{"VerMejor", shelf_.best().has_value()}}) {
+      platform::Transform* t = menu->transform().Find(name);
+      if (t && t->gameObject().activeSelf() != (shown && !settingsOpen))
+        t->gameObject().SetActive(shown && !settingsOpen);
     }
+    if (!fresh) return;
     if (const Ref<GameObject> label = engine_.Find("MejorDelDia")) {
       const std::uint32_t today = today_();
       const auto shown = [&](std::optional<int> points) {
