@@ -122,10 +122,10 @@ class WorldDigest {
 struct RecordedWorld : e2e::GameSession {};
 
 TEST_F(RecordedWorld, EveryFrameMatchesTheRecording) {
-  // Recorded with the engine that walked every parent chain on each query, and again when the title
-  // gained the daily run's and the replays' entries (the settings panel and the run's level and banners
-  // are the windowed front end's, not the headless game's).
-  constexpr std::uint64_t kRecorded = 4918568784400796459ull;
+  // Recorded with the engine that walked every parent chain on each query, and again once the settings
+  // panel, the run's level and banners, the daily run's and the replays' entries all became the windowed
+  // front end's, not the headless game's: the headless title has only its own buttons again.
+  constexpr std::uint64_t kRecorded = 4502430637151761674ull;
   start(11);
   autoplay = true;
   WorldDigest digest;
