@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/controls/GameControls.h"
 #include "platform/core/Engine.h"
 #include "platform/random/Random.h"
 #include "run/Score1.h"

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
-#include "app/common/RunRecorder.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/controls/GameControls.h"
+#include "app/records/RunRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/random/Random.h"
 #include "scenes/GameScenes.h"

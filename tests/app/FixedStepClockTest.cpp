@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/common/FixedStepClock.h"
+#include "app/frame/FixedStepClock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/common/InputScript.h"
+#include "app/controls/InputScript.h"
 
 TEST(InputScript, ParsesEveryActionSkipsCommentsAndSortsByTime) {
   const std::string text =

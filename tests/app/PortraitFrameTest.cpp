@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/PortraitFrame.h"
+#include "app/frame/PortraitFrame.h"
 
 namespace {
 

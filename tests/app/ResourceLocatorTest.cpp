@@ -1,4 +1,4 @@
-#include "app/common/ResourceLocator.h"
+#include "app/packaged/ResourceLocator.h"
 
 #include <gtest/gtest.h>
 

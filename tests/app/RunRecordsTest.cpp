@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/common/RecordsKeeper.h"
-#include "app/common/RunRecords.h"
+#include "app/records/RecordsKeeper.h"
+#include "app/records/RunRecords.h"
 
 TEST(RunRecords, ReadsItsOwnFileAndRefusesAnythingElse) {
   struct Case {

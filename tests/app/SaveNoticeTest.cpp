@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/common/SaveNotice.h"
+#include "app/notices/SaveNotice.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/ui/UiSystem.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/common/SoundBank.h"
+#include "app/sound/SoundBank.h"
 #include "scenes/MusicSynth.h"
 
 using platform::AudioClip;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/common/SoundBank.h"
-#include "app/common/SoundMixer.h"
+#include "app/sound/SoundBank.h"
+#include "app/sound/SoundMixer.h"
 #include "scenes/MusicSynth.h"
 
 using platform::AudioClip;

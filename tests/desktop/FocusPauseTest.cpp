@@ -1,6 +1,6 @@
-#include "app/windowed/FocusPause.h"
+#include "app/controls/FocusPause.h"
 
-#include "app/common/GameControls.h"
+#include "app/controls/GameControls.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/SdlWindow.h"
 

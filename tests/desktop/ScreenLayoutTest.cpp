@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/GameControls.h"
-#include "app/common/PortraitFrame.h"
+#include "app/controls/GameControls.h"
+#include "app/frame/PortraitFrame.h"
 #include "cannon/JoyButton.h"
 #include "cannon/JoystickAppear.h"
 #include "menus/MenuButton.h"

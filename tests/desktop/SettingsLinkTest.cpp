@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/GameControls.h"
+#include "app/controls/GameControls.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/GameControls.h"
+#include "app/controls/GameControls.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "render/Frame.h"
 #include "render/SceneFrameBuilder.h"

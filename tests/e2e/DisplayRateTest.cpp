@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Autoplay.h"
-#include "app/common/FixedStepClock.h"
-#include "app/common/GameControls.h"
-#include "app/common/InputScript.h"
-#include "app/common/ScriptedInput.h"
+#include "app/controls/InputScript.h"
+#include "app/frame/FixedStepClock.h"
+#include "app/headless/HeadlessStep.h"
 #include "cannon/CanonMovement.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/random/Random.h"
@@ -52,37 +50,29 @@ class FrontEndRun {
     driver_ = std::make_unique<HeadlessDriver>(settings);
     Random::InitState(kSeed);
     RegisterGameScenes(driver_->engine());
-    controls_ = std::make_unique<GameControls>(driver_->engine());
-    player_ = std::make_unique<Autoplay>(driver_->engine(), *controls_);
-    script_ = std::make_unique<ScriptedInput>(InputScript::Parse(kScript, "script"), [](int, int) {});
+    step_ = std::make_unique<HeadlessStep>(
+        driver_->engine(), InputScript::Parse(kScript, "script"), [](int, int) {},
+        [this](const std::string& p) { problems_.push_back(p); });
+    step_->setAutoplay(true);
     driver_->engine().LoadScene(kFirstGameScene);
   }
 
   /// Presents until the game has run `frames` frames; returns the run's digest.
   std::string play(const Display& display, long long frames) {
     std::size_t next = 0;
-    while (stepped_ < frames) {
+    while (step_->frames() < frames) {
       const double interval = display.intervals[next++ % display.intervals.size()];
       if (fixedStep_) {
         const int due = clock_.advance(interval);
-        for (int i = 0; i < due && stepped_ < frames; ++i) step(FixedStepClock::kStep);
+        for (int i = 0; i < due && step_->frames() < frames; ++i) step_->step(FixedStepClock::kStep);
       } else {
-        step(interval);  // what a loop does that feeds the display's time straight to the game
+        step_->step(interval);  // what a loop does that feeds the display's time straight to the game
       }
     }
     return digest();
   }
 
  private:
-  void step(double dt) {
-    controls_->beginFrame();
-    script_->apply(runClock_, *controls_, driver_->engine(), problems_);
-    player_->beforeFrame();
-    driver_->engine().Frame(static_cast<float>(dt));
-    runClock_ += dt;
-    ++stepped_;
-  }
-
   std::string digest() {
     Engine& e = driver_->engine();
     std::ostringstream out;
@@ -103,13 +93,9 @@ class FrontEndRun {
 
   bool fixedStep_;
   std::unique_ptr<HeadlessDriver> driver_;
-  std::unique_ptr<GameControls> controls_;
-  std::unique_ptr<Autoplay> player_;
-  std::unique_ptr<ScriptedInput> script_;
+  std::unique_ptr<HeadlessStep> step_;
   std::vector<std::string> problems_;
   FixedStepClock clock_;
-  double runClock_ = 0.0;
-  long long stepped_ = 0;
 };
 
 std::string run(const Display& display, bool fixedStep = true) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "GameSession.h"
-#include "app/common/GameCues.h"
+#include "app/sound/GameCues.h"
 #include "boss/BossBehaviour.h"
 #include "scenes/BossTemplates.h"
 #include "scenes/PickupTemplates.h"

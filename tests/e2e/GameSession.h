@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
-#include "app/common/RunRecorder.h"
+#include "app/controls/GameControls.h"
+#include "app/headless/HeadlessStep.h"
+#include "app/records/RunRecorder.h"
 #include "cannon/CanonMovement.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/backend/HeadlessDriver.h"
@@ -30,9 +30,10 @@ struct GameSession : ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   std::unique_ptr<HeadlessDriver> driver;
-  std::unique_ptr<GameControls> controls;
-  std::unique_ptr<Autoplay> player;
+  std::unique_ptr<HeadlessStep> step;
+  GameControls* controls = nullptr;
   RunRecorder* recorder = nullptr;
+  /// The built-in player plays the frames while this is set.
   bool autoplay = false;
 
   Engine& engine() { return driver->engine(); }
@@ -40,8 +41,7 @@ struct GameSession : ::testing::Test {
   /// A fresh engine on the packaged resources, the random generator seeded, the game's scenes registered
   /// and the first one (the title) loaded.
   void start(std::uint64_t seed, const std::function<void(Engine&)>& before = {}) {
-    player.reset();
-    controls.reset();
+    step.reset();
     driver.reset();
     EngineSettings settings;
     settings.resourcesDir = CANNON_SOURCE_RESOURCES;
@@ -51,8 +51,8 @@ struct GameSession : ::testing::Test {
     RegisterGameScenes(engine());
     recorder = &engine().module<RunRecorder>();
     recorder->setSeed(seed);
-    controls = std::make_unique<GameControls>(engine());
-    player = std::make_unique<Autoplay>(engine(), *controls);
+    step = std::make_unique<HeadlessStep>(engine());
+    controls = &step->controls();
     engine().LoadScene(kFirstGameScene);
     frame();
   }
@@ -61,15 +61,13 @@ struct GameSession : ::testing::Test {
     if (driver) {
       EXPECT_EQ(engineErrors(), std::vector<std::string>{}) << "a malformed scene logs missing references";
     }
-    player.reset();
-    controls.reset();
+    step.reset();
     driver.reset();
   }
 
   void frame() {
-    controls->beginFrame();
-    if (autoplay) player->beforeFrame();
-    engine().Frame(kFrame);
+    step->setAutoplay(autoplay);
+    step->step(kFrame);
   }
   void seconds(float s) {
     for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) frame();

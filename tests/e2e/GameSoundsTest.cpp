@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "GameSession.h"
-#include "app/common/GameSounds.h"
+#include "app/sound/GameSounds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioBackend.h"
 

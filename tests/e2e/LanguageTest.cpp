@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "GameSession.h"
-#include "app/common/RecordsKeeper.h"
-#include "app/common/SaveNotice.h"
+#include "app/notices/SaveNotice.h"
+#include "app/records/RecordsKeeper.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/ControlsHint.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "GameSession.h"
-#include "app/common/RecordsKeeper.h"
+#include "app/records/RecordsKeeper.h"
 
 using namespace e2e;
 

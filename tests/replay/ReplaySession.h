@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/controls/FocusPause.h"
+#include "app/controls/GameControls.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayCheck.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayRecorder.h"
-#include "app/windowed/FocusPause.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/random/Random.h"
 #include "scenes/GameScenes.h"

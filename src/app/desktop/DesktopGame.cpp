@@ -12,16 +12,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
-#include "app/common/GameSounds.h"
-#include "app/common/InputScript.h"
-#include "app/common/PackagedDataCheck.h"
-#include "app/common/RecordsKeeper.h"
-#include "app/common/ResourceLocator.h"
-#include "app/common/SaveTexts.h"
-#include "app/common/SceneLooks.h"
-#include "app/common/ScriptedInput.h"
+#include "app/controls/FocusPause.h"
+#include "app/controls/InputScript.h"
+#include "app/controls/ScriptedInput.h"
 #include "app/desktop/BackgroundLoads.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLog.h"
@@ -32,31 +25,28 @@
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundSwitches.h"
 #include "app/desktop/WindowFit.h"
+#include "app/notices/SaveTexts.h"
+#include "app/packaged/PackagedDataCheck.h"
+#include "app/packaged/ResourceLocator.h"
 #include "app/replay/ReplayError.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/RunReplays.h"
-#include "app/windowed/FocusPause.h"
 #include "app/windowed/FpsOverlay.h"
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
-#include "app/windowed/ScenePicture.h"
 #include "app/windowed/SettingsLink.h"
-#include "app/windowed/SpriteLibrary.h"
+#include "app/windowed/WindowedSession.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/log/TextExcerpt.h"
 #include "platform/prefs/FilePrefsStore.h"
-#include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "render/FontAtlas.h"
 #include "render/Image.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
-#include "render/SceneFrameBuilder.h"
-#include "scenes/GameScenes.h"
-#include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -88,18 +78,10 @@ DesktopGame::DesktopGame(DesktopOptions options, std::string executableDir)
 
 DesktopGame::~DesktopGame() {
   // GL objects go while the context lives; the engine (and its sounds) before the log sink.
-  sprites_.reset();
-  renderer_.reset();
-  window_.reset();
-  script_.reset();
-  autoplay_.reset();
-  controls_.reset();
-  sounds_.reset();
-  records_.reset();
-  if (replays_) replays_->finish();
-  replays_.reset();
+  soundSwitches_.reset();
+  session_.reset();
   replayFolder_.reset();
-  engine_.reset();
+  window_.reset();
   log_.reset();
 }
 
@@ -108,7 +90,7 @@ int DesktopGame::run() {
   if (code != 0) return code;
   const int result = options_.screenshotAt ? screenshot() : options_.benchFrames ? bench() : play();
   // A script's repeated problems were said once each as they came: how often, now that it is over.
-  for (const std::string& line : script_->tally()) fail(line);
+  for (const std::string& line : session_->frameStep().scriptTally()) fail(line);
   return result;
 }
 
@@ -138,22 +120,24 @@ int DesktopGame::setUp() {
   settings.dataPath = executableDir_;
   settings.screenWidth = portrait_.width();
   settings.screenHeight = portrait_.height();
-  engine_ = std::make_unique<Engine>(settings);
   const std::string prefsPath = options_.prefsFile.value_or(platform::FilePrefsStore::defaultPath());
+  std::unique_ptr<platform::PrefsStore> prefs;
   if (prefsPath.empty()) {
     // No HOME and no XDG folder: a cannon-run/ made wherever the game was started is nobody's.
     fail(std::string(SaveTexts::kNoHome) + "; playing without saving");
     platform::Debug::Log(std::string("prefs: ") + SaveTexts::kNoHome + "; playing without saving");
-    engine_->setPrefsStore(std::make_unique<platform::MemoryPrefsStore>(SaveTexts::kNoHome));
+    prefs = std::make_unique<platform::MemoryPrefsStore>(SaveTexts::kNoHome);
   } else {
-    engine_->setPrefsStore(std::make_unique<platform::FilePrefsStore>(prefsPath));
+    prefs = std::make_unique<platform::FilePrefsStore>(prefsPath);
   }
-  engine_->prefs().setRules(PrefKeys::Rules());
+  session_ = std::make_unique<WindowedSession>(settings, std::move(prefs));
+  Engine& engine = session_->engine();
+  engine.prefs().setRules(PrefKeys::Rules());
   // Screenshots and benchmarks leave the player's settings alone: they speak as asked or as the locale.
   const bool interactive = !options_.screenshotAt && !options_.benchFrames;
   // Records and settings follow the progress: only the copy holding its lock writes them.
   const auto holdsSave = [this] {
-    const auto* store = dynamic_cast<const platform::FilePrefsStore*>(&engine_->prefs());
+    const auto* store = dynamic_cast<const platform::FilePrefsStore*>(&session_->engine().prefs());
     return store && store->writable();
   };
   if (interactive) settings_ = std::make_unique<DesktopSettings>(DesktopSettings::defaultPath(), holdsSave);
@@ -169,14 +153,11 @@ int DesktopGame::setUp() {
     }
     return 1;
   }
-  platform::Random::InitState(options_.seeded ? options_.seed : freshSeed());
-  RegisterGameScenes(*engine_);
-  ScreenExtras::Attach(*engine_);
-  if (!engine_->hasScene(options_.scene)) {
+  session_->registerScenes(options_.seeded ? options_.seed : freshSeed(), options_.showFps);
+  if (!engine.hasScene(options_.scene)) {
     fail("unknown scene '" + options_.scene + "' (the game has PantallaIni, Scene1 and Taller)");
     return 2;
   }
-  fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, options_.showFps);
   startup_.mark("engine");
 
   desktop::WindowConfig config;
@@ -200,7 +181,7 @@ int DesktopGame::setUp() {
     startup_.mark("window and GL context");
     setWindowIcon();
     LeakCheckSupport::KeepGraphicsDriversLoaded();
-    renderer_ = std::make_unique<render::Renderer>(loads_->takeFont());
+    session_->setRenderer(std::make_unique<render::Renderer>(loads_->takeFont()), resourcesDir_);
     startup_.mark("renderer");
   } catch (const std::exception& e) {
     const std::string problem = "cannot start: " + platform::TextExcerpt::Of(e.what(), 300);
@@ -215,11 +196,38 @@ int DesktopGame::setUp() {
     }
     return 1;
   }
-  builder_ = std::make_unique<render::SceneFrameBuilder>();
-  sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir_);
-  builder_->setTextureLookup([this](const std::string& name) { return sprites_->texture(name); });
-  SettingsLink::Hooks hooks;
-  hooks.soundOn = [this] { return !engine_->module<platform::AudioSystem>().muted(); };
+  input_ = std::make_unique<DesktopInput>(engine.input());
+  WindowedSession::Parts parts;
+  parts.autoplay = options_.autoplay;
+  parts.script = std::move(events);
+  // A script's "screen W H" is a window of that size; a screenshot's picture takes that size at once.
+  parts.onScreen = [this](int w, int h) {
+    if (options_.screenshotAt || options_.benchFrames) {
+      resize(w, h);
+    } else {
+      window_->setSize(w, h);
+    }
+  };
+  parts.problems = &fail;
+  // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
+  parts.sounds = interactive;
+  // Screenshots and benchmarks show the records but never write them, and never show the first-run hint,
+  // so the same command draws the same picture every time.
+  recordsFile_ = std::make_unique<RecordsFile>(
+      prefsPath.empty() ? std::string() : RecordsFile::PathBeside(prefsPath), holdsSave);
+  parts.records = recordsFile_->records();
+  if (!interactive) parts.records.hintShown = true;
+  parts.saveRecords = [this, interactive](const RunRecords& r) {
+    if (interactive) recordsFile_->save(r);
+  };
+  // Every run is recorded; the last and the best are kept beside the progress (screenshots and
+  // benchmarks keep none).
+  replayFolder_ = std::make_unique<ReplayFolder>(
+      prefsPath.empty() ? std::string() : ReplayFolder::PathBeside(prefsPath),
+      [holdsSave, interactive, keep = !prefsPath.empty()] { return interactive && keep && holdsSave(); });
+  parts.replays = replayFolder_->store();
+  SettingsLink::Hooks& hooks = parts.settings;
+  hooks.soundOn = [this] { return !session_->engine().module<platform::AudioSystem>().muted(); };
   hooks.volume = [this] { return settings_ ? settings_->volume() : 1.0f; };
   hooks.toggleSound = [this] {
     if (soundSwitches_) soundSwitches_->toggleMute();
@@ -227,8 +235,8 @@ int DesktopGame::setUp() {
   hooks.stepVolume = [this](int steps) {
     if (soundSwitches_) soundSwitches_->stepVolume(steps);
   };
-  hooks.fpsShown = [this] { return fpsOverlay_->shown(); };
-  hooks.toggleFps = [this] { fpsOverlay_->toggle(); };
+  hooks.fpsShown = [this] { return session_->fpsOverlay().shown(); };
+  hooks.toggleFps = [this] { session_->fpsOverlay().toggle(); };
   hooks.fullscreenAvailable = [] { return true; };
   hooks.fullscreen = [this] { return window_->fullscreen(); };
   hooks.toggleFullscreen = [this] { window_->setFullscreen(!window_->fullscreen()); };
@@ -237,61 +245,27 @@ int DesktopGame::setUp() {
     settings_->setLanguage(Texts::Code(language));
     settings_->saveIfChanged();
   };
-  settingsLink_ = std::make_unique<SettingsLink>(*engine_, *builder_, std::move(hooks));
-  looks_ = std::make_unique<SceneLooks>(*builder_);
-  input_ = std::make_unique<DesktopInput>(engine_->input());
-  focusPause_ = std::make_unique<FocusPause>(*engine_);
-  saveNotice_ = std::make_unique<SaveNotice>(*engine_);
-  menuFocus_ = std::make_unique<MenuFocus>(*engine_);
-  picture_ = std::make_unique<ScenePicture>(*builder_, *looks_, *menuFocus_);
-  controls_ = std::make_unique<GameControls>(*engine_);
-  if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
-  // A script's "screen W H" is a window of that size; a screenshot's picture takes that size at once.
-  script_ = std::make_unique<ScriptedInput>(std::move(events), [this](int w, int h) {
-    if (options_.screenshotAt || options_.benchFrames) {
-      resize(w, h);
-    } else {
-      window_->setSize(w, h);
-    }
-  });
-
-  // Screenshots and benchmarks stay silent and leave the player's sound settings alone.
-  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  session_->setUp(std::move(parts));
+  // A desktop without a touch screen is played with keys: the first-run notes name them.
+  session_->records().setHintDevice(SDL_GetNumTouchDevices() > 0 ? ControlsHint::Device::Touch
+                                                                 : ControlsHint::Device::Keys);
   if (interactive) {
     // The sound device opens once the first frame is shown (afterFirstFrame): the title's first frame is
     // silent anyway, and a sound server can take a while to answer.
-    soundSwitches_ = std::make_unique<SoundSwitches>(audio, *settings_, options_.noSound);
-    sounds_ = std::make_unique<GameSounds>(*engine_);
+    soundSwitches_ =
+        std::make_unique<SoundSwitches>(engine.module<platform::AudioSystem>(), *settings_, options_.noSound);
   }
-  // Screenshots and benchmarks show the records but never write them, and never show the first-run hint,
-  // so the same command draws the same picture every time.
-  recordsFile_ = std::make_unique<RecordsFile>(
-      prefsPath.empty() ? std::string() : RecordsFile::PathBeside(prefsPath), holdsSave);
-  RunRecords records = recordsFile_->records();
-  if (!interactive) records.hintShown = true;
-  records_ = std::make_unique<RecordsKeeper>(*engine_, records, [this, interactive](const RunRecords& r) {
-    if (interactive) recordsFile_->save(r);
-  });
-  // Every run is recorded; the last and the best are kept beside the progress (screenshots and
-  // benchmarks keep none).
-  replayFolder_ = std::make_unique<ReplayFolder>(
-      prefsPath.empty() ? std::string() : ReplayFolder::PathBeside(prefsPath),
-      [holdsSave, interactive, keep = !prefsPath.empty()] { return interactive && keep && holdsSave(); });
-  replays_ = std::make_unique<RunReplays>(*engine_, replayFolder_->store());
-  // A desktop without a touch screen is played with keys: the first-run notes name them.
-  records_->setHintDevice(SDL_GetNumTouchDevices() > 0 ? ControlsHint::Device::Touch
-                                                       : ControlsHint::Device::Keys);
 
   if (!options_.screenshotAt) {
     const desktop::PixelSize drawable = window_->drawableSize();
     resize(drawable.width, drawable.height);
   }
-  engine_->LoadScene(options_.scene);
+  engine.LoadScene(options_.scene);
   // A replay given on the command line is watched first; the game goes on at the title after it.
   if (options_.replayFile) {
     std::string why;
     try {
-      if (!replays_->watch(ReplayFile::ReadBytes(*options_.replayFile), why)) {
+      if (!session_->replays().watch(ReplayFile::ReadBytes(*options_.replayFile), why)) {
         std::fprintf(stderr, "cannon: %s\n", why.c_str());
         return 2;
       }
@@ -304,40 +278,18 @@ int DesktopGame::setUp() {
   return 0;
 }
 
-void DesktopGame::step(double dt) {
-  if (replays_ && replays_->watching()) {
-    // A watched run: its own recorded input, nothing of the player's but the way out.
-    replays_->stepWatching();
-    ++framesStepped_;
-    runClock_ += dt;
-    return;
-  }
-  controls_->beginFrame();
-  menuFocus_->beginFrame();
-  script_->apply(runClock_, *controls_, *engine_, problems_);
-  reportProblems();
-  if (autoplay_) autoplay_->beforeFrame();
-  if (replays_) replays_->beforeFrame(static_cast<float>(dt));
-  engine_->Frame(static_cast<float>(dt));
-  ++framesStepped_;
-  if (replays_) replays_->afterFrame();
-  if (records_) records_->afterFrame();
-  settingsLink_->afterFrame();
-  saveNotice_->update();
-  runClock_ += dt;
+bool DesktopGame::step(double dt) {
+  return session_->step(dt);
 }
 
 void DesktopGame::build() {
-  // A watched run shows the road and the labels, not controls no one can use.
-  builder_->setHiddenUi(replays_ && replays_->watching() ? RunReplays::ControlNames()
-                                                         : std::vector<std::string>{});
-  picture_->build(*engine_, sounds_.get());
+  session_->build();
 }
 
 void DesktopGame::draw() {
   const PixelRect area = portrait_.rect();
-  renderer_->render(picture_->current(), portrait_.drawableWidth(), portrait_.drawableHeight(), area.x,
-                    area.y, area.width, area.height);
+  session_->renderer()->render(session_->picture(), portrait_.drawableWidth(), portrait_.drawableHeight(),
+                               area.x, area.y, area.width, area.height);
 }
 
 int DesktopGame::play() {
@@ -345,28 +297,31 @@ int DesktopGame::play() {
   loads_->waitForMusic();
   loads_.reset();
   auto last = Clock::now();
-  while (!engine_->quitRequested()) {
+  Engine& engine = session_->engine();
+  while (!engine.quitRequested()) {
     if (!pollEvents()) break;
     const auto now = Clock::now();
     // The game's speeds were tuned at 60 frames a second: whatever the display's rate, step that many.
     int due = clock_.advance(std::chrono::duration<double>(now - last).count());
     // The first picture shown is the scene's first frame, stepped at once: never a frame of no scene.
-    if (framesStepped_ == 0) due = std::max(due, 1);
+    if (session_->frameStep().frames() == 0) due = std::max(due, 1);
     last = now;
-    for (int i = 0; i < due && !engine_->quitRequested(); ++i) step(kFixedStep);
-    if (engine_->quitRequested()) break;
+    for (int i = 0; i < due; ++i) {
+      if (!step(kFixedStep)) break;
+    }
+    if (engine.quitRequested()) break;
     bool presented = false;
     // Minimised, nothing is built, but the frames' moments are still heard (started minimised, the rest
     // of the set-up cannot wait for a first frame shown).
     if (minimized_) finishSetUp();
-    if (minimized_ && due > 0 && sounds_) sounds_->afterFrame();
+    if (minimized_ && due > 0) session_->hear();
     if (!minimized_ && (due > 0 || redraw_)) {
       build();
       // A menu or a paused run shows the same picture frame after frame: draw it once.
-      if (redraw_ || picture_->changed()) {
+      if (redraw_ || session_->pictureChanged()) {
         draw();
         window_->swap();
-        picture_->markShown();
+        session_->markShown();
         redraw_ = false;
         presented = true;
         if (!firstFrameShown_) afterFirstFrame();
@@ -387,7 +342,9 @@ int DesktopGame::screenshot() {
   const double until = *options_.screenshotAt;
   // At least one frame: the first one loads the scene, and a picture of no scene is just black.
   const auto frames = std::max(1LL, static_cast<long long>(std::ceil(until / kFixedStep - 1e-9)));
-  for (long long i = 0; i < frames && !engine_->quitRequested(); ++i) step(kFixedStep);
+  for (long long i = 0; i < frames; ++i) {
+    if (!step(kFixedStep)) break;
+  }
   // The picture is the whole surface, bars included, as a window of that size shows it.
   const int w = portrait_.drawableWidth();
   const int h = portrait_.drawableHeight();
@@ -395,7 +352,7 @@ int DesktopGame::screenshot() {
     render::OffscreenTarget target(w, h);
     target.bind();
     // A picture is drawn once, so it takes smooth edges even where a software rasteriser plays without.
-    renderer_->setMultisampling(4);
+    session_->renderer()->setMultisampling(4);
     build();
     draw();
     render::Image::readFramebuffer(w, h).writePng(options_.screenshotFile);
@@ -405,7 +362,7 @@ int DesktopGame::screenshot() {
     return 1;
   }
   std::printf("cannon: wrote %s (%dx%d at %.2f s, scene %s)\n", options_.screenshotFile.c_str(), w, h,
-              runClock_, engine_->activeScene().name.c_str());
+              session_->frameStep().seconds(), session_->engine().activeScene().name.c_str());
   return 0;
 }
 
@@ -428,7 +385,8 @@ int DesktopGame::bench() {
   long long drawn = 0;
   long long drawCalls = 0;
   int busiest = 0;
-  for (; drawn < frames && !engine_->quitRequested(); ++drawn) {
+  render::Renderer& renderer = *session_->renderer();
+  for (; drawn < frames && !session_->engine().quitRequested(); ++drawn) {
     if (!pollEvents()) break;
     const auto stepStart = Clock::now();
     step(kFixedStep);
@@ -437,8 +395,8 @@ int DesktopGame::bench() {
     draw();
     window_->swap();
     if (!firstFrameShown_) afterFirstFrame();
-    drawCalls += renderer_->stats().drawCalls;
-    busiest = std::max(busiest, renderer_->stats().instances);
+    drawCalls += renderer.stats().drawCalls;
+    busiest = std::max(busiest, renderer.stats().instances);
     ++windowFrames;
     if (secondsSince(windowStart) >= 1.0) {
       const double rate = static_cast<double>(windowFrames) / secondsSince(windowStart);
@@ -461,14 +419,15 @@ int DesktopGame::bench() {
       drawn, seconds, size.width, size.height, rate, slowestWindow == 0.0 ? rate : slowestWindow,
       seconds > 0 ? 100.0 * gameSeconds / seconds : 0.0,
       drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, busiest,
-      engine_->activeScene().name.c_str(), runClock_);
+      session_->engine().activeScene().name.c_str(), session_->frameStep().seconds());
   return 0;
 }
 
 void DesktopGame::afterFirstFrame() {
   firstFrameShown_ = true;
   startup_.mark("first frame");
-  const std::string report = startup_.report("first frame of " + engine_->activeScene().name + " shown");
+  const std::string report =
+      startup_.report("first frame of " + session_->engine().activeScene().name + " shown");
   platform::Debug::Log(report);
   if (options_.benchFrames) {
     std::printf("cannon: %s\n", report.c_str());
@@ -481,10 +440,12 @@ void DesktopGame::finishSetUp() {
   if (setUpFinished_) return;
   setUpFinished_ = true;
   // The game scene's first frame must not wait for these, and the title's did not need them.
-  renderer_->compileRest();
+  session_->renderer()->compileRest();
   window_->openGamePads();
   // What already plays (the title music) starts again on the device from its beginning.
-  if (sounds_) engine_->module<platform::AudioSystem>().setBackend(OpenAlAudioBackend::CreateOrSilent());
+  if (session_->sounds()) {
+    session_->engine().module<platform::AudioSystem>().setBackend(OpenAlAudioBackend::CreateOrSilent());
+  }
 }
 
 bool DesktopGame::pollEvents() {
@@ -494,12 +455,12 @@ bool DesktopGame::pollEvents() {
     if (action == FrontEndAction::Quit) return false;
     if (event.type == desktop::WindowEventType::MouseDown ||
         event.type == desktop::WindowEventType::FingerDown) {
-      menuFocus_->pointerUsed();
+      session_->menuFocus().pointerUsed();
     }
     if (action == FrontEndAction::None && event.type == desktop::WindowEventType::KeyDown && !event.repeat) {
-      menuFocus_->keyDown(event.key);
+      session_->menuFocus().keyDown(event.key);
     }
-    for (const std::string& key : input_->takeMenuKeys()) menuFocus_->keyDown(key);
+    for (const std::string& key : input_->takeMenuKeys()) session_->menuFocus().keyDown(key);
     if (event.type == desktop::WindowEventType::PadAdded) {
       platform::Debug::Log("controller: " + (event.key.empty() ? std::string("one") : event.key) +
                            " connected");
@@ -522,11 +483,7 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
     case FrontEndAction::Quit:
       break;
     case FrontEndAction::TogglePause:
-      if (replays_ && replays_->watching()) {
-        replays_->stopWatching();
-      } else {
-        focusPause_->onEscape(*controls_);
-      }
+      session_->escape();
       break;
     case FrontEndAction::ToggleFullscreen:
       window_->setFullscreen(!window_->fullscreen());
@@ -541,11 +498,7 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
       if (soundSwitches_) soundSwitches_->stepVolume(1);
       break;
     case FrontEndAction::FocusLost:
-      if (replays_) {
-        replays_->focusLost(*focusPause_);
-      } else {
-        focusPause_->onFocusLost();
-      }
+      session_->focusLost();
       break;
     case FrontEndAction::Resized:
       resize(event.width, event.height);
@@ -554,7 +507,7 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
       redraw_ = true;
       break;
     case FrontEndAction::ToggleFps:
-      fpsOverlay_->toggle();
+      session_->fpsOverlay().toggle();
       break;
   }
 }
@@ -563,8 +516,8 @@ void DesktopGame::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   portrait_.resize(width, height);
   // Every scene lays itself out for the engine's screen size: the frame's, so always a phone's shape.
-  engine_->settings().screenWidth = portrait_.width();
-  engine_->settings().screenHeight = portrait_.height();
+  session_->engine().settings().screenWidth = portrait_.width();
+  session_->engine().settings().screenHeight = portrait_.height();
   redraw_ = true;
 }
 
@@ -576,9 +529,4 @@ void DesktopGame::setWindowIcon() {
   } catch (const std::exception& e) {
     platform::Debug::Log(std::string("window: no icon (") + e.what() + ")");
   }
-}
-
-void DesktopGame::reportProblems() {
-  for (const std::string& p : problems_) fail(p);
-  problems_.clear();
 }

@@ -5,44 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "app/common/FixedStepClock.h"
-#include "app/common/PortraitFrame.h"
-#include "app/common/SaveNotice.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/StartupClock.h"
+#include "app/frame/FixedStepClock.h"
+#include "app/frame/PortraitFrame.h"
 
 namespace desktop {
 class SdlWindow;
 struct WindowEvent;
 }  // namespace desktop
-namespace platform {
-class Engine;
-}  // namespace platform
-namespace render {
-class Renderer;
-class SceneFrameBuilder;
-struct Frame;
-}  // namespace render
-class Autoplay;
 class BackgroundLoads;
 class DesktopInput;
 class DesktopLog;
 class DesktopSettings;
-class FocusPause;
-class FpsOverlay;
-class MenuFocus;
-class ScenePicture;
-class GameControls;
-class GameSounds;
 class RecordsFile;
-class RecordsKeeper;
 class ReplayFolder;
-class RunReplays;
-class SceneLooks;
-class SettingsLink;
-class ScriptedInput;
 class SoundSwitches;
-class SpriteLibrary;
+class WindowedSession;
 enum class FrontEndAction : std::uint8_t;
 
 /// The game in a window: the engine with the game's scenes, the SDL window and the renderer, the
@@ -71,8 +50,8 @@ class DesktopGame {
   int play();
   int screenshot();
   int bench();
-  /// Input for the next frame (script, built-in player), then the engine's frame of `dt` seconds.
-  void step(double dt);
+  /// The session's frame of `dt` seconds; false (no frame) once quit was asked.
+  bool step(double dt);
   /// Builds the frame from the engine and plays its sound cues.
   void build();
   /// Draws the built frame in the portrait frame of the bound surface, bars around it.
@@ -86,7 +65,6 @@ class DesktopGame {
   void act(FrontEndAction action, const desktop::WindowEvent& event);
   /// The surface the game is drawn on (the window's drawable, or a screenshot's picture) has a new size.
   void resize(int width, int height);
-  void reportProblems();
   void setWindowIcon();
 
   DesktopOptions options_;
@@ -94,38 +72,19 @@ class DesktopGame {
   std::string resourcesDir_;
   std::unique_ptr<DesktopLog> log_;
   std::unique_ptr<BackgroundLoads> loads_;
-  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<WindowedSession> session_;
   std::unique_ptr<desktop::SdlWindow> window_;
-  std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<render::SceneFrameBuilder> builder_;
-  std::unique_ptr<SceneLooks> looks_;
-  std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<DesktopInput> input_;
   std::unique_ptr<DesktopSettings> settings_;
   std::unique_ptr<SoundSwitches> soundSwitches_;
-  std::unique_ptr<SettingsLink> settingsLink_;
-  std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<RecordsFile> recordsFile_;
-  std::unique_ptr<RecordsKeeper> records_;
   std::unique_ptr<ReplayFolder> replayFolder_;
-  std::unique_ptr<RunReplays> replays_;
-  std::unique_ptr<FocusPause> focusPause_;
-  std::unique_ptr<SaveNotice> saveNotice_;
-  std::unique_ptr<FpsOverlay> fpsOverlay_;
-  std::unique_ptr<MenuFocus> menuFocus_;
-  std::unique_ptr<ScenePicture> picture_;
-  std::unique_ptr<GameControls> controls_;
-  std::unique_ptr<ScriptedInput> script_;
-  std::unique_ptr<Autoplay> autoplay_;
-  std::vector<std::string> problems_;
   PortraitFrame portrait_;
   FixedStepClock clock_;
-  double runClock_ = 0.0;
-  /// Something outside the game changed what the window shows (a resize, an uncovered window).
   StartupClock startup_;
-  long long framesStepped_ = 0;
   bool firstFrameShown_ = false;
   bool setUpFinished_ = false;
+  /// Something outside the game changed what the window shows (a resize, an uncovered window).
   bool redraw_ = true;
   bool minimized_ = false;
 };

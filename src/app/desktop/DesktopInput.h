@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/PortraitFrame.h"
 #include "app/desktop/SdlWindow.h"
+#include "app/frame/PortraitFrame.h"
 #include "platform/math/Math.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/common/RunRecords.h"
+#include "app/records/RunRecords.h"
 
 /// The records on disk, in a file of the front end's own beside the progress file (`prefs.json` keeps
 /// its records in `prefs.records.json`). Read once; written through SafeFile's replacing write, so a

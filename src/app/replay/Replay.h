@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/RunRecorder.h"
+#include "app/records/RunRecorder.h"
 #include "platform/math/Math.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/RunRecorder.h"
+#include "app/records/RunRecorder.h"
 #include "app/replay/Replay.h"
 
 class ReplayCheck {

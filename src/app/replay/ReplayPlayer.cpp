@@ -1,8 +1,8 @@
 #include "app/replay/ReplayPlayer.h"
 
-#include "app/common/PackagedDataCheck.h"
+#include "app/controls/FocusPause.h"
+#include "app/packaged/PackagedDataCheck.h"
 #include "app/replay/ReplayError.h"
-#include "app/windowed/FocusPause.h"
 #include "data/PrefKeys.h"
 #include "platform/random/Random.h"
 #include "scenes/GameScenes.h"

@@ -1,9 +1,9 @@
 #include "app/replay/RunReplays.h"
 
+#include "app/controls/FocusPause.h"
 #include "app/replay/DailySeed.h"
 #include "app/replay/ReplayError.h"
 #include "app/replay/ReplayFile.h"
-#include "app/windowed/FocusPause.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"

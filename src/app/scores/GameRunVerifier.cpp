@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/common/ResourceLocator.h"
+#include "app/packaged/ResourceLocator.h"
 #include "app/replay/ReplayCheck.h"
 #include "app/replay/ReplayFile.h"
 #include "app/scores/Sha256.h"

@@ -14,16 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
-#include "app/common/InputScript.h"
-#include "app/common/PackagedDataCheck.h"
-#include "app/common/ResourceLocator.h"
-#include "app/common/ScriptedInput.h"
+#include "app/controls/InputScript.h"
+#include "app/controls/ScriptedInput.h"
+#include "app/headless/HeadlessStep.h"
+#include "app/headless/SimSummary.h"
+#include "app/packaged/PackagedDataCheck.h"
+#include "app/packaged/ResourceLocator.h"
 #include "app/replay/ReplayCheck.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayRecorder.h"
-#include "app/sim/SimSummary.h"
 #include "data/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
@@ -102,13 +101,14 @@ int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<In
   recorder.setSeed(seed);
   engine.LoadScene(options_.scene);
 
-  GameControls controls(engine);
-  std::unique_ptr<Autoplay> player;
-  if (options_.autoplay) player = std::make_unique<Autoplay>(engine, controls);
-  ScriptedInput input(script, [&engine](int width, int height) {
-    engine.settings().screenWidth = width;
-    engine.settings().screenHeight = height;
-  });
+  HeadlessStep step(
+      engine, script,
+      [&engine](int width, int height) {
+        engine.settings().screenWidth = width;
+        engine.settings().screenHeight = height;
+      },
+      [&err](const std::string& problem) { err << "cannon-sim: " << problem << "\n"; });
+  step.setAutoplay(options_.autoplay);
   std::unique_ptr<ReplayRecorder> replays;
   if (options_.recordReplay && !oneRun) {
     replays = std::make_unique<ReplayRecorder>(engine, [this, &err](Replay&& replay) {
@@ -123,26 +123,20 @@ int SimRunner::playSession(std::uint64_t seed, bool oneRun, const std::vector<In
       }
     });
   }
-  std::vector<std::string> problems;
+  if (replays) {
+    step.setFrameWatch([&replays](float dt) { replays->beforeFrame(dt); },
+                       [&replays] { replays->afterFrame(); });
+  }
   const long long frames = options_.frameCount();
-  const float frameTime = static_cast<float>(1.0 / options_.fps);
+  const double frameTime = 1.0 / options_.fps;
   const auto runOver = [&] {
     return oneRun && !recorder.runs().empty() && recorder.runs().front().end != RunRecorder::End::Playing;
   };
-  long long ran = 0;
-  for (; ran < frames && !engine.quitRequested() && !runOver(); ++ran) {
-    const double now = static_cast<double>(ran) / options_.fps;
-    controls.beginFrame();
-    input.apply(now, controls, engine, problems);
-    for (const std::string& problem : problems) err << "cannon-sim: " << problem << "\n";
-    problems.clear();
-    if (player) player->beforeFrame();
-    if (engine.quitRequested()) break;
-    if (replays) replays->beforeFrame(frameTime);
-    engine.Frame(frameTime);
-    if (replays) replays->afterFrame();
+  while (step.frames() < frames && !engine.quitRequested() && !runOver()) {
+    if (!step.step(frameTime)) break;
   }
-  for (const std::string& line : input.tally()) err << "cannon-sim: " << line << "\n";
+  const long long ran = step.frames();
+  for (const std::string& line : step.scriptTally()) err << "cannon-sim: " << line << "\n";
   recorder.finish();
   if (replays) replays->finish();
   session.runs = recorder.runs();

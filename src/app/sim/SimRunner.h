@@ -7,8 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/common/InputScript.h"
-#include "app/common/RunRecorder.h"
+#include "app/controls/InputScript.h"
+#include "app/records/RunRecorder.h"
 #include "app/sim/SimOptions.h"
 
 /// Plays the game headless at a fixed frame rate as the command line says, then writes the summary.

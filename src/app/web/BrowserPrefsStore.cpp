@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/common/SaveTexts.h"
+#include "app/notices/SaveTexts.h"
 #include "app/web/BrowserStorage.h"
 #include "app/web/WebPageBridge.h"
 #include "platform/log/Debug.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/common/SaveTexts.h"
+#include "app/notices/SaveTexts.h"
 #include "app/web/BrowserStorage.h"
 #include "platform/log/Debug.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/common/RunRecords.h"
+#include "app/records/RunRecords.h"
 
 /// The player's records in the browser's storage, under a key of their own beside the progress's. A
 /// damaged value is set aside under `<key>.corrupt-<time>` with one log line and play starts without

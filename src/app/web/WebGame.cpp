@@ -10,14 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/common/Autoplay.h"
-#include "app/common/GameControls.h"
-#include "app/common/GameSounds.h"
-#include "app/common/RecordsKeeper.h"
-#include "app/common/SaveNotice.h"
-#include "app/common/SceneLooks.h"
-#include "app/replay/RunReplays.h"
-#include "app/sim/SimSummary.h"
+#include "app/controls/FocusPause.h"
+#include "app/headless/SimSummary.h"
+#include "app/notices/SaveNotice.h"
 #include "app/web/BrowserPrefsStore.h"
 #include "app/web/BrowserRecords.h"
 #include "app/web/BrowserReplays.h"
@@ -25,24 +20,18 @@
 #include "app/web/WebInput.h"
 #include "app/web/WebPageBridge.h"
 #include "app/web/WebSoundSettings.h"
-#include "app/windowed/FocusPause.h"
 #include "app/windowed/FpsOverlay.h"
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
-#include "app/windowed/ScenePicture.h"
 #include "app/windowed/SettingsLink.h"
-#include "app/windowed/SpriteLibrary.h"
+#include "app/windowed/WindowedSession.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
-#include "platform/random/Random.h"
 #include "platform/ui/UiSystem.h"
 #include "render/Renderer.h"
-#include "render/SceneFrameBuilder.h"
-#include "scenes/GameScenes.h"
-#include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -77,17 +66,8 @@ WebGame::WebGame(WebOptions options) : options_(std::move(options)) {}
 
 WebGame::~WebGame() {
   // GL objects go while the context lives; the engine (and its sounds) before the log sink.
-  sprites_.reset();
-  renderer_.reset();
-  autoplay_.reset();
-  controls_.reset();
-  sounds_.reset();
-  records_.reset();
-  if (replays_) replays_->finish();
-  replays_.reset();
-  saveNotice_.reset();
   sound_.reset();
-  engine_.reset();
+  session_.reset();
   if (context_) emscripten_webgl_destroy_context(context_);
   if (logSink_) platform::Debug::RemoveSink(logSink_.get());
 }
@@ -101,20 +81,17 @@ bool WebGame::start() {
   platform::EngineSettings settings;
   settings.resourcesDir = kResources;
   settings.dataPath = "/";
-  engine_ = std::make_unique<Engine>(settings);
   auto prefs = std::make_unique<BrowserPrefsStore>();
   if (prefs->persistent()) BrowserStorage::AskToPersist();
-  engine_->setPrefsStore(std::move(prefs));
+  session_ = std::make_unique<WindowedSession>(settings, std::move(prefs));
+  Engine& engine = session_->engine();
   // The desktop's value rules, through the same code: a stored -5 screws or level 99 is brought into range.
-  engine_->prefs().setRules(PrefKeys::Rules());
-  platform::Random::InitState(options_.seed.value_or(freshSeed()));
-  RegisterGameScenes(*engine_);
-  ScreenExtras::Attach(*engine_);
-  if (!engine_->hasScene(options_.scene)) {
+  engine.prefs().setRules(PrefKeys::Rules());
+  session_->registerScenes(options_.seed.value_or(freshSeed()), options_.showFps);
+  if (!engine.hasScene(options_.scene)) {
     cannon_console_log(("unknown scene '" + options_.scene + "'; starting on the title").c_str());
     options_.scene = "PantallaIni";
   }
-  fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, options_.showFps);
 
   if (!createContext()) {
     cannon_fatal(Texts::Get("page.noWebgl2").c_str());
@@ -127,42 +104,38 @@ bool WebGame::start() {
     cannon_fatal(Texts::Get("page.noGraphics").c_str());
     return false;
   }
-  builder_ = std::make_unique<render::SceneFrameBuilder>();
-  builder_->setTextureLookup(
-      [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
-  looks_ = std::make_unique<SceneLooks>(*builder_);
-  input_ = std::make_unique<WebInput>(engine_->input());
-  focusPause_ = std::make_unique<FocusPause>(*engine_);
-  menuFocus_ = std::make_unique<MenuFocus>(*engine_);
-  picture_ = std::make_unique<ScenePicture>(*builder_, *looks_, *menuFocus_);
-  controls_ = std::make_unique<GameControls>(*engine_);
-  if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*engine_, *controls_);
-  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  input_ = std::make_unique<WebInput>(engine.input());
+  browserRecords_ = std::make_unique<BrowserRecords>(
+      [this] { return static_cast<BrowserPrefsStore&>(session_->engine().prefs()).holdsSave(); });
+  WindowedSession::Parts parts;
+  parts.autoplay = options_.autoplay;
+  parts.records = browserRecords_->records();
+  parts.saveRecords = [this](const RunRecords& r) { browserRecords_->save(r); };
+  browserReplays_ = std::make_unique<BrowserReplays>(
+      [this] { return static_cast<BrowserPrefsStore&>(session_->engine().prefs()).holdsSave(); });
+  parts.replays = browserReplays_->store();
+  parts.afterFrame = [this] {
+    takeOverSave();
+    browserRecords_->retry();
+  };
+  // The sound settings hold the player's language, which the session's texts speak from the start.
+  platform::AudioSystem& audio = engine.module<platform::AudioSystem>();
   sound_ = std::make_unique<WebSoundSettings>(audio);
-  sounds_ = std::make_unique<GameSounds>(*engine_);
-  if (options_.noSound) audio.setMuted(true);
   Texts::SetCurrent(SettingsLink::StartLanguage(options_.language, sound_->language(), options_.locale));
-  SettingsLink::Hooks hooks;
-  hooks.soundOn = [this] { return !engine_->module<platform::AudioSystem>().muted(); };
+  SettingsLink::Hooks& hooks = parts.settings;
+  hooks.soundOn = [this] { return !session_->engine().module<platform::AudioSystem>().muted(); };
   hooks.volume = [this] { return sound_->volume(); };
   hooks.toggleSound = [this] { toggleMute(); };
   hooks.stepVolume = [this](int steps) { sound_->stepVolume(steps); };
-  hooks.fpsShown = [this] { return fpsOverlay_->shown(); };
-  hooks.toggleFps = [this] { fpsOverlay_->toggle(); };
+  hooks.fpsShown = [this] { return session_->fpsOverlay().shown(); };
+  hooks.toggleFps = [this] { session_->fpsOverlay().toggle(); };
   hooks.keepLanguage = [this](Language language) { sound_->setLanguage(Texts::Code(language)); };
-  settingsLink_ = std::make_unique<SettingsLink>(*engine_, *builder_, std::move(hooks));
-  saveNotice_ = std::make_unique<SaveNotice>(*engine_);
-  browserRecords_ = std::make_unique<BrowserRecords>(
-      [this] { return static_cast<BrowserPrefsStore&>(engine_->prefs()).holdsSave(); });
-  records_ = std::make_unique<RecordsKeeper>(*engine_, browserRecords_->records(),
-                                             [this](const RunRecords& r) { browserRecords_->save(r); });
-  browserReplays_ = std::make_unique<BrowserReplays>(
-      [this] { return static_cast<BrowserPrefsStore&>(engine_->prefs()).holdsSave(); });
-  replays_ = std::make_unique<RunReplays>(*engine_, browserReplays_->store());
+  session_->setUp(std::move(parts));
+  if (options_.noSound) audio.setMuted(true);
   // A browser without touch is played with keys: the first-run notes name them.
   const bool touch =
       EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window; }) != 0;
-  records_->setHintDevice(touch ? ControlsHint::Device::Touch : ControlsHint::Device::Keys);
+  session_->records().setHintDevice(touch ? ControlsHint::Device::Touch : ControlsHint::Device::Keys);
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &WebGame::onTouch);
@@ -182,7 +155,7 @@ bool WebGame::start() {
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, &WebGame::onContextRestored);
 
   layout();
-  engine_->LoadScene(options_.scene);
+  engine.LoadScene(options_.scene);
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden;
   return true;
@@ -208,15 +181,13 @@ bool WebGame::createContext() {
 }
 
 void WebGame::createRenderer() {
-  renderer_ = std::make_unique<render::Renderer>(kResources, CANNON_WEB_GLYPHS);
-  sprites_ = std::make_unique<SpriteLibrary>(*renderer_, kResources);
+  session_->setRenderer(std::make_unique<render::Renderer>(kResources, CANNON_WEB_GLYPHS), kResources);
   needsDraw_ = true;
 }
 
 void WebGame::dropRenderer() {
   // On a lost context every GL call is a no-op, so the destructors only forget their names.
-  sprites_.reset();
-  renderer_.reset();
+  session_->dropRenderer();
 }
 
 void WebGame::layout() {
@@ -239,8 +210,8 @@ void WebGame::layout() {
   emscripten_set_canvas_element_size(kCanvas, r.width, r.height);
   cannon_place_canvas(r.x / scale, r.y / scale, r.width / scale, r.height / scale);
   // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
-  engine_->settings().screenWidth = r.width;
-  engine_->settings().screenHeight = r.height;
+  session_->engine().settings().screenWidth = r.width;
+  session_->engine().settings().screenHeight = r.height;
   needsDraw_ = true;
 }
 
@@ -254,9 +225,10 @@ Vector2 WebGame::toEngine(double cssX, double cssY) const {
 void WebGame::tick(double nowMs) {
   const double elapsed = lastMs_ < 0.0 ? 0.0 : (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
-  if (engine_->quitRequested()) {
+  Engine& engine = session_->engine();
+  if (engine.quitRequested()) {
     emscripten_cancel_main_loop();
-    engine_->prefs().saveIfDirty();
+    engine.prefs().saveIfDirty();
     // The page's play-again button takes the keys from here on: Return or space presses it.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -266,23 +238,25 @@ void WebGame::tick(double nowMs) {
   layout();
   if (hidden_) return;
   const int due = clock_.advance(elapsed);
-  for (int i = 0; i < due && !engine_->quitRequested(); ++i) step();
+  for (int i = 0; i < due; ++i) {
+    if (!session_->step(FixedStepClock::kStep)) break;
+  }
   bool drew = false;
+  render::Renderer* renderer = session_->renderer();
   // The first picture went out without what only later screens need; build that before the next one.
-  if (shownOnce_ && renderer_ && !contextLost_ && !renderer_->restCompiled()) renderer_->compileRest();
-  if ((due > 0 || needsDraw_) && renderer_ && !contextLost_) {
-    builder_->setHiddenUi(replays_->watching() ? RunReplays::ControlNames() : std::vector<std::string>{});
-    picture_->build(*engine_, sounds_.get());
+  if (shownOnce_ && renderer && !contextLost_ && !renderer->restCompiled()) renderer->compileRest();
+  if ((due > 0 || needsDraw_) && renderer && !contextLost_) {
+    session_->build();
     // A menu or a paused run shows the same picture frame after frame: draw it once.
-    if (needsDraw_ || picture_->changed()) {
+    if (needsDraw_ || session_->pictureChanged()) {
       draw();
-      picture_->markShown();
+      session_->markShown();
       drew = true;
       shownOnce_ = true;
     }
   } else if (due > 0) {
     // Nothing can be drawn (a lost context), but the frames' moments are still heard.
-    sounds_->afterFrame();
+    session_->hear();
   }
   if (due > 0) watchFrameRate(nowMs, drew);
 }
@@ -309,38 +283,18 @@ void WebGame::watchFrameRate(double nowMs, bool drew) {
   rateDue_ = 0;
 }
 
-void WebGame::step() {
-  if (replays_->watching()) {
-    // A watched run: its own recorded input, nothing of the player's but the way out.
-    replays_->stepWatching();
-    ++frames_;
-    return;
-  }
-  controls_->beginFrame();
-  menuFocus_->beginFrame();
-  if (autoplay_) autoplay_->beforeFrame();
-  replays_->beforeFrame(static_cast<float>(FixedStepClock::kStep));
-  engine_->Frame(static_cast<float>(FixedStepClock::kStep));
-  replays_->afterFrame();
-  records_->afterFrame();
-  takeOverSave();
-  browserRecords_->retry();
-  settingsLink_->afterFrame();
-  saveNotice_->update();
-  ++frames_;
-}
-
 void WebGame::takeOverSave() {
-  auto& store = static_cast<BrowserPrefsStore&>(engine_->prefs());
+  Engine& engine = session_->engine();
+  auto& store = static_cast<BrowserPrefsStore&>(engine.prefs());
   // The tab that saved closed. A run in play keeps going unsaved to its end; any other screen is built
   // again from the stored progress, so every label and price shows what is kept.
-  if (!store.takeOverDue() || engine_->activeScene().name == "Scene1") return;
+  if (!store.takeOverDue() || engine.activeScene().name == "Scene1") return;
   store.takeOver();
-  engine_->LoadScene(engine_->activeScene().name);
+  engine.LoadScene(engine.activeScene().name);
 }
 
 void WebGame::draw() {
-  renderer_->render(picture_->current(), portrait_.width(), portrait_.height());
+  session_->renderer()->render(session_->picture(), portrait_.width(), portrait_.height());
   needsDraw_ = false;
   ++drawn_;
   if (!firstFrameShown_) {
@@ -353,7 +307,7 @@ void WebGame::unlockSound() {
   if (soundUnlocked_) return;
   soundUnlocked_ = true;
   // Inside the gesture's own event, so the browser lets the audio context run.
-  platform::AudioSystem& audio = engine_->module<platform::AudioSystem>();
+  platform::AudioSystem& audio = session_->engine().module<platform::AudioSystem>();
   audio.setBackend(OpenAlAudioBackend::CreateOrSilent());
   sound_->apply();
   if (options_.noSound) audio.setMuted(true);
@@ -378,14 +332,10 @@ void WebGame::toggleFullscreen() {
 }
 
 void WebGame::pageHidden() {
-  if (!engine_) return;
+  if (!session_) return;
   input_->releaseAll();
-  if (replays_) {
-    replays_->focusLost(*focusPause_);
-  } else {
-    focusPause_->onFocusLost();
-  }
-  engine_->prefs().saveIfDirty();
+  session_->focusLost();
+  session_->engine().prefs().saveIfDirty();
   hidden_ = true;
 }
 
@@ -407,18 +357,16 @@ void WebGame::keyAction(const std::string& name) {
     sound_->stepVolume(-1);
   } else if (name == "plus" || name == "equals") {
     sound_->stepVolume(1);
-  } else if (name == "escape" && replays_ && replays_->watching()) {
-    replays_->stopWatching();
   } else if (name == "escape") {
-    focusPause_->onEscape(*controls_);
+    session_->escape();
   } else {
-    menuFocus_->keyDown(name);
+    session_->menuFocus().keyDown(name);
   }
 }
 
 EM_BOOL WebGame::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto& game = *static_cast<WebGame*>(self);
-  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) game.menuFocus_->pointerUsed();
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) game.session_->menuFocus().pointerUsed();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -451,7 +399,7 @@ EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
       game.toEngine(static_cast<double>(e->clientX) - origin[0], static_cast<double>(e->clientY) - origin[1]);
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-      game.menuFocus_->pointerUsed();
+      game.session_->menuFocus().pointerUsed();
       game.input_->mouseDown(at);
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
@@ -523,22 +471,24 @@ EM_BOOL WebGame::onContextRestored(int, const void*, void* self) {
 }
 
 std::string WebGame::stateJson() {
-  nlohmann::json s = BuildSimSummary(*engine_, frames_, engine_->quitRequested(), nlohmann::json::array());
+  Engine& engine = session_->engine();
+  nlohmann::json s = BuildSimSummary(engine, session_->frameStep().frames(), engine.quitRequested(),
+                                     nlohmann::json::array());
   s["drawn"] = drawn_;
-  s["paused"] = static_cast<bool>(engine_->Find("Menu"));
+  s["paused"] = static_cast<bool>(engine.Find("Menu"));
   s["hidden"] = hidden_;
   s["contextLost"] = contextLost_;
-  s["rendering"] = renderer_ != nullptr && !contextLost_;
+  s["rendering"] = session_->renderer() != nullptr && !contextLost_;
   s["soundUnlocked"] = soundUnlocked_;
   s["muted"] = sound_->muted();
-  const auto& store = static_cast<BrowserPrefsStore&>(engine_->prefs());
+  const auto& store = static_cast<BrowserPrefsStore&>(engine.prefs());
   s["storage"] = store.persistent();
   s["save"] = {{"held", store.holdsSave()},
                {"lock", cannon_save_lock_kind() == 1 ? "web-locks" : "storage"},
-               {"notice", saveNotice_->shown()},
+               {"notice", session_->saveNotice().shown()},
                {"recordsWaiting", browserRecords_->waiting()}};
   s["screen"] = {portrait_.width(), portrait_.height()};
-  if (const auto canon = engine_->Find("CanonPro")) {
+  if (const auto canon = engine.Find("CanonPro")) {
     const platform::Vector3 p = canon->transform().position();
     s["cannonPosition"] = {p.x, p.y, p.z};
   }
@@ -546,9 +496,10 @@ std::string WebGame::stateJson() {
 }
 
 std::string WebGame::controlJson(const std::string& name) {
-  const auto object = engine_->Find(name);
+  Engine& engine = session_->engine();
+  const auto object = engine.Find(name);
   if (!object) return "null";
-  const auto centre = engine_->module<platform::UiSystem>().screenCenterOf(*object);
+  const auto centre = engine.module<platform::UiSystem>().screenCenterOf(*object);
   if (!centre) return "null";
   const PixelRect r = portrait_.rect();
   // Engine pixels (bottom-left origin) back to CSS pixels from the canvas's top-left.

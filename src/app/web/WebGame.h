@@ -6,38 +6,19 @@
 
 #include <emscripten/html5.h>
 
-#include "app/common/FixedStepClock.h"
-#include "app/common/PortraitFrame.h"
+#include "app/frame/FixedStepClock.h"
+#include "app/frame/PortraitFrame.h"
 #include "app/web/WebOptions.h"
 #include "platform/math/Math.h"
 
 namespace platform {
-class Engine;
 class LogSink;
 }  // namespace platform
-namespace render {
-class Renderer;
-class SceneFrameBuilder;
-struct Frame;
-}  // namespace render
-class Autoplay;
-class BrowserPrefsStore;
-class FocusPause;
-class FpsOverlay;
-class GameControls;
 class BrowserRecords;
-class GameSounds;
-class SceneLooks;
-class SettingsLink;
-class RecordsKeeper;
 class BrowserReplays;
-class RunReplays;
-class SaveNotice;
-class MenuFocus;
-class ScenePicture;
-class SpriteLibrary;
 class WebInput;
 class WebSoundSettings;
+class WindowedSession;
 
 /// The game in a browser page: the engine with the game's scenes on a WebGL2 canvas, driven by the
 /// page's animation frames at a fixed 60 game frames a second, in a portrait frame centred in the
@@ -98,7 +79,7 @@ class WebGame {
   [[nodiscard]] platform::Vector2 toEngine(double cssX, double cssY) const;
   /// The first touch, click or key: browsers let sound start only now.
   void unlockSound();
-  void step();
+  /// Another tab that held the save closed: this one takes it over where no run is in play.
   void takeOverSave();
   void draw();
   /// Counts drawn frames over a few seconds and shrinks the backing store where drawing is too slow.
@@ -107,26 +88,11 @@ class WebGame {
 
   WebOptions options_;
   std::unique_ptr<platform::LogSink> logSink_;
-  std::unique_ptr<platform::Engine> engine_;
-  std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<render::SceneFrameBuilder> builder_;
-  std::unique_ptr<SceneLooks> looks_;
-  std::unique_ptr<SpriteLibrary> sprites_;
-  std::unique_ptr<WebInput> input_;
-  std::unique_ptr<FocusPause> focusPause_;
-  std::unique_ptr<FpsOverlay> fpsOverlay_;
-  std::unique_ptr<MenuFocus> menuFocus_;
-  std::unique_ptr<ScenePicture> picture_;
-  std::unique_ptr<GameControls> controls_;
-  std::unique_ptr<Autoplay> autoplay_;
-  std::unique_ptr<WebSoundSettings> sound_;
-  std::unique_ptr<SettingsLink> settingsLink_;
-  std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<BrowserRecords> browserRecords_;
-  std::unique_ptr<RecordsKeeper> records_;
   std::unique_ptr<BrowserReplays> browserReplays_;
-  std::unique_ptr<RunReplays> replays_;
-  std::unique_ptr<SaveNotice> saveNotice_;
+  std::unique_ptr<WindowedSession> session_;
+  std::unique_ptr<WebInput> input_;
+  std::unique_ptr<WebSoundSettings> sound_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FixedStepClock clock_;
   PortraitFrame portrait_;
@@ -136,7 +102,6 @@ class WebGame {
   int rateDrawn_ = 0;
   int rateDue_ = 0;
   double lastMs_ = -1.0;
-  long long frames_ = 0;
   long long drawn_ = 0;
   bool contextLost_ = false;
   bool hidden_ = false;

@@ -1,8 +1,8 @@
 #include "app/windowed/ScenePicture.h"
 
-#include "app/common/GameSounds.h"
-#include "app/common/SceneLooks.h"
+#include "app/sound/GameSounds.h"
 #include "app/windowed/MenuFocus.h"
+#include "app/windowed/SceneLooks.h"
 #include "app/windowed/SoundEffects.h"
 #include "render/SceneFrameBuilder.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/common/SoundBank.h"
+#include "app/sound/SoundBank.h"
 #include "render/EffectBurst.h"
 
 /// The sounds of what the player sees burst on screen: a shot for a muzzle flash, an explosion for a

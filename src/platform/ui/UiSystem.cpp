@@ -192,4 +192,14 @@ void UiSystem::released(const InputState::PointerChange& change) {
   });
 }
 
+bool UiSystem::releaseNow(GameObject& target, Vector2 position, int pointerId) {
+  if (!target.activeInHierarchy()) return false;
+  const PointerEvent event{pointerId, position, position};
+  deliver(engine_, target, [&](Component& c) {
+    PointerEvent e = event;
+    c.OnPointerUp(e);
+  });
+  return true;
+}
+
 }  // namespace platform

@@ -51,6 +51,11 @@ class UiSystem : public EngineModule {
   /// Called by GUI::Label.
   void addLabel(GuiLabel label) { labels_.push_back(std::move(label)); }
 
+  /// A release on `target` delivered at once, outside the frame's input step, as a finger pressed on it
+  /// and let go at `position` would: for a front end that must act before it gets another frame (a
+  /// window losing focus). False when the target is not active.
+  bool releaseNow(GameObject& target, Vector2 position, int pointerId = -1);
+
   /// A layer that sees presses before any canvas; nullptr for none.
   void setInterceptor(PointerInterceptor* interceptor) noexcept { interceptor_ = interceptor; }
 

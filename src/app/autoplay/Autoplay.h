@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/controls/GameControls.h"
+#include "platform/core/ObjectId.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+/// A built-in player. It looks at what is on the screen (the objects on the track, the labels and bars)
+/// and acts only through GameControls, as a person would: taps "Jugar" at the title and after a game over,
+/// steers the on-screen joystick to dodge shots and enemies and to pick things up, and taps the fire button
+/// when a target is lined up and the reload shade has cleared. RunRecorder keeps the record of its runs.
+class Autoplay {
+ public:
+  Autoplay(platform::Engine& engine, GameControls& controls);
+
+  /// Looks and acts; call once before each frame, after GameControls::beginFrame.
+  void beforeFrame();
+
+ private:
+  /// Something on the track, as seen this frame.
+  struct Seen {
+    enum class Kind { Shot, Turret, Drill, Plane, Log, Rocket, Boss, Screw, Ammo, Health, Double };
+    Kind kind;
+    platform::Vector3 position;
+    platform::Vector3 velocity;
+    /// Half its width across the track.
+    float halfWidth;
+  };
+
+  void menus(const std::string& scene);
+  void play(platform::GameObject& cannon);
+  void look(const platform::GameObject& cannon);
+  [[nodiscard]] float chooseLane(const platform::Vector3& cannon, float ammo, float health) const;
+  [[nodiscard]] bool shouldFire(const platform::Vector3& cannon, float ammo) const;
+  void steer(float cannonX, float lane);
+  void stopSteering();
+  [[nodiscard]] float uiFill(const std::string& name) const;
+  [[nodiscard]] int labelNumber(const std::string& name) const;
+  [[nodiscard]] double now() const;
+
+  platform::Engine& engine_;
+  GameControls& controls_;
+  /// Where an object was when last looked at.
+  struct Sighting {
+    std::uint64_t sequence;
+    platform::ObjectId id;
+    platform::Vector3 position;
+  };
+  [[nodiscard]] const Sighting* lastSighting(const platform::GameObject& o) const;
+
+  std::vector<Seen> seen_;
+  // Where each object was last frame, to tell how it moves; in creation order, as objects are looked at.
+  std::vector<Sighting> lastPositions_;
+  std::vector<Sighting> positions_;
+  double lastLookTime_ = -1.0;
+  platform::Vector3 cannonVelocity_{0.0f};
+  float lane_ = 0.0f;
+  bool steering_ = false;
+
+  // Menus: a tap at most this often, after a moment to take the screen in.
+  int sceneHandle_ = 0;
+  double sceneSince_ = 0.0;
+  double lastTap_ = -1e9;
+};

@@ -1,0 +1,34 @@
+#include "app/controls/FocusPause.h"
+
+#include "app/controls/GameControls.h"
+#include "menus/MenuButton.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+using namespace platform;
+
+bool FocusPause::onFocusLost() {
+  // Find() sees active objects only: a hidden pause button or a menu that is not up reads as absent.
+  const Ref<GameObject> pause = engine_.Find("Pausa");
+  if (!pause || engine_.Find("Menu") || engine_.Find("MenuGameOver")) return false;
+  if (!pause->GetComponent<MenuButton>()) return false;
+
+  // The release itself, not a tap for the next frame: the window may get no frame while it is away, and
+  // nothing else on screen can take the touch instead.
+  UiSystem& ui = engine_.module<UiSystem>();
+  const Vector2 centre = ui.screenCenterOf(*pause).value_or(Vector2(0.0f));
+  return ui.releaseNow(*pause, centre);
+}
+
+void FocusPause::onEscape(GameControls& controls) {
+  if (engine_.activeScene().name != "Scene1") return;
+  if (engine_.Find("ConfirmarReiniciar")) {
+    controls.tap("NoReiniciar");
+    return;
+  }
+  if (engine_.Find("Menu")) {
+    controls.tap("Continuar");
+    return;
+  }
+  onFocusLost();
+}

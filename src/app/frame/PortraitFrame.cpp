@@ -1,0 +1,37 @@
+#include "app/frame/PortraitFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+void PortraitFrame::resize(int drawableWidth, int drawableHeight) {
+  if (drawableWidth <= 0 || drawableHeight <= 0) return;
+  drawableWidth_ = drawableWidth;
+  drawableHeight_ = drawableHeight;
+  const double aspect = static_cast<double>(drawableWidth) / drawableHeight;
+  int width = drawableWidth;
+  int height = drawableHeight;
+  if (aspect > kWidestAspect) {
+    width = std::max(1, static_cast<int>(std::lround(drawableHeight * kWidestAspect)));
+  } else if (aspect < kNarrowestAspect) {
+    height = std::max(1, static_cast<int>(std::lround(drawableWidth / kNarrowestAspect)));
+  }
+  width = std::min(width, drawableWidth);
+  height = std::min(height, drawableHeight);
+  rect_ = {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+}
+
+bool PortraitFrame::onBar(float x, float y) const noexcept {
+  return x < static_cast<float>(rect_.x) || y < static_cast<float>(rect_.y) ||
+         x >= static_cast<float>(rect_.x + rect_.width) || y >= static_cast<float>(rect_.y + rect_.height);
+}
+
+std::optional<PixelPoint> PortraitFrame::toFrame(float x, float y) const noexcept {
+  if (onBar(x, y)) return std::nullopt;
+  return PixelPoint{x - static_cast<float>(rect_.x), y - static_cast<float>(rect_.y)};
+}
+
+PixelPoint PortraitFrame::clampToFrame(float x, float y) const noexcept {
+  const float fx = std::clamp(x - static_cast<float>(rect_.x), 0.0f, static_cast<float>(rect_.width));
+  const float fy = std::clamp(y - static_cast<float>(rect_.y), 0.0f, static_cast<float>(rect_.height));
+  return {fx, fy};
+}

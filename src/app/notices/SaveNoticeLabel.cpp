@@ -1,0 +1,50 @@
+#include "app/notices/SaveNoticeLabel.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/resources/Resources.h"
+#include "platform/ui/GUI.h"
+
+namespace {
+// Word-wraps `text` to lines of at most `columns` characters (a longer word gets a line of its own).
+std::vector<std::string> wrap(const std::string& text, std::size_t columns) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+}  // namespace
+
+void SaveNoticeLabel::OnGUI() {
+  const auto width = static_cast<float>(platform::Screen::width());
+  const auto height = static_cast<float>(platform::Screen::height());
+  platform::GUIStyle style;
+  style.fontSize = std::max(12, static_cast<int>(height / 48.0f));
+  style.textColor = platform::Color{1.0f, 0.3f, 0.2f, 1.0f};
+  style.alignment = platform::TextAnchor::UpperCenter;
+  // Below the top row of labels and clear of the buttons on the right.
+  const float margin = width * 0.15f;
+  const float top = height * 0.11f;
+  const float usable = width - 2.0f * margin;
+  if (text != wrappedFor_ || usable != wrappedWidth_) {
+    // About half the font size per character is the width of an average glyph.
+    const auto columns = static_cast<std::size_t>(std::max(8.0f, usable / (0.55f * style.fontSize)));
+    lines_ = wrap(text, columns);
+    wrappedFor_ = text;
+    wrappedWidth_ = usable;
+  }
+  const float lineHeight = style.fontSize * 1.25f;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    platform::GUI::Label(platform::Rect{margin, top + lineHeight * static_cast<float>(i), usable, lineHeight},
+                         lines_[i], style);
+  }
+}

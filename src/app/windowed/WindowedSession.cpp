@@ -1,0 +1,132 @@
+#include "app/windowed/WindowedSession.h"
+
+#include <utility>
+
+#include "app/controls/FocusPause.h"
+#include "app/notices/SaveNotice.h"
+#include "app/replay/RunReplays.h"
+#include "app/sound/GameSounds.h"
+#include "app/windowed/FpsOverlay.h"
+#include "app/windowed/MenuFocus.h"
+#include "app/windowed/SceneLooks.h"
+#include "app/windowed/ScenePicture.h"
+#include "app/windowed/SpriteLibrary.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/random/Random.h"
+#include "render/Renderer.h"
+#include "render/SceneFrameBuilder.h"
+#include "scenes/GameScenes.h"
+#include "scenes/ScreenExtras.h"
+
+WindowedSession::WindowedSession(platform::EngineSettings settings,
+                                 std::unique_ptr<platform::PrefsStore> prefs)
+    : engine_(std::make_unique<platform::Engine>(std::move(settings))) {
+  engine_->setPrefsStore(std::move(prefs));
+}
+
+WindowedSession::~WindowedSession() {
+  // GL objects go while the front end's context lives; what holds on to the engine before it.
+  sprites_.reset();
+  renderer_.reset();
+  step_.reset();
+  sounds_.reset();
+  records_.reset();
+  if (replays_) replays_->finish();
+  replays_.reset();
+  saveNotice_.reset();
+  engine_.reset();
+}
+
+void WindowedSession::registerScenes(std::uint64_t seed, bool showFps) {
+  platform::Random::InitState(seed);
+  RegisterGameScenes(*engine_);
+  ScreenExtras::Attach(*engine_);
+  fpsOverlay_ = std::make_unique<FpsOverlay>(*engine_, showFps);
+}
+
+void WindowedSession::setUp(Parts parts) {
+  builder_ = std::make_unique<render::SceneFrameBuilder>();
+  builder_->setTextureLookup(
+      [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
+  // It speaks the language chosen before set-up, and gives the builder the ad slots' words in it.
+  settingsLink_ = std::make_unique<SettingsLink>(*engine_, *builder_, std::move(parts.settings));
+  looks_ = std::make_unique<SceneLooks>(*builder_);
+  focusPause_ = std::make_unique<FocusPause>(*engine_);
+  saveNotice_ = std::make_unique<SaveNotice>(*engine_);
+  menuFocus_ = std::make_unique<MenuFocus>(*engine_);
+  picture_ = std::make_unique<ScenePicture>(*builder_, *looks_, *menuFocus_);
+  step_ = std::make_unique<HeadlessStep>(*engine_, std::move(parts.script), std::move(parts.onScreen),
+                                         std::move(parts.problems));
+  step_->setAutoplay(parts.autoplay);
+  step_->setOnBeginFrame([this] { menuFocus_->beginFrame(); });
+  engine_->module<platform::AudioSystem>();
+  if (parts.sounds) sounds_ = std::make_unique<GameSounds>(*engine_);
+  records_ = std::make_unique<RecordsKeeper>(*engine_, parts.records, std::move(parts.saveRecords));
+  afterFrame_ = std::move(parts.afterFrame);
+  // Every run is recorded: the recorder sees each frame's input just around the engine's frame.
+  replays_ = std::make_unique<RunReplays>(*engine_, std::move(parts.replays));
+  step_->setFrameWatch([this](float dt) { replays_->beforeFrame(dt); }, [this] { replays_->afterFrame(); });
+}
+
+void WindowedSession::setRenderer(std::unique_ptr<render::Renderer> renderer,
+                                  const std::string& resourcesDir) {
+  sprites_.reset();
+  renderer_ = std::move(renderer);
+  sprites_ = std::make_unique<SpriteLibrary>(*renderer_, resourcesDir);
+}
+
+void WindowedSession::dropRenderer() {
+  sprites_.reset();
+  renderer_.reset();
+}
+
+bool WindowedSession::step(double dt) {
+  if (replays_->watching()) {
+    // A watched run: its own recorded input, nothing of the player's but the way out.
+    replays_->stepWatching();
+    step_->skip(dt);
+    return true;
+  }
+  if (!step_->step(dt)) return false;
+  records_->afterFrame();
+  if (afterFrame_) afterFrame_();
+  settingsLink_->afterFrame();
+  saveNotice_->update();
+  return true;
+}
+
+void WindowedSession::build() {
+  // A watched run shows the road and the labels, not controls no one can use.
+  builder_->setHiddenUi(replays_->watching() ? RunReplays::ControlNames() : std::vector<std::string>{});
+  picture_->build(*engine_, sounds_.get());
+}
+
+void WindowedSession::focusLost() {
+  replays_->focusLost(*focusPause_);
+}
+
+void WindowedSession::escape() {
+  if (replays_->watching()) {
+    replays_->stopWatching();
+  } else {
+    focusPause_->onEscape(step_->controls());
+  }
+}
+
+void WindowedSession::hear() {
+  if (sounds_) sounds_->afterFrame();
+}
+
+const render::Frame& WindowedSession::picture() const {
+  return picture_->current();
+}
+
+bool WindowedSession::pictureChanged() const {
+  return picture_->changed();
+}
+
+void WindowedSession::markShown() {
+  picture_->markShown();
+}
