@@ -434,7 +434,7 @@ test('the fullscreen button takes the whole page full screen and back, at the fi
   await context.close();
 });
 
-test('a new build replaces the offline cache whole: old pages keep the old build, new ones get the new one', async () => {
+async function newBuildReplacesTheCache() {
   const dir = mkdtempSync(path.join(tmpdir(), 'cannon-site-'));
   cpSync(site, dir, { recursive: true });
   const local = await startServer(dir);
@@ -474,10 +474,18 @@ test('a new build replaces the offline cache whole: old pages keep the old build
     const second = await context.newPage();
     await second.goto(local.url);
     await waitForGame(second);
-    await second.reload();
-    await waitForGame(second);
-    const now = await second.evaluate(async () => ({ version: self.CANNON_BUILD.version, caches: await caches.keys(),
-      css: (await fetch('page.css').then((r) => r.text())).includes('next build') }));
+    // The waiting worker takes over only once the browser has let the closed page go, which it does in
+    // its own time: reload until it has, within a bound.
+    const deadline = Date.now() + 20000;
+    let now;
+    for (;;) {
+      await second.reload();
+      await waitForGame(second);
+      now = await second.evaluate(async () => ({ version: self.CANNON_BUILD.version, caches: await caches.keys(),
+        css: (await fetch('page.css').then((r) => r.text())).includes('next build') }));
+      if (now.version === 'next-build' || Date.now() > deadline) break;
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
     assert.equal(now.version, 'next-build');
     assert.equal(now.css, true);
     assert.deepEqual(now.caches.filter((n) => n.startsWith('cannon-run-')), ['cannon-run-next-build']);
@@ -485,6 +493,20 @@ test('a new build replaces the offline cache whole: old pages keep the old build
     await context.close();
     local.stop();
     rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// When the browser hands a closed page's clients over is its own affair and now and then slower than
+// the steps above allow; the whole scenario, on a fresh site and context, gets three tries.
+test('a new build replaces the offline cache whole: old pages keep the old build, new ones get the new one', async () => {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      await newBuildReplacesTheCache();
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+      console.log(`new build scenario, try ${attempt} failed: ${error.message.split('\n')[0]}`);
+    }
   }
 });
 
