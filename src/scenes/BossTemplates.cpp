@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/BossAnimatorController.h"
 #include "scenes/Layout.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
 #include "scenes/UiBuilders.h"
@@ -28,8 +29,8 @@ constexpr float kMuzzles[] = {-2.3f, 1.2f, -1.2f, 2.4f};
 }  // namespace
 
 PrefabRef BossTemplates::Rocket() {
-  return MakePrefab("Rocket", [](GameObject& root) {
-    root.tag = "Enemy";
+  return MakePrefab(object_names::kRocket, [](GameObject& root) {
+    root.tag = object_names::kEnemyTag;
     auto& rb = root.AddComponent<Rigidbody>();
     rb.useGravity = false;
     // Sized as it leaves the boss; it turns only about the vertical, so it keeps spanning the play band.
@@ -51,8 +52,8 @@ PrefabRef BossTemplates::Boss(const PrefabRef& bullet, const PrefabRef& rocket, 
                               const PrefabRef& appear) {
   auto controller = BuildBossAnimatorController(appear);
   return MakePrefab("BossParent", [bullet, rocket, boom, controller](GameObject& root) {
-    GameObject& boss = root.CreateChild("Boss");
-    boss.tag = "Enemy";
+    GameObject& boss = root.CreateChild(object_names::kBoss);
+    boss.tag = object_names::kEnemyTag;
     const SpawnFrame frame(kBossTurn);
     Shapes::PlayVolume(boss, frame, layout::kSpawnAnchor.y, 6.6f, 3.0f);
     Shapes::Add(boss, frame, PrimitiveShape::Box, palette::kBoss, {6.0f, 1.4f, 2.4f});

@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "run/Score1.h"
 #include "scenes/Layout.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
 #include "screen/CameraDestroy.h"
@@ -33,7 +34,7 @@ PrefabRef CannonTemplates::Bullet(const PrefabRef& boom) {
 }
 
 GameObject& CannonTemplates::BuildCannon(Engine& engine, const Wiring& wiring) {
-  GameObject& cannon = engine.CreateObject("CanonPro");
+  GameObject& cannon = engine.CreateObject(object_names::kCannon);
   cannon.transform().setPosition({layout::kTrackCenterX, layout::kCannonY, 0.0f});
   cannon.transform().setEulerAngles(kCannonTurn);
   const SpawnFrame frame(kCannonTurn);

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Layout.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
 #include "screen/CameraDestroy.h"
@@ -70,7 +71,7 @@ std::shared_ptr<const AnimatorController> logController() {
 PrefabRef EnemyTemplates::EnemyBullet() {
   return MakePrefab("CanonBulletE", [](GameObject& root) {
     const SpawnFrame frame;
-    root.tag = "Bullet";
+    root.tag = object_names::kEnemyShotTag;
     body(root, false);
     // Turrets fire 0.38 above the ground, the boss 2.5; the volume reaches from the ground to above the
     // planes from either.
@@ -81,9 +82,9 @@ PrefabRef EnemyTemplates::EnemyBullet() {
 }
 
 PrefabRef EnemyTemplates::Turret(const PrefabRef& bullet, const Drops& drops) {
-  return MakePrefab("Turret", [bullet, drops](GameObject& root) {
+  return MakePrefab(object_names::kTurret, [bullet, drops](GameObject& root) {
     const SpawnFrame frame;
-    root.tag = "Enemy";
+    root.tag = object_names::kEnemyTag;
     Rigidbody& rb = body(root, false);
     Shapes::PlayVolume(root, frame, layout::kGroundY, 1.6f, 1.6f);
     Shapes::Add(root, frame, PrimitiveShape::Box, palette::kEnemyDark, {1.6f, 0.4f, 1.6f}, {0, 0.2f, 0});
@@ -102,9 +103,9 @@ PrefabRef EnemyTemplates::Turret(const PrefabRef& bullet, const Drops& drops) {
 }
 
 PrefabRef EnemyTemplates::Drill(const Drops& drops) {
-  return MakePrefab("Drill", [drops](GameObject& root) {
+  return MakePrefab(object_names::kDrill, [drops](GameObject& root) {
     const SpawnFrame frame(kDrillTurn);
-    root.tag = "Enemy";
+    root.tag = object_names::kEnemyTag;
     Rigidbody& rb = body(root, false);
     Shapes::PlayVolume(root, frame, layout::kDrillY, 1.3f, 2.6f);
     Shapes::Add(root, frame, PrimitiveShape::Cylinder, palette::kDrill, {0.9f, 1.4f, 0.9f}, {}, kAlongZ);
@@ -126,9 +127,9 @@ PrefabRef EnemyTemplates::Drill(const Drops& drops) {
 }
 
 PrefabRef EnemyTemplates::Plane(const Drops& drops) {
-  return MakePrefab("PlaneTogether", [drops](GameObject& root) {
+  return MakePrefab(object_names::kPlanes, [drops](GameObject& root) {
     const SpawnFrame frame(kPlaneTurn);
-    root.tag = "Enemy";
+    root.tag = object_names::kEnemyTag;
     Rigidbody& rb = body(root, true);
     Shapes::PlayVolume(root, frame, layout::kPlaneY, 3.2f, 2.6f);
     // Three planes in a V, the leader nearest the cannon.
@@ -156,8 +157,8 @@ PrefabRef EnemyTemplates::Log() {
     const SpawnFrame frame(kLogTurn);
     // The log itself rolls away from here; this marker stays so the destructor behind clears the copy.
     Shapes::Trigger(root, frame, {1.0f, 1.0f, 1.0f});
-    GameObject& log = root.CreateChild("Tronco");
-    log.tag = "Enemy";
+    GameObject& log = root.CreateChild(object_names::kLog);
+    log.tag = object_names::kEnemyTag;
     body(log, true);
     Shapes::PlayVolume(log, frame, 0.5f, 4.4f, 1.3f);
     Shapes::Add(log, frame, PrimitiveShape::Cylinder, palette::kLog, {1.0f, 4.2f, 1.0f}, {}, kAlongX);

@@ -14,6 +14,7 @@
 #include "scenes/FireButtonLook.h"
 #include "scenes/FrontEndButton.h"
 #include "scenes/LowPulse.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/ScreenAnchor.h"
 #include "scenes/TextCopy.h"
@@ -35,8 +36,8 @@ GameObject& menuButton(GameObject& parent, const std::string& name, const UiRect
 // The stick in the bottom-left corner, inside its touch area; returns the area.
 GameObject& controls(GameObject& canvas) {
   Image& area =
-      UiBuilders::Panel(canvas, "JoystickArea", UiRect::At({0.0f, 0.0f}, {0.0f, 0.0f}, {640.0f, 760.0f}),
-                        palette::kTouchArea, true);
+      UiBuilders::Panel(canvas, object_names::kStick,
+                        UiRect::At({0.0f, 0.0f}, {0.0f, 0.0f}, {640.0f, 760.0f}), palette::kTouchArea, true);
   Image& back =
       UiBuilders::Panel(area.gameObject(), "Joystick",
                         UiRect::At({0.0f, 0.0f}, {90.0f, 110.0f}, {380.0f, 380.0f}), palette::kStick, true);
@@ -52,7 +53,7 @@ GameObject& controls(GameObject& canvas) {
 // Where the controls are, for a first run: notes beside the stick, FUEGO and the pause button. Built
 // hidden; the front end shows it once. Nothing in it takes a press.
 void controlsHint(GameObject& canvas) {
-  GameObject& hint = UiBuilders::Group(canvas, "PistaControles", UiRect::Fill());
+  GameObject& hint = UiBuilders::Group(canvas, object_names::kControlsHint, UiRect::Fill());
   auto& notes = hint.AddComponent<ControlsHint>();
   const auto note = [&](const char* name, const UiRect& rect) -> Text& {
     Image& back = UiBuilders::Panel(hint, name, rect, palette::kHint);
@@ -72,25 +73,25 @@ void controlsHint(GameObject& canvas) {
 }  // namespace
 
 void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& cannon) {
-  GameObject& canvas = UiBuilders::Canvas(engine, "Canvas");
+  GameObject& canvas = UiBuilders::Canvas(engine, object_names::kHudCanvas);
 
   // Points (top left) and coins (top right); both labels start at 0 until the first event.
   UiBuilders::Label(canvas, "PuntosTitulo", UiRect::At({0.0f, 1.0f}, {40.0f, -30.0f}, {360.0f, 50.0f}),
                     Texts::Get("hud.points"), 36, TextAnchor::MiddleLeft)
       .outlineColor = palette::kTextOutline;
-  Text& points =
-      UiBuilders::Label(canvas, "Puntuacion", UiRect::At({0.0f, 1.0f}, {40.0f, -80.0f}, {360.0f, 90.0f}), "0",
-                        80, TextAnchor::MiddleLeft);
+  Text& points = UiBuilders::Label(canvas, object_names::kPointsLabel,
+                                   UiRect::At({0.0f, 1.0f}, {40.0f, -80.0f}, {360.0f, 90.0f}), "0", 80,
+                                   TextAnchor::MiddleLeft);
   UiBuilders::Outlined(points);
   points.gameObject().AddComponent<Score1>().mytext = points;
 
-  Text& coins =
-      UiBuilders::Label(canvas, "CoinPunt", UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {200.0f, 90.0f}), "0",
-                        80, TextAnchor::MiddleRight);
+  Text& coins = UiBuilders::Label(canvas, object_names::kScrewsLabel,
+                                  UiRect::At({1.0f, 1.0f}, {-40.0f, -50.0f}, {200.0f, 90.0f}), "0", 80,
+                                  TextAnchor::MiddleRight);
   UiBuilders::Outlined(coins);
   // The coin counter bursts a splash at this icon for every coin.
   Image& coinIcon =
-      UiBuilders::Panel(coins.gameObject(), "CoinImage",
+      UiBuilders::Panel(coins.gameObject(), object_names::kScrewIcon,
                         UiRect::At({0.0f, 0.5f}, {-50.0f, 0.0f}, {70.0f, 70.0f}), palette::kText);
   coinIcon.sprite = palette::kScrewSprite;
   coinIcon.gameObject().AddComponent<ScreenAnchor>();
@@ -98,17 +99,18 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   coinCounter.coinText = coins;
   coinCounter.ScrewSplashEffect = t.screwSplash;
 
-  cannon.healthBar = UiBuilders::Bar(
-      canvas, "HealthBar", UiRect::At({0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 56.0f}), palette::kBarHealth);
+  cannon.healthBar =
+      UiBuilders::Bar(canvas, object_names::kHealthBar,
+                      UiRect::At({0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 56.0f}), palette::kBarHealth);
   // Running low throbs: the bar at a third, the ammunition at a handful of shots.
   auto& healthPulse = cannon.healthBar->gameObject().AddComponent<LowPulse>();
   healthPulse.cannon = cannon;
   healthPulse.graphic = *cannon.healthBar;
 
   // Fire button bottom right, its reload shade over it, ammunition and fire-level timers above it.
-  GameObject& fire =
-      UiBuilders::Button(canvas, "FireButton", UiRect::At({1.0f, 0.0f}, {-70.0f, 110.0f}, {320.0f, 320.0f}),
-                         Texts::Get("hud.fire"), 60);
+  GameObject& fire = UiBuilders::Button(canvas, object_names::kFireButton,
+                                        UiRect::At({1.0f, 0.0f}, {-70.0f, 110.0f}, {320.0f, 320.0f}),
+                                        Texts::Get("hud.fire"), 60);
   fire.AddComponent<JoyButton>();
   // See-through, so the track under it stays in view.
   fire.GetComponent<Image>()->color.a = 0.8f;
@@ -116,13 +118,13 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   fireLook.cannon = cannon;
   fireLook.face = fire.GetComponent<Image>();
   fireLook.caption = fire.transform().Find("Text")->gameObject().GetComponent<Text>();
-  Image& reload = UiBuilders::Panel(fire, "TimeShootButton", UiRect::Fill(), palette::kReload);
+  Image& reload = UiBuilders::Panel(fire, object_names::kReloadShade, UiRect::Fill(), palette::kReload);
   reload.fillMethod = Image::FillMethod::Radial360;
   reload.fillOrigin = 2;
   cannon.TimeShootButton = reload;
-  Text& ammo =
-      UiBuilders::Label(canvas, "NumBalas", UiRect::At({1.0f, 0.0f}, {-70.0f, 450.0f}, {320.0f, 90.0f}), "0",
-                        72, TextAnchor::MiddleCenter);
+  Text& ammo = UiBuilders::Label(canvas, object_names::kAmmoLabel,
+                                 UiRect::At({1.0f, 0.0f}, {-70.0f, 450.0f}, {320.0f, 90.0f}), "0", 72,
+                                 TextAnchor::MiddleCenter);
   UiBuilders::Outlined(ammo);
   auto& ammoPulse = ammo.gameObject().AddComponent<LowPulse>();
   ammoPulse.watch = LowPulse::Watch::Ammo;
@@ -147,21 +149,22 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   // other button has found them. They have a canvas of their own above the HUD, the boss's bar and the
   // overlay labels, so their panel covers all of those and takes every touch meant for what is beneath.
   GameObject& menus = UiBuilders::Canvas(engine, "MenuCanvas", Canvas::kOverGuiOrder);
-  Image& pause = UiBuilders::Panel(menus, "Menu", UiRect::Fill(), palette::kPanel, true);
+  Image& pause = UiBuilders::Panel(menus, object_names::kPauseMenu, UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(pause.gameObject(), "TituloPausa",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}), Texts::Get("pause.title"),
                     110);
-  menuButton(pause.gameObject(), "Continuar", UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}),
-             Texts::Get("pause.continue"), stick, 64, ButtonStyle::Main);
+  menuButton(pause.gameObject(), object_names::kContinue,
+             UiRect::At({0.5f, 0.5f}, {0.0f, 180.0f}, {640.0f, 160.0f}), Texts::Get("pause.continue"), stick,
+             64, ButtonStyle::Main);
   // Restarting throws the run away: the button only asks, and the real "Comenzar" sits in the question.
   // The question is built open so that "Comenzar" starts with both menus up, as every menu button does.
   GameObject& ask = UiBuilders::Button(pause.gameObject(), "Reiniciar",
                                        UiRect::At({0.5f, 0.5f}, {0.0f, -40.0f}, {640.0f, 160.0f}),
                                        Texts::Get("pause.restart"), 64);
-  menuButton(pause.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -260.0f}, {640.0f, 160.0f}),
-             Texts::Get("pause.quit"), stick);
-  Image& dialogPanel =
-      UiBuilders::Panel(pause.gameObject(), "ConfirmarReiniciar", UiRect::Fill(), palette::kDialog, true);
+  menuButton(pause.gameObject(), object_names::kQuit,
+             UiRect::At({0.5f, 0.5f}, {0.0f, -260.0f}, {640.0f, 160.0f}), Texts::Get("pause.quit"), stick);
+  Image& dialogPanel = UiBuilders::Panel(pause.gameObject(), object_names::kRestartQuestion, UiRect::Fill(),
+                                         palette::kDialog, true);
   auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
   ask.AddComponent<DialogButton>().dialog = dialog;
   UiBuilders::Label(dialogPanel.gameObject(), "PreguntaReiniciar",
@@ -170,16 +173,17 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   UiBuilders::Label(dialogPanel.gameObject(), "AvisoReiniciar",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 200.0f}, {960.0f, 110.0f}), Texts::Get("restart.warning"),
                     44);
-  menuButton(dialogPanel.gameObject(), "Comenzar", UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}),
-             Texts::Get("restart.yes"), stick, 64, ButtonStyle::Danger);
-  GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), "NoReiniciar",
+  menuButton(dialogPanel.gameObject(), object_names::kRestart,
+             UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}), Texts::Get("restart.yes"), stick, 64,
+             ButtonStyle::Danger);
+  GameObject& no = UiBuilders::Button(dialogPanel.gameObject(), object_names::kKeepRun,
                                       UiRect::At({0.5f, 0.5f}, {0.0f, -240.0f}, {640.0f, 160.0f}),
                                       Texts::Get("dialog.no"), 64, ButtonStyle::Neutral);
   auto& cancel = no.AddComponent<DialogButton>();
   cancel.dialog = dialog;
   cancel.opens = false;
 
-  Image& over = UiBuilders::Panel(menus, "MenuGameOver", UiRect::Fill(), palette::kPanel, true);
+  Image& over = UiBuilders::Panel(menus, object_names::kGameOverMenu, UiRect::Fill(), palette::kPanel, true);
   UiBuilders::Label(over.gameObject(), "TituloGameOver",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 460.0f}, {900.0f, 150.0f}), Texts::Get("over.title"), 90);
   // The run's screws and, beside them, its points; under both, the record line the front end fills.
@@ -200,26 +204,30 @@ void GameHud::Build(Engine& engine, const GameTemplates& t, CanonMovement& canno
   auto& copy = finalPoints.gameObject().AddComponent<TextCopy>();
   copy.source = points;
   copy.target = finalPoints;
-  UiBuilders::Label(over.gameObject(), "Record", UiRect::At({0.5f, 0.5f}, {0.0f, 72.0f}, {960.0f, 80.0f}), "",
-                    52, TextAnchor::MiddleCenter, palette::kBarUpgrade)
+  UiBuilders::Label(over.gameObject(), object_names::kRecordLine,
+                    UiRect::At({0.5f, 0.5f}, {0.0f, 72.0f}, {960.0f, 80.0f}), "", 52,
+                    TextAnchor::MiddleCenter, palette::kBarUpgrade)
       .gameObject()
       .SetActive(false);
-  menuButton(over.gameObject(), "Jugar", UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}),
-             Texts::Get("over.play"), stick, 64, ButtonStyle::Main);
-  menuButton(over.gameObject(), "Salir", UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}),
-             Texts::Get("over.quit"), stick);
+  menuButton(over.gameObject(), object_names::kPlay,
+             UiRect::At({0.5f, 0.5f}, {0.0f, -60.0f}, {640.0f, 160.0f}), Texts::Get("over.play"), stick, 64,
+             ButtonStyle::Main);
+  menuButton(over.gameObject(), object_names::kQuit,
+             UiRect::At({0.5f, 0.5f}, {0.0f, -280.0f}, {640.0f, 160.0f}), Texts::Get("over.quit"), stick);
 
-  menuButton(canvas, "Camara", UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}),
-             Texts::Get("hud.camera"), stick, 44, ButtonStyle::Neutral);
+  menuButton(canvas, object_names::kCameraButton,
+             UiRect::At({1.0f, 1.0f}, {-40.0f, -300.0f}, {170.0f, 110.0f}), Texts::Get("hud.camera"), stick,
+             44, ButtonStyle::Neutral);
   controlsHint(canvas);
-  menuButton(canvas, "Pausa", UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}),
-             Texts::Get("hud.pause"), stick, 56, ButtonStyle::Neutral);
+  menuButton(canvas, object_names::kPauseButton,
+             UiRect::At({1.0f, 1.0f}, {-40.0f, -170.0f}, {170.0f, 110.0f}), Texts::Get("hud.pause"), stick,
+             56, ButtonStyle::Neutral);
 }
 
 GameObject& GameHud::AddWatchButton(GameObject& gameOverMenu) {
-  GameObject& watch =
-      UiBuilders::Button(gameOverMenu, "Ver", UiRect::At({0.5f, 0.5f}, {0.0f, -480.0f}, {640.0f, 140.0f}),
-                         Texts::Get("over.watch"), 60);
+  GameObject& watch = UiBuilders::Button(gameOverMenu, object_names::kWatchRun,
+                                         UiRect::At({0.5f, 0.5f}, {0.0f, -480.0f}, {640.0f, 140.0f}),
+                                         Texts::Get("over.watch"), 60);
   watch.AddComponent<FrontEndButton>().action = FrontEndAsk::WatchLast;
   return watch;
 }

@@ -8,13 +8,14 @@
 #include "scenes/GameHud.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/GameTrack.h"
+#include "scenes/ObjectNames.h"
 
 using namespace platform;
 
 void GameScene::Build(Engine& engine) {
   const GameTemplates t = GameTemplates::Make();
 
-  GameObject& data = engine.CreateObject("DataBaseHandler");
+  GameObject& data = engine.CreateObject(object_names::kStatsTable);
   data.AddComponent<BaseDatosHandler>();
   auto& director = data.AddComponent<Score1>();
   director.BossParent = t.boss;

@@ -6,6 +6,7 @@
 #include "cannon/CanonMovement.h"
 #include "enemies/EnemyMovement.h"
 #include "enemies/EnemyPlaneMovement.h"
+#include "scenes/ObjectNames.h"
 
 using namespace platform;
 
@@ -43,7 +44,7 @@ float HitFlashes::Amount(const GameObject& object) const {
     const double left = it->second.flashUntil - now_;
     return left > 0.0 ? static_cast<float>(left / kFlashSeconds) : 0.0f;
   }
-  if (object.tag == "Coin" && object.name.rfind("CoinParent", 0) == 0) {
+  if (object.tag == object_names::kPickupTag && object.name.rfind(object_names::kScrew, 0) == 0) {
     // Each screw glints in its own moment of a 1.4 s cycle.
     const double phase = std::fmod(now_ / 1.4 + static_cast<double>(object.id().index) * 0.381966, 1.0);
     return phase < 0.1 ? static_cast<float>(0.75 * (1.0 - phase / 0.1)) : 0.0f;

@@ -4,9 +4,10 @@
 
 #include "platform/core/GameObject.h"
 #include "run/Score1.h"
+#include "scenes/ObjectNames.h"
 
 void HudLevel::Start() {
-  if (const platform::Ref<platform::GameObject> data = platform::GameObject::Find("DataBaseHandler"))
+  if (const platform::Ref<platform::GameObject> data = platform::GameObject::Find(object_names::kStatsTable))
     director_ = data->GetComponent<Score1>();
 }
 

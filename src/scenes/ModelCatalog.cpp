@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/SpawnFrame.h"
 
@@ -204,17 +205,17 @@ std::vector<std::pair<std::string, ModelCatalog::Look>> build() {
     all.emplace_back(name, look);
     all.emplace_back(name + "(Clone)", look);
   };
-  all.emplace_back("CanonPro", cannon());
-  both("Turret", turret());
-  both("Drill", drill());
-  both("PlaneTogether", planes());
-  all.emplace_back("Tronco", log());
-  all.emplace_back("Boss", boss());
-  both("Rocket", rocket());
-  both("CoinParent", screw());
-  both("Bullets", ammo());
-  both("Health", health());
-  both("DoubleBullet", doubleBullet());
+  all.emplace_back(object_names::kCannon, cannon());
+  both(object_names::kTurret, turret());
+  both(object_names::kDrill, drill());
+  both(object_names::kPlanes, planes());
+  all.emplace_back(object_names::kLog, log());
+  all.emplace_back(object_names::kBoss, boss());
+  both(object_names::kRocket, rocket());
+  both(object_names::kScrew, screw());
+  both(object_names::kAmmo, ammo());
+  both(object_names::kHealth, health());
+  both(object_names::kDoubleShot, doubleBullet());
   both("CanonBullet", shot(palette::kPlayerShot, 0.32f, 0.7f));
   both("CanonBulletE", shot(palette::kEnemyShot, 0.45f, 0.45f));
   return all;

@@ -1,6 +1,7 @@
 #include "scenes/PickupTemplates.h"
 
 #include "platform/core/GameObject.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
 
@@ -13,14 +14,14 @@ constexpr float kPickupY = 0.5f;
 constexpr float kPickupReach = 1.4f;
 
 void pickup(GameObject& root, const SpawnFrame& frame) {
-  root.tag = "Coin";
+  root.tag = object_names::kPickupTag;
   Shapes::PlayVolume(root, frame, kPickupY, kPickupReach, kPickupReach);
 }
 
 }  // namespace
 
 PrefabRef PickupTemplates::Screw() {
-  return MakePrefab("CoinParent", [](GameObject& root) {
+  return MakePrefab(object_names::kScrew, [](GameObject& root) {
     const SpawnFrame frame;
     pickup(root, frame);
     // A hexagon-headed screw standing on its head, big enough to spot among the enemies.
@@ -30,7 +31,7 @@ PrefabRef PickupTemplates::Screw() {
 }
 
 PrefabRef PickupTemplates::Ammo() {
-  return MakePrefab("Bullets", [](GameObject& root) {
+  return MakePrefab(object_names::kAmmo, [](GameObject& root) {
     const SpawnFrame frame({-90.0f, 0.0f, 0.0f});
     pickup(root, frame);
     Shapes::Add(root, frame, PrimitiveShape::Box, palette::kAmmo, {1.0f, 0.5f, 0.7f}, {0, 0.25f, 0});
@@ -42,7 +43,7 @@ PrefabRef PickupTemplates::Ammo() {
 }
 
 PrefabRef PickupTemplates::Health() {
-  return MakePrefab("Health", [](GameObject& root) {
+  return MakePrefab(object_names::kHealth, [](GameObject& root) {
     const SpawnFrame frame;
     pickup(root, frame);
     Shapes::Add(root, frame, PrimitiveShape::Box, palette::kHealth, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0});
@@ -52,7 +53,7 @@ PrefabRef PickupTemplates::Health() {
 }
 
 PrefabRef PickupTemplates::DoubleBullet() {
-  return MakePrefab("DoubleBullet", [](GameObject& root) {
+  return MakePrefab(object_names::kDoubleShot, [](GameObject& root) {
     const SpawnFrame frame;
     pickup(root, frame);
     Shapes::Add(root, frame, PrimitiveShape::Sphere, palette::kDouble, {0.9f, 0.9f, 0.9f}, {0, 0.6f, 0});

@@ -8,10 +8,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
 #include "run/Score1.h"
+#include "scenes/ObjectNames.h"
 #include "texts/Texts.h"
 
 void RunBanners::Start() {
-  if (const platform::Ref<platform::GameObject> data = platform::GameObject::Find("DataBaseHandler"))
+  if (const platform::Ref<platform::GameObject> data = platform::GameObject::Find(object_names::kStatsTable))
     director_ = data->GetComponent<Score1>();
   if (director_) level_ = director_->nivelActual();
   if (text) baseSize_ = text->fontSize;

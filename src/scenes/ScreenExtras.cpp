@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/HudLevel.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/RunBanners.h"
 #include "scenes/SettingsPanel.h"
@@ -42,11 +43,11 @@ void ScreenExtras::Build(Engine& engine, const std::string& scene) {
 }
 
 void ScreenExtras::Title(Engine& engine) {
-  if (const Ref<GameObject> canvas = engine.Find("FirstMenu")) SettingsPanel::Build(*canvas);
+  if (const Ref<GameObject> canvas = engine.Find(object_names::kTitleMenu)) SettingsPanel::Build(*canvas);
 }
 
 void ScreenExtras::Run(Engine& engine) {
-  const Ref<GameObject> found = engine.Find("Canvas");
+  const Ref<GameObject> found = engine.Find(object_names::kHudCanvas);
   if (!found) return;
   GameObject& canvas = *found;
   // The run's level under the points, read from the run director.
@@ -69,7 +70,7 @@ void ScreenExtras::Run(Engine& engine) {
 }
 
 void ScreenExtras::Workshop(Engine& engine) {
-  const Ref<GameObject> canvas = engine.Find("Canvas");
+  const Ref<GameObject> canvas = engine.Find(object_names::kHudCanvas);
   if (!canvas) return;
   for (const Row& r : kRows) {
     Transform* row = canvas->transform().Find(std::string("Fila") + r.bar);

@@ -4,6 +4,7 @@
 
 #include "scenes/ConfirmDialog.h"
 #include "scenes/DialogButton.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsButton.h"
 #include "scenes/SettingsMenu.h"
@@ -46,7 +47,8 @@ void SettingsPanel::Build(GameObject& canvas) {
       UiBuilders::Button(canvas, "Ajustes", UiRect::At({1.0f, 0.0f}, {-40.0f, 60.0f}, {300.0f, 110.0f}),
                          Texts::Get("title.settings"), 44);
 
-  Image& panel = UiBuilders::Panel(canvas, "PanelAjustes", UiRect::Fill(), palette::kDialog, true);
+  Image& panel =
+      UiBuilders::Panel(canvas, object_names::kSettingsPanel, UiRect::Fill(), palette::kDialog, true);
   auto& dialog = panel.gameObject().AddComponent<ConfirmDialog>();
   open.AddComponent<DialogButton>().dialog = dialog;
   auto& menu = panel.gameObject().AddComponent<SettingsMenu>();

@@ -1,6 +1,7 @@
 #include "scenes/Shapes.h"
 
 #include "scenes/Layout.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/WorldBar.h"
 
@@ -58,7 +59,7 @@ BoxCollider& Shapes::PlayVolume(GameObject& object, const SpawnFrame& frame, flo
 }
 
 Image& Shapes::HealthBar(GameObject& object, const SpawnFrame& frame, const Vector3& offset, float length) {
-  GameObject& bar = object.CreateChild("HealthBar");
+  GameObject& bar = object.CreateChild(object_names::kHealthBar);
   bar.transform().setLocalPosition(frame.Offset(offset));
   // The bar's own axes are the world's, so it reads left to right whatever way its owner is turned.
   bar.transform().setLocalRotation(frame.Rotation());

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "scenes/FrontEndButton.h"
 #include "scenes/MenuSceneParts.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/UiBuilders.h"
 #include "texts/Texts.h"
@@ -15,7 +16,7 @@ using namespace platform;
 void TitleScene::Build(Engine& engine) {
   MenuSceneParts::Camera(engine);
 
-  GameObject& menu = UiBuilders::Canvas(engine, "FirstMenu");
+  GameObject& menu = UiBuilders::Canvas(engine, object_names::kTitleMenu);
   // The backgrounds stay (the camera picks one by the screen's shape) but let the front end's picture
   // of the road through.
   MenuSceneParts::Backgrounds(menu, palette::kClear, palette::kClear);
@@ -31,11 +32,11 @@ void TitleScene::Build(Engine& engine) {
   UiBuilders::Panel(art, "Torre", UiRect::At({0.5f, 0.0f}, {0.0f, 170.0f}, {200.0f, 90.0f}), palette::kClear);
   UiBuilders::Panel(art, "Canon", UiRect::At({0.5f, 0.0f}, {0.0f, 250.0f}, {60.0f, 120.0f}), palette::kClear);
 
-  for (const auto& [name, caption, y] :
-       {std::tuple{"Jugar", "title.play", -120.0f}, std::tuple{"Taller", "title.workshop", -340.0f},
-        std::tuple{"Salir", "title.quit", -560.0f}}) {
+  for (const auto& [name, caption, y] : {std::tuple{object_names::kPlay, "title.play", -120.0f},
+                                         std::tuple{"Taller", "title.workshop", -340.0f},
+                                         std::tuple{object_names::kQuit, "title.quit", -560.0f}}) {
     // JUGAR is the screen's main action: the brightest, its caption the largest.
-    const bool main = std::string(name) == "Jugar";
+    const bool main = std::string(name) == object_names::kPlay;
     UiBuilders::Button(menu, name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {640.0f, 170.0f}), Texts::Get(caption),
                        main ? 84 : 68, main ? ButtonStyle::Main : ButtonStyle::Normal)
         .AddComponent<MenuButton>();
@@ -45,14 +46,16 @@ void TitleScene::Build(Engine& engine) {
 }
 
 void TitleScene::AddFrontEndButtons(GameObject& menu) {
-  UiBuilders::Button(menu, "CarreraDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 115.0f}, {640.0f, 130.0f}),
-                     Texts::Get("title.daily"), 56)
+  UiBuilders::Button(menu, object_names::kDailyRun,
+                     UiRect::At({0.5f, 0.5f}, {0.0f, 115.0f}, {640.0f, 130.0f}), Texts::Get("title.daily"),
+                     56)
       .AddComponent<FrontEndButton>()
       .action = FrontEndAsk::DailyRun;
-  UiBuilders::Label(menu, "MejorDelDia", UiRect::At({0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 50.0f}), "", 36);
+  UiBuilders::Label(menu, object_names::kDailyBests, UiRect::At({0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 50.0f}),
+                    "", 36);
   for (const auto& [name, caption, x, action] :
-       {std::tuple{"VerUltima", "title.watchLast", 40.0f, FrontEndAsk::WatchLast},
-        std::tuple{"VerMejor", "title.watchBest", 360.0f, FrontEndAsk::WatchBest}}) {
+       {std::tuple{object_names::kWatchLast, "title.watchLast", 40.0f, FrontEndAsk::WatchLast},
+        std::tuple{object_names::kWatchBest, "title.watchBest", 360.0f, FrontEndAsk::WatchBest}}) {
     GameObject& watch = UiBuilders::Button(menu, name, UiRect::At({0.0f, 0.0f}, {x, 60.0f}, {300.0f, 110.0f}),
                                            Texts::Get(caption), 40);
     watch.AddComponent<FrontEndButton>().action = action;

@@ -15,6 +15,7 @@
 #include "scenes/DialogButton.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/MenuSceneParts.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/PriceShake.h"
 #include "scenes/ScreenAnchor.h"
@@ -55,9 +56,9 @@ constexpr Row kRows[] = {
 
 void WorkshopScene::Build(Engine& engine) {
   MenuSceneParts::Camera(engine);
-  auto& table = engine.CreateObject("DataBaseHandler").AddComponent<BaseDatosHandler>();
+  auto& table = engine.CreateObject(object_names::kStatsTable).AddComponent<BaseDatosHandler>();
 
-  GameObject& canvas = UiBuilders::Canvas(engine, "Canvas");
+  GameObject& canvas = UiBuilders::Canvas(engine, object_names::kHudCanvas);
   MenuSceneParts::Backgrounds(canvas, palette::kWorkshop, palette::kWorkshopTall);
   UiBuilders::Label(canvas, "TituloTaller", UiRect::At({0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 160.0f}),
                     Texts::Get("workshop.title"), 130);
@@ -125,7 +126,8 @@ void WorkshopScene::Build(Engine& engine) {
     u.gameObject().AddComponent<PriceShake>().button = u;
   }
 
-  UiBuilders::Button(canvas, "Volver", UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}),
+  UiBuilders::Button(canvas, object_names::kBack,
+                     UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}),
                      Texts::Get("workshop.back"), 60, ButtonStyle::Neutral)
       .AddComponent<MenuButton>();
 
@@ -142,7 +144,7 @@ void WorkshopScene::Build(Engine& engine) {
   UiBuilders::Label(dialogPanel.gameObject(), "AvisoBorrar",
                     UiRect::At({0.5f, 0.5f}, {0.0f, 170.0f}, {960.0f, 110.0f}), Texts::Get("erase.warning"),
                     40);
-  GameObject& yes = upgradeButton(dialogPanel.gameObject(), "Borrar",
+  GameObject& yes = upgradeButton(dialogPanel.gameObject(), object_names::kEraseAll,
                                   UiRect::At({0.5f, 0.5f}, {0.0f, -20.0f}, {640.0f, 160.0f}),
                                   Texts::Get("erase.yes"), ButtonStyle::Danger)
                         .gameObject();

@@ -4,13 +4,15 @@
 #include "menus/MenuButton.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/ObjectNames.h"
 
 using namespace platform;
 
 bool FocusPause::onFocusLost() {
   // Find() sees active objects only: a hidden pause button or a menu that is not up reads as absent.
-  const Ref<GameObject> pause = engine_.Find("Pausa");
-  if (!pause || engine_.Find("Menu") || engine_.Find("MenuGameOver")) return false;
+  const Ref<GameObject> pause = engine_.Find(object_names::kPauseButton);
+  if (!pause || engine_.Find(object_names::kPauseMenu) || engine_.Find(object_names::kGameOverMenu))
+    return false;
   if (!pause->GetComponent<MenuButton>()) return false;
 
   // The release itself, not a tap for the next frame: the window may get no frame while it is away, and
@@ -22,12 +24,12 @@ bool FocusPause::onFocusLost() {
 
 void FocusPause::onEscape(GameControls& controls) {
   if (engine_.activeScene().name != "Scene1") return;
-  if (engine_.Find("ConfirmarReiniciar")) {
-    controls.tap("NoReiniciar");
+  if (engine_.Find(object_names::kRestartQuestion)) {
+    controls.tap(object_names::kKeepRun);
     return;
   }
-  if (engine_.Find("Menu")) {
-    controls.tap("Continuar");
+  if (engine_.Find(object_names::kPauseMenu)) {
+    controls.tap(object_names::kContinue);
     return;
   }
   onFocusLost();

@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "run/Score1.h"
+#include "scenes/ObjectNames.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -46,15 +47,17 @@ nlohmann::json BuildSimSummary(Engine& engine, long long frames, bool quit, cons
 
   // A run is on while the game scene's run director is there.
   Ref<Score1> director;
-  if (const Ref<GameObject> data = engine.Find("DataBaseHandler")) director = data->GetComponent<Score1>();
+  if (const Ref<GameObject> data = engine.Find(object_names::kStatsTable))
+    director = data->GetComponent<Score1>();
   s["level"] = director ? nlohmann::json(director->nivelActual()) : nlohmann::json(nullptr);
-  s["points"] = counter(engine, "Puntuacion");
-  s["coins"] = counter(engine, "CoinPunt");
+  s["points"] = counter(engine, object_names::kPointsLabel);
+  s["coins"] = counter(engine, object_names::kScrewsLabel);
 
   nlohmann::json cannon = nullptr;
   if (director) {
     Ref<CanonMovement> canon;
-    if (const Ref<GameObject> o = engine.Find("CanonPro")) canon = o->GetComponent<CanonMovement>();
+    if (const Ref<GameObject> o = engine.Find(object_names::kCannon))
+      canon = o->GetComponent<CanonMovement>();
     if (canon && !canon->gameObject().removalPending()) {
       cannon = {{"alive", true},
                 {"health", number(canon->health)},

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 #include "run/Score1.h"
+#include "scenes/ObjectNames.h"
 #include "texts/Texts.h"
 
 using platform::GameObject;
@@ -51,18 +52,18 @@ void RecordsKeeper::afterFrame() {
   if (engine_.FindObjectOfType<CanonMovement>()) return;
   over_ = true;
   int level = 0;
-  if (const Ref<GameObject> data = engine_.Find("DataBaseHandler")) {
+  if (const Ref<GameObject> data = engine_.Find(object_names::kStatsTable)) {
     if (const Ref<Score1> director = data->GetComponent<Score1>()) level = director->nivelActual();
   }
-  runOver(labelNumber(engine_, "Puntuacion"), level);
+  runOver(labelNumber(engine_, object_names::kPointsLabel), level);
 }
 
 void RecordsKeeper::startRun() {
   atRunStart_ = records_;
   over_ = false;
   if (records_.hintShown) return;
-  const Ref<GameObject> canvas = engine_.Find("Canvas");
-  platform::Transform* hint = canvas ? canvas->transform().Find("PistaControles") : nullptr;
+  const Ref<GameObject> canvas = engine_.Find(object_names::kHudCanvas);
+  platform::Transform* hint = canvas ? canvas->transform().Find(object_names::kControlsHint) : nullptr;
   if (!hint) return;
   hint->gameObject().SetActive(true);
   if (const Ref<ControlsHint> notes = hint->gameObject().GetComponent<ControlsHint>())
@@ -73,8 +74,8 @@ void RecordsKeeper::startRun() {
 
 void RecordsKeeper::runOver(int points, int level) {
   if (records_.offer(points, level)) save_(records_);
-  const Ref<GameObject> over = engine_.Find("MenuGameOver");
-  platform::Transform* line = over ? over->transform().Find("Record") : nullptr;
+  const Ref<GameObject> over = engine_.Find(object_names::kGameOverMenu);
+  platform::Transform* line = over ? over->transform().Find(object_names::kRecordLine) : nullptr;
   if (!line) return;
   // A first run shows only its result.
   const std::string said = RecordLine(atRunStart_, points, level);

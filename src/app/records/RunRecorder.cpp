@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 #include "run/Score1.h"
+#include "scenes/ObjectNames.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* kKinds[] = {"turret", "drill", "plane"};
 
 Ref<CanonMovement> findCannon(const Engine& engine) {
-  if (const Ref<GameObject> o = engine.Find("CanonPro")) return o->GetComponent<CanonMovement>();
+  if (const Ref<GameObject> o = engine.Find(object_names::kCannon)) return o->GetComponent<CanonMovement>();
   return {};
 }
 
@@ -99,13 +100,13 @@ void RunRecorder::onGuiBegin() {
   if (!playing()) return;
   Run& run = runs_.back();
   run.seconds = engine_.time().time - runStart_;
-  if (const Ref<GameObject> data = engine_.Find("DataBaseHandler")) {
+  if (const Ref<GameObject> data = engine_.Find(object_names::kStatsTable)) {
     if (const Ref<Score1> director = data->GetComponent<Score1>()) {
       run.level = std::max(run.level, director->nivelActual());
     }
   }
-  run.points = labelNumber("Puntuacion", run.points);
-  run.coins = labelNumber("CoinPunt", run.coins);
+  run.points = labelNumber(object_names::kPointsLabel, run.points);
+  run.coins = labelNumber(object_names::kScrewsLabel, run.coins);
   if (const Ref<CanonMovement> canon = findCannon(engine_)) {
     if (!sawCannon_) {
       sawCannon_ = true;
@@ -118,7 +119,7 @@ void RunRecorder::onGuiBegin() {
     }
   }
   // A beaten boss leaves its empty parent behind; the boss itself goes.
-  if (const Ref<GameObject> boss = engine_.Find("Boss"); boss && !(boss->id() == lastBoss_)) {
+  if (const Ref<GameObject> boss = engine_.Find(object_names::kBoss); boss && !(boss->id() == lastBoss_)) {
     ++run.bossesSeen;
     lastBoss_ = boss->id();
   }

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/FrontEndButton.h"
 #include "scenes/GameHud.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/TitleScene.h"
 #include "texts/Texts.h"
 
@@ -29,7 +30,8 @@ std::string dayName(std::uint32_t day) {
 }  // namespace
 
 const std::vector<std::string>& RunReplays::ControlNames() {
-  static const std::vector<std::string> names = {"JoystickArea", "FireButton", "Camara", "Pausa"};
+  static const std::vector<std::string> names = {object_names::kStick, object_names::kFireButton,
+                                                 object_names::kCameraButton, object_names::kPauseButton};
   return names;
 }
 
@@ -113,20 +115,21 @@ void RunReplays::showButtons() {
   sceneHandle_ = scene.handle;
   if (fresh) watchShown_ = false;
   if (scene.name == kTitle) {
-    const Ref<GameObject> menu = engine_.Find("FirstMenu");
+    const Ref<GameObject> menu = engine_.Find(object_names::kTitleMenu);
     if (!menu) return;
-    if (fresh && !menu->transform().Find("CarreraDelDia")) TitleScene::AddFrontEndButtons(*menu);
+    if (fresh && !menu->transform().Find(object_names::kDailyRun)) TitleScene::AddFrontEndButtons(*menu);
     // Made after the title's settings panel, they would sit over it: they step aside while it is open.
-    const bool settingsOpen = static_cast<bool>(engine_.Find("PanelAjustes"));
-    for (const auto& [name, shown] : {std::pair{"CarreraDelDia", true}, std::pair{"MejorDelDia", true},
-                                      std::pair{"VerUltima", shelf_.last().has_value()},
-                                      std::pair{"VerMejor", shelf_.best().has_value()}}) {
+    const bool settingsOpen = static_cast<bool>(engine_.Find(object_names::kSettingsPanel));
+    for (const auto& [name, shown] :
+         {std::pair{object_names::kDailyRun, true}, std::pair{object_names::kDailyBests, true},
+          std::pair{object_names::kWatchLast, shelf_.last().has_value()},
+          std::pair{object_names::kWatchBest, shelf_.best().has_value()}}) {
       platform::Transform* t = menu->transform().Find(name);
       if (t && t->gameObject().activeSelf() != (shown && !settingsOpen))
         t->gameObject().SetActive(shown && !settingsOpen);
     }
     if (!fresh) return;
-    if (const Ref<GameObject> label = engine_.Find("MejorDelDia")) {
+    if (const Ref<GameObject> label = engine_.Find(object_names::kDailyBests)) {
       const std::uint32_t today = today_();
       const auto shown = [&](std::optional<int> points) {
         return points ? std::to_string(*points) : Texts::Get("title.dailyNone");
@@ -140,8 +143,8 @@ void RunReplays::showButtons() {
   }
   // The game-over menu's VER, once the run just ended is on the shelf.
   if (scene.name == kRunScene && !watchShown_ && shelf_.last()) {
-    if (const Ref<GameObject> over = engine_.Find("MenuGameOver")) {
-      if (over->transform().Find("Ver") == nullptr && recorder_.recording() == 0) {
+    if (const Ref<GameObject> over = engine_.Find(object_names::kGameOverMenu)) {
+      if (over->transform().Find(object_names::kWatchRun) == nullptr && recorder_.recording() == 0) {
         GameHud::AddWatchButton(*over);
         watchShown_ = true;
       }

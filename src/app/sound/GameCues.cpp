@@ -13,6 +13,7 @@
 #include "run/Score1.h"
 #include "scenes/ConfirmDialog.h"
 #include "scenes/LowPulse.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/PriceShake.h"
 
 using platform::Engine;
@@ -146,7 +147,7 @@ void GameCues::watchRun(std::vector<Sound>& out) {
     add(out, Sound::GameOver);
   }
 
-  if (platform::Ref<GameObject> data = engine_.Find("DataBaseHandler")) {
+  if (platform::Ref<GameObject> data = engine_.Find(object_names::kStatsTable)) {
     if (platform::Ref<Score1> director = data->GetComponent<Score1>()) {
       if (director->nivelActual() > level_) add(out, Sound::LevelUp);
       level_ = director->nivelActual();

@@ -32,6 +32,7 @@
 #include "platform/log/LogSink.h"
 #include "platform/ui/UiSystem.h"
 #include "render/Renderer.h"
+#include "scenes/ObjectNames.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -475,7 +476,7 @@ std::string WebGame::stateJson() {
   nlohmann::json s = BuildSimSummary(engine, session_->frameStep().frames(), engine.quitRequested(),
                                      nlohmann::json::array());
   s["drawn"] = drawn_;
-  s["paused"] = static_cast<bool>(engine.Find("Menu"));
+  s["paused"] = static_cast<bool>(engine.Find(object_names::kPauseMenu));
   s["hidden"] = hidden_;
   s["contextLost"] = contextLost_;
   s["rendering"] = session_->renderer() != nullptr && !contextLost_;
@@ -488,7 +489,7 @@ std::string WebGame::stateJson() {
                {"notice", session_->saveNotice().shown()},
                {"recordsWaiting", browserRecords_->waiting()}};
   s["screen"] = {portrait_.width(), portrait_.height()};
-  if (const auto canon = engine.Find("CanonPro")) {
+  if (const auto canon = engine.Find(object_names::kCannon)) {
     const platform::Vector3 p = canon->transform().position();
     s["cannonPosition"] = {p.x, p.y, p.z};
   }

@@ -10,6 +10,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/DialogButton.h"
 #include "scenes/MenuKeys.h"
+#include "scenes/ObjectNames.h"
 
 using platform::GameObject;
 using platform::Vector2;
@@ -18,13 +19,14 @@ namespace {
 
 // The run's own buttons have keys of their own (Escape pauses) and make no sense to walk through.
 bool keyboardOwnsIt(const GameObject& o) {
-  return o.name == "Pausa" || o.name == "Camara";
+  return o.name == object_names::kPauseButton || o.name == object_names::kCameraButton;
 }
 
 // Buttons that end, restart or erase what the player has: never where a menu's highlight starts, so a
 // Return pressed out of habit cannot throw a run or a saved game away.
 bool leavesOrRestarts(const GameObject& o) {
-  return o.name == "Salir" || o.name == "Comenzar" || o.name == "Borrar";
+  return o.name == object_names::kQuit || o.name == object_names::kRestart ||
+         o.name == object_names::kEraseAll;
 }
 
 }  // namespace

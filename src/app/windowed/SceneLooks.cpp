@@ -3,6 +3,7 @@
 #include "render/SceneFrameBuilder.h"
 #include "scenes/Layout.h"
 #include "scenes/ModelCatalog.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/TitlePicture.h"
 
@@ -37,7 +38,7 @@ SceneLooks::SceneLooks(render::SceneFrameBuilder& builder) {
   title.sky = {view.sky.r, view.sky.g, view.sky.b, view.sky.a};
   title.parts = meshesOf(TitlePicture::Parts());
   builder.setBackdrop(TitlePicture::kScene, std::move(title));
-  builder.setCollectFlight("CoinParent(Clone)", "CoinImage",
+  builder.setCollectFlight("CoinParent(Clone)", object_names::kScrewIcon,
                            {palette::kScrew.r, palette::kScrew.g, palette::kScrew.b, 1.0f});
   builder.setGroundHeight(layout::kGroundY);
   builder.setFadeSeconds(kFadeSeconds);

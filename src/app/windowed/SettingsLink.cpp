@@ -7,12 +7,13 @@
 #include "platform/log/Debug.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/ConfirmDialog.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/SettingsMenu.h"
 #include "texts/Texts.h"
 
 namespace {
-constexpr const char* kTitleCanvas = "FirstMenu";
-constexpr const char* kPanel = "PanelAjustes";
+constexpr const char* kTitleCanvas = object_names::kTitleMenu;
+constexpr const char* kPanel = object_names::kSettingsPanel;
 }  // namespace
 
 SettingsLink::SettingsLink(platform::Engine& engine, render::SceneFrameBuilder& builder, Hooks hooks)
