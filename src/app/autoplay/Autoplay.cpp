@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/ObjectNames.h"
 
 using namespace platform;
 
@@ -37,6 +38,78 @@ float strafe(float x, float vx, float t) {
     p = p > kTurretTurn ? 2.0f * kTurretTurn - p : -2.0f * kTurretTurn - p;
   }
   return p;
+}
+
+// What picking a thing up is worth besides its own worth: more when the cannon runs short of it.
+enum class Need { None, Ammo, Health };
+
+}  // namespace
+
+/// One kind of thing the player looks at: how it is told (tag, and the template's name as the start of
+/// its copies' names, or the whole name), how big it is, what meeting it costs or brings, and whether it
+/// is worth a shot. A new kind on the track is one row of kKinds.
+struct Autoplay::Kind {
+  const char* tag;
+  const char* name;
+  bool wholeName;
+  float halfWidth;  // across the track
+  float depth;      // along the track, either side, for meeting the cannon
+  float threat;     // the damage of meeting it, as a cost
+  float worth;      // what picking it up is worth
+  Need need;
+  bool strafes;  // a turret: moves across and turns back at the edges
+  // Lining up a shot: worth `aim` with more than `aimAmmo` shots left, else `aimLow`; 0: never aimed at.
+  float aim;
+  float aimLow;
+  float aimAmmo;
+  float fireRange;  // fires at it when lined up closer than this (and with more than `aimAmmo` shots)
+};
+
+namespace {
+
+using namespace object_names;
+constexpr bool kWhole = true;   // told by its whole name
+constexpr bool kStart = false;  // told by the start of its name
+
+// In the order they are told apart: the first row whose tag and name fit. Turrets get no shot of the last
+// 25, drills and planes none of the last 8.
+// clang-format off
+constexpr Autoplay::Kind kKinds[] = {
+// tag          name         name is half  depth threat worth need          turret aim  low  ammo  range
+{kEnemyShotTag, "",          kStart, 0.25, 0.45, 6.0,   0.0,  Need::None,   false, 0.0, 0.0, 0.0,  0.0},
+{kEnemyTag,     kTurret,     kStart, 0.8,  0.8,  4.0,   0.0,  Need::None,   true,  2.5, 0.3, 25.0, 26.0},
+{kEnemyTag,     kDrill,      kStart, 0.65, 1.3,  15.0,  0.0,  Need::None,   false, 3.5, 0.5, 8.0,  30.0},
+{kEnemyTag,     kPlanes,     kStart, 1.6,  1.3,  15.0,  0.0,  Need::None,   false, 3.5, 0.5, 8.0,  30.0},
+{kEnemyTag,     kLog,        kWhole, 2.2,  0.65, 12.0,  0.0,  Need::None,   false, 0.0, 0.0, 0.0,  0.0},
+{kEnemyTag,     kRocket,     kStart, 0.5,  0.8,  6.0,   0.0,  Need::None,   false, 5.0, 5.0, 0.0,  99.0},
+{kEnemyTag,     kBoss,       kWhole, 3.2,  0.7,  0.0,   0.0,  Need::None,   false, 8.0, 8.0, 0.0,  99.0},
+{kPickupTag,    kScrew,      kStart, 0.7,  0.7,  0.0,   1.5,  Need::None,   false, 0.0, 0.0, 0.0,  0.0},
+{kPickupTag,    kAmmo,       kStart, 0.7,  0.7,  0.0,   5.0,  Need::Ammo,   false, 0.0, 0.0, 0.0,  0.0},
+{kPickupTag,    kHealth,     kStart, 0.7,  0.7,  0.0,   0.5,  Need::Health, false, 0.0, 0.0, 0.0,  0.0},
+{kPickupTag,    kDoubleShot, kStart, 0.7,  0.7,  0.0,   7.0,  Need::None,   false, 0.0, 0.0, 0.0,  0.0},
+};
+// clang-format on
+
+const Autoplay::Kind* kindOf(const GameObject& o) {
+  for (const Autoplay::Kind& k : kKinds) {
+    if (o.tag != k.tag) continue;
+    if (k.wholeName ? o.name == k.name : named(o, k.name)) return &k;
+  }
+  return nullptr;
+}
+
+// What meeting a thing is worth: its damage as a cost, or what picking it up brings.
+float meetingWorth(const Autoplay::Kind& k, float ammo, float health) {
+  if (k.threat > 0.0f) return -k.threat;
+  switch (k.need) {
+    case Need::Ammo:
+      return ammo < 40.0f ? 14.0f : k.worth;
+    case Need::Health:
+      return health < 85.0f ? (100.0f - health) * 0.35f : k.worth;
+    case Need::None:
+      break;
+  }
+  return k.worth;
 }
 
 }  // namespace
@@ -131,48 +204,9 @@ void Autoplay::look(const GameObject& cannonObject) {
   };
   for (GameObject* o : engine_.objects()) {
     if (o->removalPending() || !o->activeInHierarchy()) continue;
-    Seen s{Seen::Kind::Shot, o->transform().position(), Vector3(0.0f), 0.0f};
-    if (o->tag == "Bullet") {
-      s.kind = Seen::Kind::Shot;
-      s.halfWidth = 0.25f;
-    } else if (o->tag == "Enemy") {
-      if (named(*o, "Turret")) {
-        s.kind = Seen::Kind::Turret;
-        s.halfWidth = 0.8f;
-      } else if (named(*o, "Drill")) {
-        s.kind = Seen::Kind::Drill;
-        s.halfWidth = 0.65f;
-      } else if (named(*o, "PlaneTogether")) {
-        s.kind = Seen::Kind::Plane;
-        s.halfWidth = 1.6f;
-      } else if (o->name == "Tronco") {
-        s.kind = Seen::Kind::Log;
-        s.halfWidth = 2.2f;
-      } else if (named(*o, "Rocket")) {
-        s.kind = Seen::Kind::Rocket;
-        s.halfWidth = 0.5f;
-      } else if (o->name == "Boss") {
-        s.kind = Seen::Kind::Boss;
-        s.halfWidth = 3.2f;
-      } else {
-        continue;
-      }
-    } else if (o->tag == "Coin") {
-      s.halfWidth = 0.7f;
-      if (named(*o, "CoinParent")) {
-        s.kind = Seen::Kind::Screw;
-      } else if (named(*o, "Bullets")) {
-        s.kind = Seen::Kind::Ammo;
-      } else if (named(*o, "Health")) {
-        s.kind = Seen::Kind::Health;
-      } else if (named(*o, "DoubleBullet")) {
-        s.kind = Seen::Kind::Double;
-      } else {
-        continue;
-      }
-    } else {
-      continue;
-    }
+    const Kind* kind = kindOf(*o);
+    if (!kind) continue;
+    Seen s{kind, o->transform().position(), Vector3(0.0f)};
     // Only what is on the screen: not far ahead, not behind.
     if (s.position.z > cannon.z + kViewAhead + 10.0f || s.position.z < cannon.z - 3.0f) continue;
     const Sighting* last = lastSighting(*o);
@@ -219,121 +253,46 @@ Window overlap(const Vector3& p, const Vector3& v, float depth, const Vector3& c
 
 }  // namespace
 
-float Autoplay::chooseLane(const Vector3& c, float ammo, float health) const {
+float Autoplay::chooseLane(const Vector3& c, float ammo, float health) {
   struct Option {
     float lane;
     float score;
   };
-  // When each thing comes level with the cannon, where it will be then, and what meeting it is worth.
-  struct Meeting {
-    Window when;
-    float x;
-    float vx;
-    bool strafes;
-    float reach;
-    float worth;  // negative: damage
-  };
-  std::vector<Meeting> meetings;
-  struct Target {
-    float x;
-    float reach;
-    float worth;
-  };
-  std::vector<Target> targets;
-  const float reserve = 25.0f;
+  meetings_.clear();
+  targets_.clear();
   for (const Seen& s : seen_) {
-    auto predictX = [&](float after) {
-      if (s.kind == Seen::Kind::Turret) return strafe(s.position.x, s.velocity.x, after);
-      return std::clamp(s.position.x + s.velocity.x * after, -9.0f, 9.0f);
-    };
-    float worth = 0.0f;
-    float depth = 0.7f;
-    switch (s.kind) {
-      case Seen::Kind::Shot:
-        worth = -6.0f;
-        depth = 0.45f;
-        break;
-      case Seen::Kind::Turret:
-        worth = -4.0f;
-        depth = 0.8f;
-        break;
-      case Seen::Kind::Drill:
-        worth = -15.0f;
-        depth = 1.3f;
-        break;
-      case Seen::Kind::Plane:
-        worth = -15.0f;
-        depth = 1.3f;
-        break;
-      case Seen::Kind::Log:
-        worth = -12.0f;
-        depth = 0.65f;
-        break;
-      case Seen::Kind::Rocket:
-        worth = -6.0f;
-        depth = 0.8f;
-        break;
-      case Seen::Kind::Boss:
-        worth = 0.0f;
-        break;
-      case Seen::Kind::Screw:
-        worth = 1.5f;
-        break;
-      case Seen::Kind::Ammo:
-        worth = ammo < 40.0f ? 14.0f : 5.0f;
-        break;
-      case Seen::Kind::Health:
-        worth = health < 85.0f ? (100.0f - health) * 0.35f : 0.5f;
-        break;
-      case Seen::Kind::Double:
-        worth = 7.0f;
-        break;
-    }
-    const Window when = overlap(s.position, s.velocity, depth, c, cannonVelocity_);
+    const Kind& kind = *s.kind;
+    const float worth = meetingWorth(kind, ammo, health);
+    const Window when = overlap(s.position, s.velocity, kind.depth, c, cannonVelocity_);
     if (worth != 0.0f && when.valid() && when.first < kPlanHorizon + (worth > 0.0f ? 1.5f : 0.0f)) {
-      meetings.push_back(
-          {when, s.position.x, s.velocity.x, s.kind == Seen::Kind::Turret, s.halfWidth + kHalfCannon, worth});
+      meetings_.push_back({when.first, when.last, s.position.x, s.velocity.x, kind.strafes,
+                           kind.halfWidth + kHalfCannon, worth});
     }
     // Things worth shooting, lined up where the shot will meet them.
     const float dz = s.position.z - c.z;
-    float aim = 0.0f;
-    switch (s.kind) {
-      case Seen::Kind::Turret:
-        aim = ammo > reserve ? 2.5f : 0.3f;
-        break;
-      case Seen::Kind::Drill:
-      case Seen::Kind::Plane:
-        aim = ammo > 8.0f ? 3.5f : 0.5f;
-        break;
-      case Seen::Kind::Rocket:
-        aim = 5.0f;
-        break;
-      case Seen::Kind::Boss:
-        aim = 8.0f;
-        break;
-      default:
-        break;
-    }
+    const float aim = ammo > kind.aimAmmo ? kind.aim : kind.aimLow;
     if (aim > 0.0f && ammo > 0.0f && dz > 1.5f && dz < kViewAhead) {
       const float closing = kShotSpeed + cannonVelocity_.z - s.velocity.z;
       const float tb = closing > 1.0f ? dz / closing : 0.0f;
-      targets.push_back({predictX(tb), s.halfWidth + 0.15f, aim * (1.0f - dz / (kViewAhead * 1.5f))});
+      const float x = kind.strafes ? strafe(s.position.x, s.velocity.x, tb)
+                                   : std::clamp(s.position.x + s.velocity.x * tb, -9.0f, 9.0f);
+      targets_.push_back({x, kind.halfWidth + 0.15f, aim * (1.0f - dz / (kViewAhead * 1.5f))});
     }
   }
 
   Option best{c.x, -1e9f};
   for (float lane = kLaneMin; lane <= kLaneMax + 1e-4f; lane += kLaneStep) {
     float score = 0.0f;
-    for (const Meeting& m : meetings) {
+    for (const Meeting& m : meetings_) {
       // The closest the cannon, on its way to `lane`, comes to the thing while they are level.
       float gap = 1e9f;
       for (int k = 0; k <= 4; ++k) {
-        const float t = m.when.first + (m.when.last - m.when.first) * static_cast<float>(k) / 4.0f;
+        const float t = m.first + (m.last - m.first) * static_cast<float>(k) / 4.0f;
         const float along = std::clamp(lane - c.x, -kSideSpeed * t, kSideSpeed * t);
         const float x = m.strafes ? strafe(m.x, m.vx, t) : m.x + m.vx * t;
         gap = std::min(gap, std::fabs(c.x + along - x));
       }
-      const float soon = m.when.first;
+      const float soon = m.first;
       if (m.worth < 0.0f) {
         // Damage: certain inside the reach, a growing risk close to it; later meetings are less sure.
         const float sure = soon < 1.5f ? 1.0f : std::max(0.3f, 1.0f - (soon - 1.5f) * 0.45f);
@@ -347,7 +306,7 @@ float Autoplay::chooseLane(const Vector3& c, float ammo, float health) const {
         score += m.worth / (1.0f + 0.3f * soon);
       }
     }
-    for (const Target& target : targets) {
+    for (const Target& target : targets_) {
       if (std::fabs(lane - target.x) < target.reach) score += target.worth;
     }
     // Stay put unless it pays, and keep room to both sides.
@@ -359,32 +318,15 @@ float Autoplay::chooseLane(const Vector3& c, float ammo, float health) const {
 
 bool Autoplay::shouldFire(const Vector3& c, float ammo) const {
   if (ammo <= 0.0f) return false;
-  const float reserve = 25.0f;
   for (const Seen& s : seen_) {
+    const Kind& kind = *s.kind;
     const float dz = s.position.z - c.z;
     if (dz < 1.5f || dz > kViewAhead) continue;
-    bool worth = false;
-    switch (s.kind) {
-      case Seen::Kind::Boss:
-      case Seen::Kind::Rocket:
-        worth = true;
-        break;
-      case Seen::Kind::Drill:
-      case Seen::Kind::Plane:
-        worth = ammo > 8.0f && dz < 30.0f;
-        break;
-      case Seen::Kind::Turret:
-        worth = ammo > reserve && dz < 26.0f;
-        break;
-      default:
-        break;
-    }
-    if (!worth) continue;
+    if (kind.aim <= 0.0f || ammo <= kind.aimAmmo || dz >= kind.fireRange) continue;
     const float closing = kShotSpeed + cannonVelocity_.z - s.velocity.z;
     const float tb = closing > 1.0f ? dz / closing : 0.0f;
-    const float x = s.kind == Seen::Kind::Turret ? strafe(s.position.x, s.velocity.x, tb)
-                                                 : s.position.x + s.velocity.x * tb;
-    if (std::fabs(c.x - x) < s.halfWidth + 0.1f) return true;
+    const float x = kind.strafes ? strafe(s.position.x, s.velocity.x, tb) : s.position.x + s.velocity.x * tb;
+    if (std::fabs(c.x - x) < kind.halfWidth + 0.1f) return true;
   }
   return false;
 }

@@ -23,21 +23,37 @@ class Autoplay {
   /// Looks and acts; call once before each frame, after GameControls::beginFrame.
   void beforeFrame();
 
+  /// One kind of thing on the track and how the player weighs it; Autoplay.cpp has the table.
+  struct Kind;
+
  private:
   /// Something on the track, as seen this frame.
   struct Seen {
-    enum class Kind { Shot, Turret, Drill, Plane, Log, Rocket, Boss, Screw, Ammo, Health, Double };
-    Kind kind;
+    const Kind* kind;
     platform::Vector3 position;
     platform::Vector3 velocity;
-    /// Half its width across the track.
-    float halfWidth;
+  };
+  /// When a thing comes level with the cannon, where it will be then, and what meeting it is worth.
+  struct Meeting {
+    float first;
+    float last;
+    float x;
+    float vx;
+    bool strafes;
+    float reach;
+    float worth;  // negative: damage
+  };
+  /// Where a shot fired now would meet a thing worth shooting, and what that is worth.
+  struct Target {
+    float x;
+    float reach;
+    float worth;
   };
 
   void menus(const std::string& scene);
   void play(platform::GameObject& cannon);
   void look(const platform::GameObject& cannon);
-  [[nodiscard]] float chooseLane(const platform::Vector3& cannon, float ammo, float health) const;
+  [[nodiscard]] float chooseLane(const platform::Vector3& cannon, float ammo, float health);
   [[nodiscard]] bool shouldFire(const platform::Vector3& cannon, float ammo) const;
   void steer(float cannonX, float lane);
   void stopSteering();
@@ -55,7 +71,10 @@ class Autoplay {
   };
   [[nodiscard]] const Sighting* lastSighting(const platform::GameObject& o) const;
 
+  // Kept between frames so that looking allocates nothing once they have grown.
   std::vector<Seen> seen_;
+  std::vector<Meeting> meetings_;
+  std::vector<Target> targets_;
   // Where each object was last frame, to tell how it moves; in creation order, as objects are looked at.
   std::vector<Sighting> lastPositions_;
   std::vector<Sighting> positions_;
