@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
@@ -26,10 +29,7 @@ constexpr float kViewAhead = 38.0f;   // shots further ahead than this go unseen
 constexpr float kPlanHorizon = 3.0f;  // seconds ahead that dodging looks
 constexpr double kMenuPause = 1.0;    // seconds on a menu before a tap
 constexpr double kRetapPause = 1.5;   // seconds between taps on the same menu
-
-bool named(const GameObject& o, const char* prefix) {
-  return o.name.rfind(prefix, 0) == 0;
-}
+constexpr float kMargin = 0.35f;      // how near a miss counts as a hit when dodging
 
 // Where a turret strafing at vx from x is after t seconds, turning back at the edges.
 float strafe(float x, float vx, float t) {
@@ -49,8 +49,8 @@ enum class Need { None, Ammo, Health };
 /// its copies' names, or the whole name), how big it is, what meeting it costs or brings, and whether it
 /// is worth a shot. A new kind on the track is one row of kKinds.
 struct Autoplay::Kind {
-  const char* tag;
-  const char* name;
+  std::string_view tag;
+  std::string_view name;
   bool wholeName;
   float halfWidth;  // across the track
   float depth;      // along the track, either side, for meeting the cannon
@@ -90,10 +90,41 @@ constexpr Autoplay::Kind kKinds[] = {
 };
 // clang-format on
 
+// The rows of each tag, in the table's order: most objects on the screen have none of these tags, so
+// an object is compared with each tag once and with the names of its own tag's rows only.
+struct TagRows {
+  std::string_view tag;
+  size_t first;
+  size_t end;
+};
+
+std::vector<TagRows> rowsByTag() {
+  std::vector<TagRows> groups;
+  for (size_t i = 0; i < std::size(kKinds); ++i) {
+    auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const TagRows& g) { return g.tag == kKinds[i].tag; });
+    if (group == groups.end()) {
+      groups.push_back({kKinds[i].tag, i, i + 1});
+    } else if (group->end == i) {
+      group->end = i + 1;
+    } else {
+      throw std::logic_error("Autoplay: the rows of a tag must stand together");
+    }
+  }
+  return groups;
+}
+
 const Autoplay::Kind* kindOf(const GameObject& o) {
-  for (const Autoplay::Kind& k : kKinds) {
-    if (o.tag != k.tag) continue;
-    if (k.wholeName ? o.name == k.name : named(o, k.name)) return &k;
+  static const std::vector<TagRows> groups = rowsByTag();
+  const std::string_view tag = o.tag;
+  for (const TagRows& group : groups) {
+    if (tag != group.tag) continue;
+    const std::string_view name = o.name;
+    for (size_t i = group.first; i < group.end; ++i) {
+      const Autoplay::Kind& k = kKinds[i];
+      if (k.wholeName ? name == k.name : name.starts_with(k.name)) return &k;
+    }
+    return nullptr;
   }
   return nullptr;
 }
@@ -253,6 +284,28 @@ Window overlap(const Vector3& p, const Vector3& v, float depth, const Vector3& c
 
 }  // namespace
 
+Autoplay::Meeting Autoplay::meeting(float first, float last, float x, float vx, bool strafes, float reach,
+                                    float worth) {
+  Meeting m{};
+  for (int k = 0; k < Meeting::kMoments; ++k) {
+    const float t = first + (last - first) * static_cast<float>(k) / 4.0f;
+    m.side[k] = kSideSpeed * t;
+    m.x[k] = strafes ? strafe(x, vx, t) : x + vx * t;
+  }
+  m.reach = reach;
+  m.damage = worth < 0.0f;
+  const float soon = first;
+  if (m.damage) {
+    // Later meetings are less sure.
+    const float sure = soon < 1.5f ? 1.0f : std::max(0.3f, 1.0f - (soon - 1.5f) * 0.45f);
+    m.full = worth * sure;
+    m.near = worth * sure * 0.35f;
+  } else {
+    m.full = worth / (1.0f + 0.3f * soon);
+  }
+  return m;
+}
+
 float Autoplay::chooseLane(const Vector3& c, float ammo, float health) {
   struct Option {
     float lane;
@@ -265,8 +318,8 @@ float Autoplay::chooseLane(const Vector3& c, float ammo, float health) {
     const float worth = meetingWorth(kind, ammo, health);
     const Window when = overlap(s.position, s.velocity, kind.depth, c, cannonVelocity_);
     if (worth != 0.0f && when.valid() && when.first < kPlanHorizon + (worth > 0.0f ? 1.5f : 0.0f)) {
-      meetings_.push_back({when.first, when.last, s.position.x, s.velocity.x, kind.strafes,
-                           kind.halfWidth + kHalfCannon, worth});
+      meetings_.push_back(meeting(when.first, when.last, s.position.x, s.velocity.x, kind.strafes,
+                                  kind.halfWidth + kHalfCannon, worth));
     }
     // Things worth shooting, lined up where the shot will meet them.
     const float dz = s.position.z - c.z;
@@ -283,27 +336,23 @@ float Autoplay::chooseLane(const Vector3& c, float ammo, float health) {
   Option best{c.x, -1e9f};
   for (float lane = kLaneMin; lane <= kLaneMax + 1e-4f; lane += kLaneStep) {
     float score = 0.0f;
+    const float across = lane - c.x;
     for (const Meeting& m : meetings_) {
       // The closest the cannon, on its way to `lane`, comes to the thing while they are level.
       float gap = 1e9f;
-      for (int k = 0; k <= 4; ++k) {
-        const float t = m.first + (m.last - m.first) * static_cast<float>(k) / 4.0f;
-        const float along = std::clamp(lane - c.x, -kSideSpeed * t, kSideSpeed * t);
-        const float x = m.strafes ? strafe(m.x, m.vx, t) : m.x + m.vx * t;
-        gap = std::min(gap, std::fabs(c.x + along - x));
+      for (int k = 0; k < Meeting::kMoments; ++k) {
+        const float along = std::clamp(across, -m.side[k], m.side[k]);
+        gap = std::min(gap, std::fabs(c.x + along - m.x[k]));
       }
-      const float soon = m.first;
-      if (m.worth < 0.0f) {
-        // Damage: certain inside the reach, a growing risk close to it; later meetings are less sure.
-        const float sure = soon < 1.5f ? 1.0f : std::max(0.3f, 1.0f - (soon - 1.5f) * 0.45f);
-        const float margin = 0.35f;
-        if (gap < m.reach + margin) {
-          score += m.worth * sure;
-        } else if (gap < m.reach + margin + 1.0f) {
-          score += m.worth * sure * 0.35f * (1.0f - (gap - m.reach - margin));
+      if (m.damage) {
+        // Damage: certain inside the reach, a growing risk close to it.
+        if (gap < m.reach + kMargin) {
+          score += m.full;
+        } else if (gap < m.reach + kMargin + 1.0f) {
+          score += m.near * (1.0f - (gap - m.reach - kMargin));
         }
       } else if (gap < m.reach - 0.15f) {
-        score += m.worth / (1.0f + 0.3f * soon);
+        score += m.full;
       }
     }
     for (const Target& target : targets_) {

@@ -33,15 +33,16 @@ class Autoplay {
     platform::Vector3 position;
     platform::Vector3 velocity;
   };
-  /// When a thing comes level with the cannon, where it will be then, and what meeting it is worth.
+  /// A thing the cannon comes level with soon: where it will be at five moments while they are level,
+  /// and what meeting it is worth, worked out once for every lane weighed.
   struct Meeting {
-    float first;
-    float last;
-    float x;
-    float vx;
-    bool strafes;
+    static constexpr int kMoments = 5;
+    float side[kMoments];  // how far across the stick can take the cannon by then
+    float x[kMoments];     // where the thing is then
     float reach;
-    float worth;  // negative: damage
+    bool damage;
+    float full;  // what meeting it squarely is worth (negative: damage)
+    float near;  // damage: the cost of a close miss, scaled by how close
   };
   /// Where a shot fired now would meet a thing worth shooting, and what that is worth.
   struct Target {
@@ -54,6 +55,8 @@ class Autoplay {
   void play(platform::GameObject& cannon);
   void look(const platform::GameObject& cannon);
   [[nodiscard]] float chooseLane(const platform::Vector3& cannon, float ammo, float health);
+  [[nodiscard]] static Meeting meeting(float first, float last, float x, float vx, bool strafes, float reach,
+                                       float worth);
   [[nodiscard]] bool shouldFire(const platform::Vector3& cannon, float ammo) const;
   void steer(float cannonX, float lane);
   void stopSteering();
