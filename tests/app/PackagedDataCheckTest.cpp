@@ -29,6 +29,17 @@ json& record(json& table, const std::string& name) {
   throw std::runtime_error("no record " + name);
 }
 
+// Where a record stands in the packaged table, as the check names a value it cannot read: the tests
+// find it by name, so reordering the file breaks none of them.
+std::string placeOf(const std::string& name) {
+  const json table = packagedTable();
+  const json& list = table["dataBase"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]["nombre"] == name) return "dataBase[" + std::to_string(i) + "] (\"" + name + "\")";
+  }
+  throw std::runtime_error("no record " + name);
+}
+
 struct Case {
   const char* what;
   std::function<void(const fs::path& dir)> damage;
@@ -63,7 +74,7 @@ TEST(PackagedDataCheck, ABadDataFileStopsTheHeadlessGameWithOneLineNamingTheFile
        "datos.json: \"coin\" atDamage[3]: -5 is outside 0 to 1000000000"},
       {"a price beyond 32 bits",
        [](const fs::path& d) { writeTable(d, [](json& t) { record(t, "coin")["atDamage"][0] = 1e20; }); },
-       "datos.json: dataBase[6] (\"coin\") atDamage[0]: 1e+20 does not fit a 32-bit whole number"},
+       "datos.json: " + placeOf("coin") + " atDamage[0]: 1e+20 does not fit a 32-bit whole number"},
       {"too many screws",
        [](const fs::path& d) { writeTable(d, [](json& t) { record(t, "coin")["acAmmo"][9] = 5000; }); },
        "datos.json: \"coin\" acAmmo[9]: 5000 is outside 0 to 1000"},
@@ -72,7 +83,7 @@ TEST(PackagedDataCheck, ABadDataFileStopsTheHeadlessGameWithOneLineNamingTheFile
        "datos.json: \"canon\" acAmmo: 9 entries, the game reads 10"},
       {"a value beyond a float",
        [](const fs::path& d) { writeTable(d, [](json& t) { record(t, "turret")["atHealth"][2] = 1e39; }); },
-       "datos.json: dataBase[1] (\"turret\") atHealth[2]: 1e+39 does not fit a float"},
+       "datos.json: " + placeOf("turret") + " atHealth[2]: 1e+39 does not fit a float"},
       // Factors the rules multiply or divide by: zero, negative or huge make health non-finite or
       // stop the cannon firing.
       {"no time between shots",
@@ -101,7 +112,7 @@ TEST(PackagedDataCheck, ABadDataFileStopsTheHeadlessGameWithOneLineNamingTheFile
        "datos.json: \"plane\" height: 3e+38 is outside -100 to 100"},
       {"text where a number goes",
        [](const fs::path& d) { writeTable(d, [](json& t) { record(t, "log")["height"] = "low"; }); },
-       "datos.json: dataBase[4] (\"log\") height: \"low\" is not a number"},
+       "datos.json: " + placeOf("log") + " height: \"low\" is not a number"},
       {"a number beyond a double",
        [](const fs::path& d) {
          std::ofstream(d / "datos.json") << R"({"dataBase": [{"nombre": "canon", "height": 1e400}]})";

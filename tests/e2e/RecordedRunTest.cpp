@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,24 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Recording {
-  const char* name;
+  std::string name;
   std::vector<std::string> args;
 };
+
+/// The runs listed in recorded/runs.txt, the list tools/rerecord.sh records them from.
+std::vector<Recording> recordings() {
+  std::vector<Recording> out;
+  std::istringstream lines(test_support::FileText(fs::path(CANNON_RECORDED_DIR) / "runs.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    Recording r;
+    words >> r.name;
+    for (std::string w; words >> w;) r.args.push_back(w);
+    out.push_back(r);
+  }
+  return out;
+}
 
 class RecordedRun : public ::testing::TestWithParam<Recording> {};
 
@@ -50,18 +66,12 @@ TEST_P(RecordedRun, RepeatsTheRecordedLogAndSummary) {
   EXPECT_EQ(runner.run(err), 0) << err.str();
   EXPECT_EQ(err.str(), "");
   // Compared as whole strings so a failure shows where they part.
-  EXPECT_EQ(test_support::FileText(log), test_support::FileText(recorded / (std::string(r.name) + ".log")));
-  EXPECT_EQ(test_support::FileText(summary),
-            test_support::FileText(recorded / (std::string(r.name) + ".json")));
+  EXPECT_EQ(test_support::FileText(log), test_support::FileText(recorded / (r.name + ".log")));
+  EXPECT_EQ(test_support::FileText(summary), test_support::FileText(recorded / (r.name + ".json")));
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeded, RecordedRun,
-                         ::testing::Values(Recording{"autoplay-600s-seed7",
-                                                     {"--autoplay", "--seconds", "600", "--seed", "7"}},
-                                           Recording{"screens-240s-seed3",
-                                                     {"--autoplay", "--seconds", "240", "--seed", "3",
-                                                      "--screen", "720x1280", "--input", "@screens.txt"}}),
+INSTANTIATE_TEST_SUITE_P(Seeded, RecordedRun, ::testing::ValuesIn(recordings()),
                          [](const ::testing::TestParamInfo<Recording>& info) {
                            std::string n = info.param.name;
                            for (char& c : n) {
@@ -122,10 +132,10 @@ class WorldDigest {
 struct RecordedWorld : e2e::GameSession {};
 
 TEST_F(RecordedWorld, EveryFrameMatchesTheRecording) {
-  // Recorded with the engine that walked every parent chain on each query, and again once the settings
-  // panel, the run's level and banners, the daily run's and the replays' entries all became the windowed
-  // front end's, not the headless game's: the headless title has only its own buttons again.
-  constexpr std::uint64_t kRecorded = 4502430637151761674ull;
+  // The digest in recorded/world-digest.txt; tools/rerecord.sh writes it anew for a change that means to
+  // change runs, taking it from CANNON_WORLD_DIGEST_TO, where this writes what it saw.
+  const std::uint64_t recorded =
+      std::stoull(test_support::FileText(fs::path(CANNON_RECORDED_DIR) / "world-digest.txt"));
   start(11);
   autoplay = true;
   WorldDigest digest;
@@ -135,7 +145,8 @@ TEST_F(RecordedWorld, EveryFrameMatchesTheRecording) {
     frame();
     digest.world(engine());
   }
-  EXPECT_EQ(digest.hash(), kRecorded);
+  if (const char* to = std::getenv("CANNON_WORLD_DIGEST_TO")) std::ofstream(to) << digest.hash() << "\n";
+  EXPECT_EQ(digest.hash(), recorded) << "the world's digest is now " << digest.hash();
 }
 
 }  // namespace

@@ -128,12 +128,26 @@ TEST_F(SimRecords, RunsGiveOneRunPerSeedAndTheirSpread) {
 }
 
 TEST_F(SimRecords, ARunOfRunsEndsAtTheDefeat) {
-  // The built-in player's shortest run among the first seeds lasts about two minutes.
-  const nlohmann::json s = summary({"--runs", "1", "--seed", "1", "--seconds", "150"});
-  ASSERT_EQ(s["runs"].size(), 1u);
-  EXPECT_EQ(s["runs"][0]["end"], "defeat");
-  EXPECT_LT(s["frames"].get<int>(), 150 * 60) << "the session stops with its run";
-  EXPECT_EQ(s["distribution"]["level"][std::to_string(s["runs"][0]["level"].get<int>())], 1);
+  // The first seed whose run the built-in player loses within the limit: the session stops with it.
+  // Runs it survives play to the limit instead; a change to the game or the player moves the seed, not
+  // what this checks.
+  constexpr int kSeconds = 150;
+  for (int seed = 1; seed <= 40; ++seed) {
+    const nlohmann::json s =
+        summary({"--runs", "1", "--seed", std::to_string(seed), "--seconds", std::to_string(kSeconds)});
+    ASSERT_EQ(s["runs"].size(), 1u);
+    if (s["runs"][0]["end"] != "defeat") {
+      EXPECT_EQ(s["runs"][0]["end"], "timeUp");
+      EXPECT_EQ(s["frames"].get<int>(), kSeconds * 60) << "a run that lasts plays to the limit";
+      continue;
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_LT(s["frames"].get<int>(), kSeconds * 60) << "the session stops with its run";
+    EXPECT_EQ(s["distribution"]["level"][std::to_string(s["runs"][0]["level"].get<int>())], 1);
+    EXPECT_EQ(s["distribution"]["end"]["defeat"], 1);
+    return;
+  }
+  FAIL() << "the built-in player lost no run of " << kSeconds << " s among the first 40 seeds";
 }
 
 TEST_F(SimRecords, UpgradesStartTheRunWithThoseLevelsAndWriteNoFile) {
