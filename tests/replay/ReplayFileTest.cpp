@@ -135,14 +135,17 @@ TEST(ReplayEventStream, RefusesWhatItCouldNotReadBackExactly) {
 TEST(ReplayEventStream, ABrokenStreamIsOneLineNeverAnOverrun) {
   using namespace ReplayStreamCodes;
   const std::vector<std::vector<std::uint8_t>> broken = {
-      {static_cast<std::uint8_t>(kNext)},                    // a long gap without its number
-      {static_cast<std::uint8_t>(kNext), 0},                 // a gap of no frames
-      {static_cast<std::uint8_t>(kPointerMove | (3 << 4))},  // a pointer never named
-      {static_cast<std::uint8_t>(kPointerDown), 2, 0x03},    // a position neither step nor raw
-      {static_cast<std::uint8_t>(kAxis), 1, 'x', 9},         // an axis value of no known form
-      {static_cast<std::uint8_t>(kKeyDown), 0},              // a name of no length
-      {static_cast<std::uint8_t>(kKeyDown), 1, 0x07},        // a name with a control character
-      {static_cast<std::uint8_t>(kScreen), 0, 1},            // a screen of no width
+      {static_cast<std::uint8_t>(kNext)},                             // a long gap without its number
+      {static_cast<std::uint8_t>(kNext), 0},                          // a gap of no frames
+      {static_cast<std::uint8_t>(kPointerMove | (3 << 4))},           // a pointer never named
+      {static_cast<std::uint8_t>(kPointerDown), 2, kFormRecent},      // back to a position it never had
+      {static_cast<std::uint8_t>(kPointerDown), 2, kFormStep, 0, 0},  // a step from no position
+      {static_cast<std::uint8_t>(kPointerDown), 2, kFormFixed, 2, 4, static_cast<std::uint8_t>(kPointerMove),
+       kFormRecent + 1},                               // one position known, the second one asked for
+      {static_cast<std::uint8_t>(kAxis), 1, 'x', 9},   // an axis value of no known form
+      {static_cast<std::uint8_t>(kKeyDown), 0},        // a name of no length
+      {static_cast<std::uint8_t>(kKeyDown), 1, 0x07},  // a name with a control character
+      {static_cast<std::uint8_t>(kScreen), 0, 1},      // a screen of no width
       {static_cast<std::uint8_t>(kFocusPause | (1 << 4))},
       {0x0e},                                                             // no such kind
       {static_cast<std::uint8_t>(kPointerDown), 2, 1, 0, 0, 0xc0, 0x7f},  // a raw NaN
@@ -227,7 +230,8 @@ TEST_F(ReplayFileTest, RefusesFilesItDidNotWriteWithOneLine) {
   const std::vector<Case> cases = {
       {"empty", {}, "not a Cannon Run replay"},
       {"text", {'h', 'e', 'l', 'l', 'o', '\n'}, "not a Cannon Run replay"},
-      {"a newer format", edited([](auto& b) { b[4] = 2; }), "replay format 2 is not one this game reads"},
+      {"a newer format", edited([](auto& b) { b[4] = 3; }), "replay format 3 is not one this game reads"},
+      {"the first format", edited([](auto& b) { b[4] = 1; }), "replay format 1 is from an older Cannon Run"},
       {"cut short", edited([](auto& b) { b.resize(b.size() / 2); }), "checksum"},
       {"a byte changed", edited([](auto& b) { b[b.size() / 2] ^= 0x10u; }), "checksum"},
       {"another version", ReplayFile::Encode(other), "recorded by Cannon Run 9.9.9; this is"},

@@ -1,6 +1,8 @@
 #include "app/replay/ReplayEventReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -45,21 +47,52 @@ float ReplayEventReader::raw() {
   return v;
 }
 
-float ReplayEventReader::coordinate(float last) {
-  const std::uint64_t u = varint();
-  float v = 0.0f;
-  if (u == static_cast<std::uint64_t>(kCoordinateRaw)) {
-    v = raw();
-  } else {
-    if ((u & 1u) != 0 || u > (1ULL << 40)) fail("a position is not one the game writes");
-    const double before = static_cast<double>(last) * kSubpixels;
-    if (std::floor(before) != before) fail("a position moves by a step from a raw one");
-    const double now = before + static_cast<double>(unzigzag(u >> 1u));
-    if (std::fabs(now) >= kMaxFixed) fail("a position is out of range");
-    v = static_cast<float>(now / kSubpixels);
-  }
+float ReplayEventReader::fixed(std::int64_t sixteenths) {
+  if (static_cast<double>(std::llabs(sixteenths)) >= kMaxFixed) fail("a position is out of range");
+  const float v = static_cast<float>(static_cast<double>(sixteenths) / kSubpixels);
   if (std::fabs(v) > kMaxCoordinate) fail("a position is out of range");
   return v;
+}
+
+platform::Vector2 ReplayEventReader::position(Slot& slot) {
+  std::vector<platform::Vector2>& recent = slot.recent;
+  const int form = byte();
+  platform::Vector2 at{0.0f};
+  if (form >= kFormRecent) {
+    const auto index = static_cast<std::size_t>(form - kFormRecent);
+    if (index >= recent.size()) fail("a pointer goes back to a position it does not have");
+    at = recent[index];
+    std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(index),
+                recent.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    return at;
+  }
+  if (form == kFormRaw) {
+    at.x = raw();
+    at.y = raw();
+    if (std::fabs(at.x) > kMaxCoordinate || std::fabs(at.y) > kMaxCoordinate)
+      fail("a position is out of range");
+  } else if (form == kFormStep || form == kFormFixed) {
+    const std::uint64_t ux = varint();
+    const std::uint64_t uy = varint();
+    if (ux > (1ULL << 40) || uy > (1ULL << 40)) fail("a position is out of range");
+    std::int64_t x = unzigzag(ux);
+    std::int64_t y = unzigzag(uy);
+    if (form == kFormStep) {
+      if (recent.empty()) fail("a pointer moves before it has a position");
+      const double lastX = static_cast<double>(recent.front().x) * kSubpixels;
+      const double lastY = static_cast<double>(recent.front().y) * kSubpixels;
+      if (std::floor(lastX) != lastX || std::floor(lastY) != lastY)
+        fail("a position moves by a step from a raw one");
+      x += static_cast<std::int64_t>(lastX);
+      y += static_cast<std::int64_t>(lastY);
+    }
+    at = {fixed(x), fixed(y)};
+  } else {
+    fail("a position is not one the game writes");
+  }
+  recent.insert(recent.begin(), at);
+  if (recent.size() > static_cast<std::size_t>(kRecentPositions)) recent.pop_back();
+  return at;
 }
 
 int ReplayEventReader::pointerId(int arg, Slot*& slot) {
@@ -76,7 +109,7 @@ int ReplayEventReader::pointerId(int arg, Slot*& slot) {
   for (const Slot& s : slots_) {
     if (s.id == id) fail("a pointer is named twice");
   }
-  slots_.push_back(Slot{static_cast<int>(id), {0.0f, 0.0f}});
+  slots_.push_back(Slot{static_cast<int>(id), {}});
   slot = &slots_.back();
   return slot->id;
 }
@@ -131,8 +164,7 @@ bool ReplayEventReader::next(ReplayEvent& e) {
             fail("a position is out of range");
           }
         } else {
-          slot->last.x = e.position.x = coordinate(slot->last.x);
-          slot->last.y = e.position.y = coordinate(slot->last.y);
+          e.position = position(*slot);
         }
         return true;
       }

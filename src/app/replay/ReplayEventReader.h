@@ -27,13 +27,15 @@ class ReplayEventReader {
  private:
   struct Slot {
     int id = 0;
-    platform::Vector2 last{0.0f};
+    /// Its latest positions, the last one first.
+    std::vector<platform::Vector2> recent;
   };
 
   [[noreturn]] void fail(const std::string& what) const;
   std::uint8_t byte();
   std::uint64_t varint();
-  float coordinate(float last);
+  platform::Vector2 position(Slot& slot);
+  float fixed(std::int64_t sixteenths);
   float raw();
   int pointerId(int arg, Slot*& slot);
   std::string name(int arg);

@@ -14,12 +14,24 @@ std::uint64_t zigzag(std::int64_t v) {
   return (static_cast<std::uint64_t>(v) << 1u) ^ static_cast<std::uint64_t>(v >> 63);
 }
 
-// Whole sixteenths of a pixel that a float holds exactly, or none.
+// Whole sixteenths of a pixel that a float holds exactly, or none (-0 reads back as 0, so it is raw).
 bool fixedOf(float value, double& out) {
   const double v = static_cast<double>(value) * kSubpixels;
   if (!std::isfinite(v) || std::floor(v) != v || std::fabs(v) >= kMaxFixed) return false;
+  if (v == 0.0 && std::signbit(value)) return false;
   out = v;
   return true;
+}
+
+std::size_t varintSize(std::uint64_t v) {
+  std::size_t n = 1;
+  for (; v >= 0x80u; v >>= 7u) ++n;
+  return n;
+}
+
+void remember(std::vector<platform::Vector2>& recent, platform::Vector2 at) {
+  recent.insert(recent.begin(), at);
+  if (recent.size() > static_cast<std::size_t>(kRecentPositions)) recent.pop_back();
 }
 
 }  // namespace
@@ -42,16 +54,43 @@ void ReplayEventWriter::raw(float value) {
   for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
-void ReplayEventWriter::coordinate(float value, float& last) {
-  double now = 0.0;
-  double before = 0.0;
-  if (fixedOf(value, now) && fixedOf(last, before)) {
-    varint(zigzag(static_cast<std::int64_t>(now - before)) << 1u);
-  } else {
-    varint(kCoordinateRaw);
-    raw(value);
+void ReplayEventWriter::position(Slot& slot, platform::Vector2 at) {
+  std::vector<platform::Vector2>& recent = slot.recent;
+  const auto seen = std::find_if(recent.begin(), recent.end(), [&](const platform::Vector2& p) {
+    return std::memcmp(&p, &at, sizeof p) == 0;
+  });
+  if (seen != recent.end()) {
+    bytes_.push_back(static_cast<std::uint8_t>(kFormRecent + (seen - recent.begin())));
+    std::rotate(recent.begin(), seen, seen + 1);
+    return;
   }
-  last = value;
+  double x = 0.0;
+  double y = 0.0;
+  double lastX = 0.0;
+  double lastY = 0.0;
+  if (fixedOf(at.x, x) && fixedOf(at.y, y)) {
+    const std::int64_t ax = static_cast<std::int64_t>(x);
+    const std::int64_t ay = static_cast<std::int64_t>(y);
+    if (!recent.empty() && fixedOf(recent.front().x, lastX) && fixedOf(recent.front().y, lastY)) {
+      const std::uint64_t dx = zigzag(ax - static_cast<std::int64_t>(lastX));
+      const std::uint64_t dy = zigzag(ay - static_cast<std::int64_t>(lastY));
+      if (varintSize(dx) + varintSize(dy) <= varintSize(zigzag(ax)) + varintSize(zigzag(ay))) {
+        bytes_.push_back(kFormStep);
+        varint(dx);
+        varint(dy);
+        remember(recent, at);
+        return;
+      }
+    }
+    bytes_.push_back(kFormFixed);
+    varint(zigzag(ax));
+    varint(zigzag(ay));
+  } else {
+    bytes_.push_back(kFormRaw);
+    raw(at.x);
+    raw(at.y);
+  }
+  remember(recent, at);
 }
 
 int ReplayEventWriter::nameIndex(const std::string& name, bool& fresh) {
@@ -113,7 +152,7 @@ bool ReplayEventWriter::write(long long frame, const ReplayEvent& e) {
       if (slot == slots_.end() && slots_.size() < static_cast<size_t>(kEscape)) {
         token(kind, static_cast<int>(slots_.size()));
         varint(zigzag(e.pointerId));
-        slots_.push_back(Slot{e.pointerId, {0.0f, 0.0f}});
+        slots_.push_back(Slot{e.pointerId, {}});
         slot = slots_.end() - 1;
       } else if (slot == slots_.end()) {
         token(kind, kEscape);
@@ -124,8 +163,7 @@ bool ReplayEventWriter::write(long long frame, const ReplayEvent& e) {
       } else {
         token(kind, static_cast<int>(slot - slots_.begin()));
       }
-      coordinate(e.position.x, slot->last.x);
-      coordinate(e.position.y, slot->last.y);
+      position(*slot, e.position);
       break;
     }
     case ReplayEvent::Kind::Axis: {

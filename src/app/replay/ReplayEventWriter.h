@@ -7,9 +7,10 @@
 
 #include "app/replay/ReplayEvent.h"
 
-/// Packs input events into the replay's compact stream: a byte of kind and small argument per event,
-/// the pointer positions as differences in sixteenths of a pixel where they are exact (raw floats
-/// where not), names once and then by number. ReplayEventReader reads it back exactly.
+/// Packs input events into the replay's stream: a byte of kind and small argument per event, a pointer's
+/// position as the number of one of its recent positions, or in sixteenths of a pixel (differences or
+/// whole) where those are exact, raw floats where not; names once and then by number. ReplayEventReader
+/// reads it back exactly; ReplayPacker squeezes it for the file.
 class ReplayEventWriter {
  public:
   /// Adds the event, which belongs to the frame `frame`. False, and nothing written, for what the stream
@@ -27,12 +28,13 @@ class ReplayEventWriter {
  private:
   struct Slot {
     int id = 0;
-    platform::Vector2 last{0.0f};
+    /// Its latest positions, the last one first.
+    std::vector<platform::Vector2> recent;
   };
 
   void token(int kind, int arg);
   void varint(std::uint64_t v);
-  void coordinate(float value, float& last);
+  void position(Slot& slot, platform::Vector2 at);
   void raw(float value);
   /// The name's number; a new name is written out after its token.
   int nameIndex(const std::string& name, bool& fresh);

@@ -8,6 +8,7 @@
 #include "app/replay/DailySeed.h"
 #include "app/replay/ReplayError.h"
 #include "app/replay/ReplayEventReader.h"
+#include "app/replay/ReplayPacker.h"
 #include "platform/log/TextExcerpt.h"
 
 #ifndef CANNON_VERSION
@@ -192,8 +193,10 @@ std::vector<std::uint8_t> ReplayFile::Encode(const Replay& r) {
     const auto it = res.kills.find(kind);
     o.i32(it == res.kills.end() ? 0 : it->second);
   }
+  const std::vector<std::uint8_t> packed = ReplayPacker::Pack(r.events);
   o.u32(static_cast<std::uint32_t>(r.events.size()));
-  b.insert(b.end(), r.events.begin(), r.events.end());
+  o.u32(static_cast<std::uint32_t>(packed.size()));
+  b.insert(b.end(), packed.begin(), packed.end());
   o.u32(Crc32(b.data(), b.size()));
   return b;
 }
@@ -208,6 +211,11 @@ Replay ReplayFile::Decode(const std::vector<std::uint8_t>& bytes, const std::str
     throw ReplayError("not a Cannon Run replay");
   }
   const auto format = static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8));
+  if (format < kFormat) {
+    throw ReplayError("replay format " + std::to_string(format) +
+                      " is from an older Cannon Run; this one reads format " + std::to_string(kFormat) +
+                      " only");
+  }
   if (format != kFormat) {
     throw ReplayError("replay format " + std::to_string(format) + " is not one this game reads (it reads " +
                       std::to_string(kFormat) + ")");
@@ -295,8 +303,9 @@ Replay ReplayFile::Decode(const std::vector<std::uint8_t>& bytes, const std::str
   range(res.level >= 0 && res.level <= 9, "the level");
   range(res.seconds >= 0.0 && res.seconds < 1e9, "the run's length");
   const std::uint32_t events = in.u32();
-  range(events == body - in.at(), "the size of the events");
-  r.events = in.bytes(events);
+  const std::uint32_t packed = in.u32();
+  range(packed == body - in.at(), "the size of the events");
+  r.events = ReplayPacker::Unpack(in.bytes(packed), events, kMaxEventBytes);
 
   // The whole stream is checked now, so playing it can never meet a bad byte halfway through.
   ReplayEventReader reader(r.events);

@@ -8,14 +8,18 @@
 #include "app/replay/Replay.h"
 
 /// The replay file: "CNRP", a format number, the game's version, the start state, the recorded result,
-/// the packed input events and a CRC-32 of everything before it, little-endian throughout. Reading
+/// the input events (their length, then packed by ReplayPacker) and a CRC-32 of everything before it,
+/// little-endian throughout. Reading
 /// treats the file as hostile: every field is bounded, the whole event stream is checked, and anything
 /// wrong is one ReplayError line (a damaged file, a newer format, another version of the game).
 class ReplayFile {
  public:
-  static constexpr std::uint16_t kFormat = 1;
-  /// Larger files are refused unread (an hour of busy play is well under this).
+  /// 2: events packed (1 kept them as they were, ten times the size).
+  static constexpr std::uint16_t kFormat = 2;
+  /// Larger files are refused unread (hours of busy play are well under this).
   static constexpr std::size_t kMaxBytes = 4u << 20u;
+  /// The longest event stream a file may unpack to.
+  static constexpr std::size_t kMaxEventBytes = 4u << 20u;
 
   /// The version of the game this build is, as replays record it.
   [[nodiscard]] static std::string GameVersion();

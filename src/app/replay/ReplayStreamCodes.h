@@ -24,8 +24,16 @@ constexpr int kAxisZero = 0;
 constexpr int kAxisPlus = 1;
 constexpr int kAxisMinus = 2;
 constexpr int kAxisRaw = 3;
-/// A coordinate's varint: even values are differences, this one says four raw bytes follow.
-constexpr int kCoordinateRaw = 1;
+/// How a pointer event's position is written, in the byte after its token: as differences from the
+/// pointer's last position, as four raw bytes per coordinate, as whole sixteenths, or as one of the
+/// pointer's recent positions (kFormRecent + its place, the latest first). High values, unlike the small
+/// numbers around them, so the packer can tell the form byte from the position's bytes.
+constexpr int kFormStep = 0xe0;
+constexpr int kFormRaw = 0xe1;
+constexpr int kFormFixed = 0xe2;
+constexpr int kFormRecent = 0xe3;
+/// Positions each pointer remembers: a stick held still or rocked between a few places costs a byte.
+constexpr int kRecentPositions = 16;
 /// Screen sizes and positions a replay may hold.
 constexpr int kMaxScreenSide = 32768;
 constexpr float kMaxCoordinate = 1.0e6f;
