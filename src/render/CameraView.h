@@ -39,6 +39,9 @@ struct CameraView {
   ViewportRect viewport;
   ClearMode clear = ClearMode::ColorAndDepth;
   glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+  /// With alpha above 0 (and a perspective camera that clears its colour), the background is a sky:
+  /// this colour at eye level and below, shading smoothly into clearColor overhead.
+  glm::vec4 horizonColor{0.0f};
   /// Objects are drawn when (layers & cullingMask) != 0.
   std::uint32_t cullingMask = ~0u;
 
@@ -47,6 +50,11 @@ struct CameraView {
   [[nodiscard]] glm::mat4 viewMatrix() const;
   /// GL clip-space projection for a viewport of the given width / height.
   [[nodiscard]] glm::mat4 projectionMatrix(float aspect) const;
+  /// Whether the background is drawn as a sky rather than left in the clear colour.
+  [[nodiscard]] bool hasSky() const noexcept {
+    return horizonColor.a > 0.0f && projection == Projection::Perspective &&
+           clear == ClearMode::ColorAndDepth;
+  }
 
   friend bool operator==(const CameraView&, const CameraView&) = default;
 };

@@ -13,6 +13,7 @@
 #include "render/GlApi.h"
 #include "render/MeshBuilder.h"
 #include "render/ParticleGenerator.h"
+#include "render/SkyPass.h"
 #include "render/UiMesher.h"
 
 namespace render {
@@ -199,6 +200,12 @@ void MeshPass::collect(const MeshInstance& instance, std::uint32_t mask) {
   buckets_[static_cast<std::size_t>(bucketIndex(instance.shape, blended, mirrored))].push_back(gpu);
 }
 
+SkyPass& MeshPass::skyFor() {
+  // Made on first use: most screens have no sky, and a software driver compiles each program up front.
+  if (!sky_) sky_ = std::make_unique<SkyPass>();
+  return *sky_;
+}
+
 MeshPass::BakedMesh& MeshPass::bakedFor(const std::shared_ptr<const MeshData>& data) {
   // A frame holds a few kinds of model, so a look along the list is quicker than hashing.
   for (BakedMesh& baked : baked_) {
@@ -238,7 +245,10 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
   for (const MeshInstance& m : frame.meshes) collect(m, camera.cullingMask);
   for (const MeshInstance& m : particles_) collect(m, camera.cullingMask);
   upload();
-  if (staging_.empty()) return;
+  if (staging_.empty()) {
+    if (camera.hasSky()) skyFor().draw(camera, aspect);
+    return;
+  }
 
   program_.use();
   const glm::mat4 view = camera.viewMatrix();
@@ -311,6 +321,12 @@ void MeshPass::draw(const CameraView& camera, const Frame& frame, float aspect, 
   if (flushAfterGround_) glFlush();
   drawBaked(false);
   for (const Shape shape : kOpaqueOrder) drawShape(shape, false);
+  if (camera.hasSky()) {
+    // After the opaque objects, so it shades only what they left uncovered; before the translucent ones,
+    // which blend over it.
+    skyFor().draw(camera, aspect);
+    program_.use();
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

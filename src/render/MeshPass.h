@@ -14,6 +14,8 @@
 
 namespace render {
 
+class SkyPass;
+
 /// Draws a frame's meshes and particles for one camera: one instanced draw per shape or baked mesh and
 /// state (opaque / blended, normal / mirrored matrix), with the per-instance matrix and colour streamed
 /// into a single buffer. Baked meshes get their buffers when first seen and give them back once no
@@ -58,6 +60,7 @@ class MeshPass {
   void collect(const MeshInstance& instance, std::uint32_t mask);
   BakedMesh& bakedFor(const std::shared_ptr<const MeshData>& data);
   void upload();
+  SkyPass& skyFor();
 
   bool flushAfterGround_;
   ShaderProgram program_;
@@ -79,6 +82,7 @@ class MeshPass {
   std::array<int, kShapeCount * kBucketsPerShape> bucketStart_{};
   std::vector<GpuInstance> staging_;
   std::vector<BakedMesh> baked_;
+  std::unique_ptr<SkyPass> sky_;
 };
 
 }  // namespace render

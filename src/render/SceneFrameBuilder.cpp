@@ -260,6 +260,7 @@ void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
     const platform::Transform& t = c->gameObject().transform();
     view.position = t.position();
     view.rotation = t.rotation();
+    if (viewLookup_) viewLookup_(c->gameObject(), view.position, view.rotation);
     view.projection = c->orthographic ? Projection::Orthographic : Projection::Perspective;
     view.fovY = c->fieldOfView;
     view.orthoSize = c->orthographicSize;
@@ -277,13 +278,16 @@ void SceneFrameBuilder::addCameras(platform::Engine& engine, Frame& frame) {
       view.farPlane = b.farPlane;
       view.clear = ClearMode::ColorAndDepth;
       view.clearColor = b.sky;
+      view.horizonColor = b.horizon;
       frame.meshes.insert(frame.meshes.end(), b.parts.begin(), b.parts.end());
     }
     frame.cameras.push_back(view);
     if (!lit && solid) {
       // Distant things fade into the first camera's sky, ending at its far plane so nothing pops out.
       lit = true;
-      frame.lighting.fogColor = {view.clearColor.r, view.clearColor.g, view.clearColor.b};
+      // Under a sky that is its horizon, where the distant ground meets it.
+      const glm::vec4 distance = view.hasSky() ? view.horizonColor : view.clearColor;
+      frame.lighting.fogColor = {distance.r, distance.g, distance.b};
       if (!c->orthographic) {
         frame.lighting.fogEnd = view.farPlane;
         frame.lighting.fogStart = view.farPlane * 0.45f;

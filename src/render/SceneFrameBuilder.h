@@ -38,6 +38,10 @@ class SceneFrameBuilder {
   using TextureLookup = std::function<TextureId(const std::string& sprite)>;
   /// How white an object is drawn this frame, 0..1 (a hit flash); called once per drawn object.
   using FlashLookup = std::function<float(const platform::GameObject& object)>;
+  /// May change where a camera's view is drawn from (position and rotation in world space, as its
+  /// transform gives them), for looks the game's camera itself does not have.
+  using ViewLookup =
+      std::function<void(const platform::GameObject& camera, glm::vec3& position, glm::quat& rotation)>;
 
   /// A look drawn in place of every renderer of the objects with its name: parts in the object's own
   /// space, and the soft shadow it casts on the ground.
@@ -61,7 +65,9 @@ class SceneFrameBuilder {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float farPlane = 400.0f;
+    /// The sky overhead; with `horizon`'s alpha above 0 it shades into that colour at eye level.
     glm::vec4 sky{1.0f};
+    glm::vec4 horizon{0.0f};
     /// In world space.
     std::vector<MeshInstance> parts;
   };
@@ -75,6 +81,7 @@ class SceneFrameBuilder {
   void setTextureLookup(TextureLookup lookup) { textureLookup_ = std::move(lookup); }
   void setAdWords(AdWords words) { adWords_ = std::move(words); }
   void setFlashLookup(FlashLookup lookup) { flashLookup_ = std::move(lookup); }
+  void setViewLookup(ViewLookup lookup) { viewLookup_ = std::move(lookup); }
   /// Objects named `name` draw as `model`. Their own renderers still decide when they are seen. The
   /// model's opaque parts are baked into one mesh here, so each object is one instance to draw.
   void setModel(const std::string& name, Model model);
@@ -151,6 +158,7 @@ class SceneFrameBuilder {
   std::vector<StickParts> sticks_;
   bool guiLabelsAdded_ = false;
   FlashLookup flashLookup_;
+  ViewLookup viewLookup_;
   std::unordered_map<std::string, BakedModel> models_;
   std::unordered_map<std::string, Backdrop> backdrops_;
   std::unordered_map<std::uint64_t, bool> modelsDrawn_;

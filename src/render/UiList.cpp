@@ -46,20 +46,10 @@ void UiList::add(const UiButton& button) {
 }
 
 void UiList::add(const UiJoystick& joystick) {
-  glm::vec2 axes = joystick.axes;
-  const float length = glm::length(axes);
-  if (length > 1.0f) axes /= length;
-  UiCircle base;
-  base.center = joystick.center;
-  base.radius = joystick.baseRadius;
-  base.color = joystick.baseColor;
-  add(base);
-  UiCircle knob;
-  // Screen y grows downwards, so "up" on the stick moves the knob towards smaller y.
-  knob.center = joystick.center + glm::vec2(axes.x, -axes.y) * joystick.baseRadius;
-  knob.radius = joystick.knobRadius;
-  knob.color = joystick.knobColor;
-  add(knob);
+  UiJoystick stick = joystick;
+  const float length = glm::length(stick.axes);
+  if (length > 1.0f) stick.axes /= length;
+  commands_.emplace_back(stick);
 }
 
 void UiList::clear() {

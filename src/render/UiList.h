@@ -85,8 +85,9 @@ struct UiButton {
   glm::vec4 labelColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-/// An on-screen stick: a base disc and a knob displaced by `axes` (-1..1 each, +y up, kept inside
-/// the unit disc) times baseRadius.
+/// An on-screen stick seen from above: a base (a disc with a rim and four marks for the directions), a
+/// shaft from its centre and a knob on top, displaced by `axes` (-1..1 each, +y up, kept inside the unit
+/// disc) times baseRadius, so the picture shows how far and which way it is pushed.
 struct UiJoystick {
   glm::vec2 center{0.0f};
   float baseRadius = 80.0f;
@@ -94,6 +95,8 @@ struct UiJoystick {
   glm::vec2 axes{0.0f};
   glm::vec4 baseColor{1.0f, 1.0f, 1.0f, 0.35f};
   glm::vec4 knobColor{1.0f, 1.0f, 1.0f, 0.8f};
+
+  friend bool operator==(const UiJoystick&, const UiJoystick&) = default;
 };
 
 /// The UI of one frame, drawn in the order it was added (later items on top). clear() keeps the
@@ -112,7 +115,7 @@ class UiList {
 
     friend bool operator==(const TextItem&, const TextItem&) = default;
   };
-  using Command = std::variant<UiRect, UiBar, TextItem, UiCircle>;
+  using Command = std::variant<UiRect, UiBar, TextItem, UiCircle, UiJoystick>;
 
   void add(const UiRect& rect);
   void add(const UiBar& bar);

@@ -37,6 +37,8 @@ void UiMesher::build(const UiList& list) {
       addText(list.text(*text), *text);
     } else if (const auto* circle = std::get_if<UiCircle>(&command)) {
       addCircle(*circle);
+    } else if (const auto* stick = std::get_if<UiJoystick>(&command)) {
+      addJoystick(*stick);
     }
   }
 }
@@ -161,6 +163,51 @@ void UiMesher::addCircle(const UiCircle& circle) {
   if (!(circle.radius > 0.0f)) return;
   const float inner = circle.innerRadius > 0.0f ? std::min(circle.innerRadius / circle.radius, 0.999f) : 0.0f;
   addSector(circle.center, {circle.radius, circle.radius}, inner, 0.0f, kTwoPi, packColor(circle.color));
+}
+
+void UiMesher::addJoystick(const UiJoystick& stick) {
+  const float r = stick.baseRadius;
+  const float k = stick.knobRadius;
+  if (!(r > 0.0f) || !(k > 0.0f)) return;
+  const glm::vec4 base = stick.baseColor;
+  // The rim and the marks stand out from the base: light on a dark base, dark on a light one.
+  const float light = 0.2126f * base.r + 0.7152f * base.g + 0.0722f * base.b;
+  const glm::vec4 mark = light < 0.5f ? glm::vec4(1.0f, 1.0f, 1.0f, std::min(1.0f, base.a * 1.8f + 0.1f))
+                                      : glm::vec4(0.1f, 0.1f, 0.12f, std::min(1.0f, base.a * 1.5f));
+  const glm::u8vec4 markColor = packColor(mark);
+  const glm::vec2 uv = font_.whiteUv();
+  addCircle({stick.center, r, base});
+  addCircle({stick.center, r, mark, r * 0.93f});
+  // An arrowhead for each way the stick goes, inside the rim.
+  for (int i = 0; i < 4; ++i) {
+    const float a = kPi * 0.5f * static_cast<float>(i);
+    const glm::vec2 out(std::sin(a), -std::cos(a));
+    const glm::vec2 side(-out.y, out.x);
+    const glm::vec2 tip = stick.center + out * (r * 0.86f);
+    const glm::vec2 back = stick.center + out * (r * 0.74f);
+    addTriangle(tip, back + side * (r * 0.09f), back - side * (r * 0.09f), uv, markColor, false);
+  }
+  // Screen y grows downwards, so "up" on the stick moves the knob towards smaller y.
+  const glm::vec2 knob = stick.center + glm::vec2(stick.axes.x, -stick.axes.y) * r;
+  const glm::vec4 dark(0.12f, 0.13f, 0.16f, 1.0f);
+  addCircle({stick.center, k * 0.34f, dark});
+  const glm::vec2 along = knob - stick.center;
+  const float reach = std::sqrt(along.x * along.x + along.y * along.y);
+  if (reach > 1.0f) {
+    // The shaft, narrow at the socket and wider under the knob.
+    const glm::vec2 across = glm::vec2(-along.y, along.x) / reach;
+    const glm::u8vec4 shaft = packColor(dark);
+    const glm::vec2 a0 = stick.center + across * (k * 0.2f);
+    const glm::vec2 a1 = stick.center - across * (k * 0.2f);
+    const glm::vec2 b0 = knob + across * (k * 0.34f);
+    const glm::vec2 b1 = knob - across * (k * 0.34f);
+    addTriangle(a0, b0, b1, uv, shaft, false);
+    addTriangle(a0, b1, a1, uv, shaft, false);
+  }
+  const glm::vec4 face = stick.knobColor;
+  addCircle({knob + glm::vec2(0.0f, k * 0.16f), k, {0.0f, 0.0f, 0.0f, 0.3f * face.a}});
+  addCircle({knob, k, face});
+  addCircle({knob, k, {face.r * 0.7f, face.g * 0.7f, face.b * 0.72f, face.a}, k * 0.88f});
 }
 
 void UiMesher::addSector(glm::vec2 center, glm::vec2 radius, float inner, float from, float to,

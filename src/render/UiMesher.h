@@ -53,6 +53,7 @@ class UiMesher {
   void addBar(const UiBar& bar);
   void addText(std::string_view text, const UiList::TextItem& item);
   void addCircle(const UiCircle& circle);
+  void addJoystick(const UiJoystick& stick);
   /// An elliptic sector (or ring piece) between two angles measured clockwise from the top, in radians.
   void addSector(glm::vec2 center, glm::vec2 radius, float inner, float from, float to, glm::u8vec4 color);
   void addQuad(glm::vec4 box, glm::vec4 uv, glm::u8vec4 color, TextureId texture, bool solid = false);

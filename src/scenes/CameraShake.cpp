@@ -5,7 +5,7 @@
 using namespace platform;
 
 std::shared_ptr<const AnimatorController> CameraShake::Build(const Vector3& rest) {
-  AnimatorControllerBuilder b("CameraShake");
+  AnimatorControllerBuilder b(kName);
   b.Bool("Golpe");
   // Resting holds the camera in place, so the shake always ends exactly where it began.
   b.State("Idle").Loop().Position({{0.0f, rest}});

@@ -10,6 +10,7 @@
 /// over a few frames, so the cannon sees it begin and clears "Golpe": each hit shakes once.
 class CameraShake {
  public:
+  static constexpr const char* kName = "CameraShake";
   static constexpr float kLength = 0.3f;
   static constexpr float kFadeIn = 0.05f;
 

@@ -26,14 +26,16 @@ void HitFlashes::Update(Engine& engine) {
     note(p->gameObject(), static_cast<float>(p->health));
   }
   for (const BossBehaviour* b : engine.FindObjectsOfType<BossBehaviour>()) note(b->gameObject(), b->health);
-  for (const CanonMovement* c : engine.FindObjectsOfType<CanonMovement>()) note(c->gameObject(), c->health);
+  for (const CanonMovement* c : engine.FindObjectsOfType<CanonMovement>())
+    note(c->gameObject(), c->health, kCannonFlashSeconds);
   std::erase_if(seen_, [](const auto& entry) { return !entry.second.present; });
 }
 
-void HitFlashes::note(const GameObject& object, float health) {
+void HitFlashes::note(const GameObject& object, float health, double flashLength) {
   auto [it, added] = seen_.try_emplace(keyOf(object));
   Seen& seen = it->second;
-  if (!added && health < seen.health) seen.flashUntil = now_ + kFlashSeconds;
+  seen.flashLength = flashLength;
+  if (!added && health < seen.health) seen.flashUntil = now_ + flashLength;
   seen.health = health;
   seen.present = true;
 }
@@ -42,7 +44,7 @@ float HitFlashes::Amount(const GameObject& object) const {
   const auto it = seen_.find(keyOf(object));
   if (it != seen_.end()) {
     const double left = it->second.flashUntil - now_;
-    return left > 0.0 ? static_cast<float>(left / kFlashSeconds) : 0.0f;
+    return left > 0.0 ? static_cast<float>(left / it->second.flashLength) : 0.0f;
   }
   if (object.tag == object_names::kPickupTag && object.name.rfind(object_names::kScrew, 0) == 0) {
     // Each screw glints in its own moment of a 1.4 s cycle.

@@ -12,6 +12,8 @@
 class HitFlashes {
  public:
   static constexpr double kFlashSeconds = 0.12;
+  /// The player's own cannon flashes longer: its hits are the ones that matter.
+  static constexpr double kCannonFlashSeconds = 0.2;
 
   /// Notes this frame's health of every object that has some; call once per frame before drawing.
   void Update(platform::Engine& engine);
@@ -22,9 +24,10 @@ class HitFlashes {
   struct Seen {
     float health = 0.0f;
     double flashUntil = -1.0;
+    double flashLength = kFlashSeconds;
     bool present = false;
   };
-  void note(const platform::GameObject& object, float health);
+  void note(const platform::GameObject& object, float health, double flashLength = kFlashSeconds);
 
   std::unordered_map<std::uint64_t, Seen> seen_;
   double now_ = 0.0;

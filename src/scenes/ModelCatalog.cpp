@@ -199,6 +199,16 @@ ModelCatalog::Look shot(Color core, float width, float length) {
   return b.shadow(width * 0.6f, length * 0.6f).done();
 }
 
+// Round, unlike the cannon's long shots, with a bright core that reads as dangerous on road and grass.
+ModelCatalog::Look enemyShot() {
+  Builder b{SpawnFrame()};
+  b.add(P::Sphere, palette::kEnemyShotCore, {0.3f, 0.3f, 0.3f}, {0.0f, 0.1f, 0.0f});
+  b.add(P::Sphere, palette::kEnemyShot, {0.45f, 0.45f, 0.45f});
+  b.add(P::Sphere, Color{palette::kEnemyShot.r, palette::kEnemyShot.g, palette::kEnemyShot.b, 0.4f},
+        {0.85f, 0.85f, 0.85f});
+  return b.shadow(0.27f, 0.27f).done();
+}
+
 std::vector<std::pair<std::string, ModelCatalog::Look>> build() {
   std::vector<std::pair<std::string, ModelCatalog::Look>> all;
   const auto both = [&all](const std::string& name, const ModelCatalog::Look& look) {
@@ -217,7 +227,7 @@ std::vector<std::pair<std::string, ModelCatalog::Look>> build() {
   both(object_names::kHealth, health());
   both(object_names::kDoubleShot, doubleBullet());
   both("CanonBullet", shot(palette::kPlayerShot, 0.32f, 0.7f));
-  both("CanonBulletE", shot(palette::kEnemyShot, 0.45f, 0.45f));
+  both("CanonBulletE", enemyShot());
   return all;
 }
 

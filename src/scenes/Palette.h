@@ -10,7 +10,10 @@ inline constexpr platform::Color kCannonDark{0.10f, 0.22f, 0.45f, 1.0f};
 inline constexpr platform::Color kPlayerShot{0.62f, 0.92f, 1.0f, 1.0f};
 inline constexpr platform::Color kEnemy{0.80f, 0.18f, 0.15f, 1.0f};
 inline constexpr platform::Color kEnemyDark{0.40f, 0.08f, 0.08f, 1.0f};
-inline constexpr platform::Color kEnemyShot{1.0f, 0.35f, 0.10f, 1.0f};
+// Enemy shots glow crimson round a hot pink-white core: apart from the fire of explosions (orange), the
+// screws (yellow) and the cannon's own shots (blue-white).
+inline constexpr platform::Color kEnemyShot{0.95f, 0.10f, 0.32f, 1.0f};
+inline constexpr platform::Color kEnemyShotCore{1.0f, 0.80f, 0.90f, 1.0f};
 inline constexpr platform::Color kDrill{0.62f, 0.62f, 0.66f, 1.0f};
 inline constexpr platform::Color kPlane{0.55f, 0.20f, 0.60f, 1.0f};
 inline constexpr platform::Color kBoss{0.35f, 0.10f, 0.40f, 1.0f};
@@ -70,7 +73,7 @@ inline constexpr platform::Color kBarBoss{0.85f, 0.15f, 0.55f, 1.0f};
 inline constexpr platform::Color kReload{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr platform::Color kTouchArea{1.0f, 1.0f, 1.0f, 0.0f};
 inline constexpr platform::Color kStick{1.0f, 1.0f, 1.0f, 0.35f};
-inline constexpr platform::Color kStickHandle{1.0f, 1.0f, 1.0f, 0.75f};
+inline constexpr platform::Color kStickHandle{0.93f, 0.94f, 0.97f, 1.0f};
 inline constexpr platform::Color kTitleTop{0.10f, 0.18f, 0.40f, 1.0f};
 inline constexpr platform::Color kTitleTall{0.12f, 0.22f, 0.46f, 1.0f};
 inline constexpr platform::Color kWorkshop{0.22f, 0.16f, 0.12f, 1.0f};

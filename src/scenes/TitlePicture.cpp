@@ -59,17 +59,6 @@ std::vector<Part> build() {
       add(parts, P::Cone, palette::kLeavesLight, {1.8f, 2.0f, 1.8f}, {x, 3.6f, z});
     }
   }
-  // Bands of sky behind everything, hazy at the horizon and deeper above.
-  constexpr int kBands = 8;
-  for (int band = 0; band < kBands; ++band) {
-    const float t = static_cast<float>(band) / (kBands - 1);
-    const Color c{palette::kSkyHaze.r + (palette::kSkyHigh.r - palette::kSkyHaze.r) * t,
-                  palette::kSkyHaze.g + (palette::kSkyHigh.g - palette::kSkyHaze.g) * t,
-                  palette::kSkyHaze.b + (palette::kSkyHigh.b - palette::kSkyHaze.b) * t, 1.0f};
-    const float bottom = band == 0 ? -2.0f : static_cast<float>(band) * 9.0f;
-    const float top = static_cast<float>(band + 1) * 9.0f + (band == kBands - 1 ? 300.0f : 0.0f);
-    add(parts, P::Box, c, {900.0f, top - bottom, 1.0f}, {0.0f, (top + bottom) * 0.5f, 290.0f});
-  }
   model(parts, "CanonPro", {0.0f, layout::kCannonY, 0.0f}, {0.0f, 90.0f, 0.0f});
   for (float z : {4.5f, 9.0f}) model(parts, "CanonBullet", {0.0f, layout::kCannonY + 0.45f, z}, {});
   model(parts, "Turret", {-2.8f, layout::kGroundY, 16.0f}, {});
@@ -84,7 +73,8 @@ std::vector<Part> build() {
 const TitlePicture::View& TitlePicture::Camera() {
   // Above the road and looking down it, so the horizon sits under the title and the cannon over the
   // buttons.
-  static const View view{{0.0f, 2.0f, -10.0f}, {12.0f, 0.0f, 0.0f}, 400.0f, palette::kSkyHigh};
+  static const View view{
+      {0.0f, 2.0f, -10.0f}, {12.0f, 0.0f, 0.0f}, 400.0f, palette::kSkyHigh, palette::kSkyHaze};
   return view;
 }
 

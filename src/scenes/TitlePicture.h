@@ -17,7 +17,9 @@ class TitlePicture {
     platform::Vector3 position{0.0f};
     platform::Vector3 eulerDegrees{0.0f};
     float farPlane = 400.0f;
+    /// Overhead, shading into `horizon` at eye level.
     platform::Color sky = platform::Color::white();
+    platform::Color horizon = platform::Color::white();
   };
 
   [[nodiscard]] static const View& Camera();

@@ -395,25 +395,25 @@ TEST_F(BuilderFixture, AJoystickIsDrawnRoundWithItsKnobFollowingTheFinger) {
         handle.AddComponent<RectTransform>().set({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {160, 160});
     handle.AddComponent<Image>().color = {1, 1, 1, 0.9f};
   });
-  const auto idle = commandsOf<render::UiCircle>(build());
-  ASSERT_EQ(idle.size(), 2u);
-  EXPECT_TRUE(commandsOf<render::UiRect>(frame).empty()) << "the stick's square images give way to circles";
+  const auto idle = commandsOf<render::UiJoystick>(build());
+  ASSERT_EQ(idle.size(), 1u);
+  EXPECT_TRUE(commandsOf<render::UiRect>(frame).empty()) << "the stick's square images give way to the stick";
   EXPECT_FLOAT_EQ(idle[0].center.x, 100.0f);
   EXPECT_FLOAT_EQ(idle[0].center.y, kHeight - 100.0f);
-  EXPECT_FLOAT_EQ(idle[0].radius, 100.0f);
-  EXPECT_FLOAT_EQ(idle[0].color.a, 0.3f);
-  EXPECT_FLOAT_EQ(idle[1].radius, 40.0f);
-  EXPECT_FLOAT_EQ(idle[1].color.a, 0.9f);
-  EXPECT_FLOAT_EQ(idle[1].center.x, 100.0f);
+  EXPECT_FLOAT_EQ(idle[0].baseRadius, 100.0f);
+  EXPECT_FLOAT_EQ(idle[0].baseColor.a, 0.3f);
+  EXPECT_FLOAT_EQ(idle[0].knobRadius, 40.0f);
+  EXPECT_FLOAT_EQ(idle[0].knobColor.a, 0.9f);
+  EXPECT_EQ(idle[0].axes, glm::vec2(0.0f));
 
   driver.input().pointerDown(0, {100, 100});
   driver.step();
   driver.input().pointerMove(0, {150, 100 + 50});  // right and up by half the radius each
   driver.step();
-  const auto held = commandsOf<render::UiCircle>(build());
-  ASSERT_EQ(held.size(), 2u);
-  EXPECT_NEAR(held[1].center.x, 150.0f, 1e-3f);
-  EXPECT_NEAR(held[1].center.y, kHeight - 150.0f, 1e-3f) << "up on the stick is up on the screen";
+  const auto held = commandsOf<render::UiJoystick>(build());
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_NEAR(held[0].axes.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(held[0].axes.y, 0.5f, 1e-3f) << "up on the stick is up on the screen";
 }
 
 TEST_F(BuilderFixture, AdsAndOverlayLabelsDrawOverTheUi) {

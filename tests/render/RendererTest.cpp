@@ -253,6 +253,48 @@ TEST_F(RendererTest, FogTurnsDistantObjectsIntoFogColour) {
   EXPECT_TRUE(near(image.pixel(190, 150), {1, 1, 1}));
 }
 
+TEST_F(RendererTest, ASkyShadesSmoothlyFromItsHorizonUpAndStaysBehindEverything) {
+  const glm::vec3 zenith{0.15f, 0.35f, 0.85f};
+  const glm::vec3 horizon{0.9f, 0.92f, 0.85f};
+  Frame frame = flatFrame(zenith);
+  frame.cameras.front().horizonColor = glm::vec4(horizon, 1.0f);
+  frame.meshes.push_back(boxAt({0, 1.5f, 10}, {1, 1, 1}, kRed));
+  // A camera looking straight ahead: eye level is the picture's middle row.
+  const Image image = draw(frame, 120, 480);
+  const auto rowMean = [&](int y, int channel) {
+    double sum = 0.0;
+    for (int x = 0; x < 30; ++x) sum += image.pixel(x, y)[channel];
+    return sum / 30.0;  // the box stands further right
+  };
+  EXPECT_TRUE(near(image.pixel(10, 470), horizon, 2)) << "below eye level: the horizon's colour";
+  EXPECT_TRUE(near(image.pixel(10, 242), horizon, 2));
+  EXPECT_TRUE(near(image.pixel(10, 2), zenith, 2)) << "high up: the sky's own colour";
+  // Bands are flat runs with big steps between (eight of them here would step by over 20 levels): a
+  // smooth sky changes one way, by a few levels from each row to the next, and keeps changing.
+  for (int c = 0; c < 3; ++c) {
+    const double top = rowMean(0, c);
+    const double bottom = rowMean(239, c);
+    for (int y = 1; y < 240; ++y) {
+      const double step = rowMean(y, c) - rowMean(y - 1, c);
+      EXPECT_GE(bottom > top ? step : -step, -0.5) << "row " << y << " channel " << c << ": one way only";
+      EXPECT_LT(std::abs(step), 8.0) << "row " << y << " channel " << c;
+      const double value = rowMean(y, c);
+      const bool between = std::abs(value - top) > 10.0 && std::abs(value - bottom) > 10.0;
+      if (between) {
+        EXPECT_GT(std::abs(step), 0.3) << "row " << y << " channel " << c << ": no flat run";
+      }
+    }
+  }
+  const ColorStats box = statsOf(image, kRed);
+  EXPECT_GT(box.count, 50) << "an object in front of the sky keeps its pixels";
+
+  // A top-down (orthographic) camera has no horizon: its background stays the clear colour.
+  frame.cameras.front().projection = render::Projection::Orthographic;
+  const Image flat = draw(frame, 120, 480);
+  EXPECT_TRUE(near(flat.pixel(10, 470), zenith, 1));
+  EXPECT_TRUE(near(flat.pixel(10, 2), zenith, 1));
+}
+
 TEST_F(RendererTest, AModelBakedIntoOneMeshDrawsAsItsPartsDo) {
   // Real light from the side, a rim and fog, so wrong normals, winding or colours would all show.
   Frame parts = flatFrame(kGrey);

@@ -266,10 +266,14 @@ TEST(UiList, JoystickKnobStaysOnTheBase) {
   stick.baseRadius = 50;
   stick.axes = {3, 4};
   list.add(stick);
-  ASSERT_EQ(list.commands().size(), 2u);
-  const auto knob = std::get<render::UiCircle>(list.commands()[1]);
-  EXPECT_NEAR(knob.center.x, 130.0f, 1e-4f);
-  EXPECT_NEAR(knob.center.y, 60.0f, 1e-4f) << "up on the stick is up on the screen";
+  ASSERT_EQ(list.commands().size(), 1u);
+  const auto kept = std::get<render::UiJoystick>(list.commands()[0]);
+  EXPECT_NEAR(kept.axes.x, 0.6f, 1e-4f);
+  EXPECT_NEAR(kept.axes.y, 0.8f, 1e-4f);
+  stick.axes = {0.3f, -0.2f};
+  list.add(stick);
+  EXPECT_EQ(std::get<render::UiJoystick>(list.commands()[1]).axes, glm::vec2(0.3f, -0.2f))
+      << "inside: as it is";
 }
 
 }  // namespace

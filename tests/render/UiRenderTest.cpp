@@ -209,5 +209,36 @@ TEST_F(UiRenderTest, JoystickKnobFollowsTheAxesWithUpOnTop) {
   EXPECT_NEAR(knob.centerY(), 40.0, 1.0);
 }
 
+TEST_F(UiRenderTest, AJoystickIsDrawnAsAStickWhoseShaftShowsTheWayItIsPushed) {
+  Frame frame = uiFrame();
+  render::UiJoystick stick;
+  stick.center = {100, 100};
+  stick.baseRadius = 80;
+  stick.knobRadius = 24;
+  stick.baseColor = {0, 0, 1, 1};
+  stick.knobColor = {1, 0, 0, 1};
+  const glm::vec3 shaft{0.12f, 0.13f, 0.16f};
+  stick.axes = {0.75f, 0};  // pushed right: the knob at x = 160
+  frame.ui.add(stick);
+  const Image pushed = draw(frame, 200, 200);
+  EXPECT_TRUE(near(pushed.pixel(160, 100), kRed)) << "the knob";
+  EXPECT_TRUE(near(pushed.pixel(120, 100), shaft)) << "the shaft between the socket and the knob";
+  EXPECT_TRUE(near(pushed.pixel(100, 100), shaft)) << "the socket";
+  EXPECT_TRUE(near(pushed.pixel(70, 100), kBlue)) << "no shaft on the other side";
+  EXPECT_TRUE(near(pushed.pixel(100, 65), kBlue)) << "nor across";
+  EXPECT_TRUE(near(pushed.pixel(100, 22), kWhite, 20)) << "a light rim on a dark base";
+  EXPECT_TRUE(near(pushed.pixel(100, 36), kWhite, 20)) << "a mark for up inside the rim";
+  EXPECT_TRUE(near(pushed.pixel(100, 164), kWhite, 20)) << "and one for down";
+  EXPECT_TRUE(near(pushed.pixel(100, 46), kBlue)) << "the base between them";
+  EXPECT_TRUE(near(pushed.pixel(100, 12), kBlack)) << "nothing outside the base";
+
+  frame.ui.clear();
+  stick.axes = {0, 0};
+  frame.ui.add(stick);
+  const Image idle = draw(frame, 200, 200);
+  EXPECT_TRUE(near(idle.pixel(100, 100), kRed)) << "at rest the knob hides the shaft";
+  EXPECT_TRUE(near(idle.pixel(140, 100), kBlue));
+}
+
 }  // namespace
 }  // namespace render_test

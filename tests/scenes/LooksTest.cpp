@@ -3,7 +3,10 @@
 
 #include "SceneFixture.h"
 #include "cannon/CanonMovement.h"
+#include "platform/animation/Animator.h"
+#include "scenes/CameraJolt.h"
 #include "scenes/HitFlashes.h"
+#include "scenes/Layout.h"
 #include "scenes/ModelCatalog.h"
 
 using namespace scenes_test;
@@ -79,4 +82,45 @@ TEST_F(Looks, TheCannonsModelSitsWhereItsOwnShapesAre) {
     EXPECT_NEAR(modelLo[axis], shapesLo[axis], 0.35f) << "axis " << axis;
     EXPECT_NEAR(modelHi[axis], shapesHi[axis], 0.35f) << "axis " << axis;
   }
+}
+
+TEST_F(Looks, AShakingCameraIsDrawnFurtherFromRestThanTheGameMovesItAndStillOnesAsTheyAre) {
+  load("Scene1");
+  driver->step(5);
+  GameObject& camera = object("MainCamera");
+  const auto drawn = [&camera](Vector3& position, Quaternion& rotation) {
+    position = camera.transform().position();
+    rotation = camera.transform().rotation();
+    CameraJolt::Apply(camera, position, rotation);
+  };
+  Vector3 position;
+  Quaternion rotation;
+  drawn(position, rotation);
+  EXPECT_EQ(position, camera.transform().position()) << "at rest the picture is the game's view";
+  EXPECT_EQ(rotation, camera.transform().rotation());
+  // Something that plays no shake (here the cannon) is never moved.
+  GameObject& other = object("CanonPro");
+  Vector3 otherPosition = other.transform().position() + Vector3(0.0f, 0.0f, 3.0f);
+  Quaternion otherRotation = other.transform().rotation();
+  CameraJolt::Apply(other, otherPosition, otherRotation);
+  EXPECT_EQ(otherPosition, other.transform().position() + Vector3(0.0f, 0.0f, 3.0f));
+  EXPECT_EQ(otherRotation, other.transform().rotation());
+
+  // A hit: the game's shake moves the camera a little; the picture moves by the gain as much.
+  component<Animator>(camera).SetBool("Golpe", true);
+  float largest = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver->step();
+    const Vector3 away = camera.transform().localPosition() - layout::kMainCameraPosition;
+    drawn(position, rotation);
+    const Vector3 expected = camera.transform().parent()->rotation() * (away * (CameraJolt::kGain - 1.0f));
+    const Vector3 extra = position - camera.transform().position();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(extra[axis], expected[axis], 1e-4f) << "frame " << frame;
+    if (std::abs(away.x) > 0.01f) {
+      EXPECT_NE(rotation, camera.transform().rotation()) << "tilted with the jolt";
+    }
+    largest = std::max(largest, glm::length(extra));
+  }
+  EXPECT_GT(largest, 0.3f) << "the shake is drawn larger than the game's";
+  EXPECT_EQ(camera.transform().localPosition(), layout::kMainCameraPosition) << "and ends where it rests";
 }

@@ -1,6 +1,7 @@
 #include "app/windowed/SceneLooks.h"
 
 #include "render/SceneFrameBuilder.h"
+#include "scenes/CameraJolt.h"
 #include "scenes/Layout.h"
 #include "scenes/ModelCatalog.h"
 #include "scenes/ObjectNames.h"
@@ -36,6 +37,7 @@ SceneLooks::SceneLooks(render::SceneFrameBuilder& builder) {
   title.rotation = platform::Euler(view.eulerDegrees);
   title.farPlane = view.farPlane;
   title.sky = {view.sky.r, view.sky.g, view.sky.b, view.sky.a};
+  title.horizon = {view.horizon.r, view.horizon.g, view.horizon.b, view.horizon.a};
   title.parts = meshesOf(TitlePicture::Parts());
   builder.setBackdrop(TitlePicture::kScene, std::move(title));
   builder.setCollectFlight("CoinParent(Clone)", object_names::kScrewIcon,
@@ -43,4 +45,5 @@ SceneLooks::SceneLooks(render::SceneFrameBuilder& builder) {
   builder.setGroundHeight(layout::kGroundY);
   builder.setFadeSeconds(kFadeSeconds);
   builder.setFlashLookup([this](const platform::GameObject& object) { return flashes_.Amount(object); });
+  builder.setViewLookup(CameraJolt::Apply);
 }

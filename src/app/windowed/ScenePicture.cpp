@@ -2,16 +2,14 @@
 
 #include "app/sound/GameSounds.h"
 #include "app/windowed/MenuFocus.h"
-#include "app/windowed/SceneLooks.h"
 #include "app/windowed/SoundEffects.h"
 #include "render/SceneFrameBuilder.h"
 
-ScenePicture::ScenePicture(render::SceneFrameBuilder& builder, SceneLooks& looks, const MenuFocus& focus)
-    : builder_(builder), looks_(looks), focus_(focus) {}
+ScenePicture::ScenePicture(render::SceneFrameBuilder& builder, const MenuFocus& focus)
+    : builder_(builder), focus_(focus) {}
 
 void ScenePicture::build(platform::Engine& engine, GameSounds* sounds) {
   builder_.setHighlight(focus_.highlighted());
-  looks_.beforeBuild(engine);
   builder_.build(engine, *current_);
   if (sounds) sounds->afterFrame(SoundEffects::FromBursts(builder_.startedBursts()));
 }

@@ -12,14 +12,13 @@ class SceneFrameBuilder;
 }
 class GameSounds;
 class MenuFocus;
-class SceneLooks;
 
 /// The picture a windowed front end shows: built from the engine once per frame (with the menu
-/// highlight and the scene looks), its effects' sounds played, and kept beside the picture last shown
+/// highlight), its effects' sounds played, and kept beside the picture last shown
 /// so that a still screen (a menu, a paused run) is drawn once instead of every frame.
 class ScenePicture {
  public:
-  ScenePicture(render::SceneFrameBuilder& builder, SceneLooks& looks, const MenuFocus& focus);
+  ScenePicture(render::SceneFrameBuilder& builder, const MenuFocus& focus);
 
   /// Builds this frame's picture and plays the sounds of the effects it started (sounds may be null).
   void build(platform::Engine& engine, GameSounds* sounds);
@@ -32,7 +31,6 @@ class ScenePicture {
 
  private:
   render::SceneFrameBuilder& builder_;
-  SceneLooks& looks_;
   const MenuFocus& focus_;
   std::unique_ptr<render::Frame> current_ = std::make_unique<render::Frame>();
   std::unique_ptr<render::Frame> shown_ = std::make_unique<render::Frame>();

@@ -56,7 +56,7 @@ void WindowedSession::setUp(Parts parts) {
   focusPause_ = std::make_unique<FocusPause>(*engine_);
   saveNotice_ = std::make_unique<SaveNotice>(*engine_);
   menuFocus_ = std::make_unique<MenuFocus>(*engine_);
-  picture_ = std::make_unique<ScenePicture>(*builder_, *looks_, *menuFocus_);
+  picture_ = std::make_unique<ScenePicture>(*builder_, *menuFocus_);
   step_ = std::make_unique<HeadlessStep>(*engine_, std::move(parts.script), std::move(parts.onScreen),
                                          std::move(parts.problems));
   step_->setAutoplay(parts.autoplay);
@@ -87,9 +87,11 @@ bool WindowedSession::step(double dt) {
     // A watched run: its own recorded input, nothing of the player's but the way out.
     replays_->stepWatching();
     step_->skip(dt);
+    looks_->afterFrame(*engine_);
     return true;
   }
   if (!step_->step(dt)) return false;
+  looks_->afterFrame(*engine_);
   records_->afterFrame();
   if (afterFrame_) afterFrame_();
   settingsLink_->afterFrame();
