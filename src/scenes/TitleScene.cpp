@@ -20,10 +20,13 @@ void TitleScene::Build(Engine& engine) {
   // The backgrounds stay (the camera picks one by the screen's shape) but let the front end's picture
   // of the road through.
   MenuSceneParts::Backgrounds(menu, palette::kClear, palette::kClear);
-  UiBuilders::Label(menu, "Titulo", UiRect::At({0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 200.0f}),
-                    Texts::Get("game.name"), 150);
-  UiBuilders::Label(menu, "Subtitulo", UiRect::At({0.5f, 1.0f}, {0.0f, -480.0f}, {1000.0f, 80.0f}),
-                    Texts::Get("title.tagline"), 48);
+  // Outlined: on a tall phone the horizon's pale haze comes up behind them.
+  UiBuilders::Outlined(UiBuilders::Label(menu, "Titulo",
+                                         UiRect::At({0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 200.0f}),
+                                         Texts::Get("game.name"), 150));
+  UiBuilders::Outlined(UiBuilders::Label(menu, "Subtitulo",
+                                         UiRect::At({0.5f, 1.0f}, {0.0f, -480.0f}, {1000.0f, 80.0f}),
+                                         Texts::Get("title.tagline"), 48));
   // Once a cannon drawn in panels; the front end's picture shows the real one now, so they stay clear.
   GameObject& art =
       UiBuilders::Group(menu, "Dibujo", UiRect::At({0.5f, 0.5f}, {0.0f, 150.0f}, {500.0f, 300.0f}));
