@@ -41,6 +41,16 @@ void RunBanners::LateUpdate() {
   animate(platform::Time::deltaTime());
 }
 
+RunBanners::Look RunBanners::LookAt(float age) noexcept {
+  // Grows in, stays, then fades.
+  if (age < kInSeconds) {
+    const float alpha = age / kInSeconds;
+    return {alpha, 0.6f + 0.4f * alpha};
+  }
+  if (age < kInSeconds + kStaySeconds) return {1.0f, 1.0f};
+  return {std::max(0.0f, 1.0f - (age - kInSeconds - kStaySeconds) / kOutSeconds), 1.0f};
+}
+
 void RunBanners::animate(float dt) {
   if (showing_.empty() && !queue_.empty()) {
     showing_ = std::move(queue_.front());
@@ -48,20 +58,11 @@ void RunBanners::animate(float dt) {
     age_ = 0.0f;
   } else if (!showing_.empty()) {
     age_ += dt;
-    if (age_ >= kInSeconds + kStaySeconds + kOutSeconds) showing_.clear();
+    if (Done(age_)) showing_.clear();
   }
-  float alpha = 0.0f;
-  float grow = 1.0f;
-  if (!showing_.empty()) {
-    if (age_ < kInSeconds) {
-      alpha = age_ / kInSeconds;
-      grow = 0.6f + 0.4f * alpha;
-    } else if (age_ < kInSeconds + kStaySeconds) {
-      alpha = 1.0f;
-    } else {
-      alpha = std::max(0.0f, 1.0f - (age_ - kInSeconds - kStaySeconds) / kOutSeconds);
-    }
-  }
+  const Look look = showing_.empty() ? Look{} : LookAt(age_);
+  const float alpha = look.alpha;
+  const float grow = look.grow;
   if (text) {
     text->text = showing_;
     text->color.a = alpha;

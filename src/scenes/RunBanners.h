@@ -22,6 +22,17 @@ class RunBanners : public platform::Component {
   platform::Ref<platform::Text> text;
   platform::Ref<platform::Image> back;
 
+  /// How a banner shown `age` seconds ago looks: its opacity and its size against the full one.
+  struct Look {
+    float alpha = 0.0f;
+    float grow = 1.0f;
+  };
+  [[nodiscard]] static Look LookAt(float age) noexcept;
+  /// Whether a banner shown `age` seconds ago is done.
+  [[nodiscard]] static bool Done(float age) noexcept {
+    return age >= kInSeconds + kStaySeconds + kOutSeconds;
+  }
+
   void Start() override;
   void LateUpdate() override;
 

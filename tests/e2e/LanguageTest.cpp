@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "app/medals/MedalKeeper.h"
 #include "app/notices/SaveNotice.h"
 #include "app/records/RecordsKeeper.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/ControlsHint.h"
+#include "scenes/MedalBanner.h"
 #include "scenes/ScreenExtras.h"
 #include "texts/Texts.h"
 
@@ -52,10 +54,12 @@ std::vector<std::regex> patterns(Language language) {
 struct Words : GameSession {
   std::unique_ptr<RecordsKeeper> keeper;
   std::unique_ptr<SaveNotice> notice;
+  std::unique_ptr<MedalKeeper> medals;
   std::set<std::string> seen;
   std::vector<std::string> foreign;
 
   void TearDown() override {
+    medals.reset();
     keeper.reset();
     notice.reset();
     GameSession::TearDown();
@@ -66,6 +70,7 @@ struct Words : GameSession {
     for (int i = 0; i < frames; ++i) {
       frame();
       keeper->afterFrame();
+      medals->afterFrame();
       notice->update();
     }
   }
@@ -117,9 +122,22 @@ struct Words : GameSession {
     keeper = std::make_unique<RecordsKeeper>(engine(), before, [](const RunRecords&) {});
     keeper->setHintDevice(device);
     notice = std::make_unique<SaveNotice>(engine());
+    // Some lifetime stats, so every line of them shows.
+    MedalBook book;
+    book.earn(MedalList::Id::Level9);
+    book.stats.runs = 4;
+    book.stats.secondsPlayed = 4000.0;
+    const std::string text = book.Text();
+    MedalKeeper::Hooks hooks;
+    hooks.load = [text] { return std::optional<std::string>(text); };
+    hooks.records = [this] { return keeper->records(); };
+    medals = std::make_unique<MedalKeeper>(engine(), hooks);
     engine().prefs().setInt("coins", 7);
     run(3);
     look("title");
+    press("Medallas");
+    look("medals");
+    press("CerrarMedallas");
     press("Ajustes");
     look("settings");
     press("CerrarAjustes");
@@ -148,6 +166,15 @@ struct Words : GameSession {
     run(3);
     look("game over");
     EXPECT_TRUE(active("Record"));
+    // A medal earned over the game-over screen: the workshop bought full.
+    for (const char* upgrade : {"ammo", "damage", "health", "time"}) engine().prefs().setInt(upgrade, 9);
+    const auto medalShown = [&] {
+      const Ref<MedalBanner> banner = engine().FindObjectOfType<MedalBanner>();
+      return banner && !banner->showing().empty();
+    };
+    for (int i = 0; i < 240 && !medalShown(); ++i) run(1);
+    ASSERT_TRUE(medalShown());
+    look("medal banner");
   }
 };
 
@@ -157,6 +184,9 @@ TEST_F(Words, EverySceneAndQuestionSpeaksSpanishFromTheSpanishTable) {
   walk(Language::Spanish, ControlsHint::Device::Touch);
   EXPECT_EQ(foreign, std::vector<std::string>{});
   EXPECT_TRUE(seen.count("JUGAR") && seen.count("¿BORRAR TODO?") && seen.count("↓ ARRASTRA PARA MOVER"));
+  EXPECT_TRUE(seen.count("MEDALLAS 1/12") && seen.count("NIVEL 9") &&
+              seen.count("Tiempo jugado: 1 h 6 min") && seen.count("¡NUEVA MEDALLA!") &&
+              seen.count("TALLER COMPLETO"));
   EXPECT_TRUE(seen.count(Texts::Get(Language::Spanish, "notice.saveLocked")));
 }
 
@@ -164,8 +194,11 @@ TEST_F(Words, EverySceneAndQuestionSpeaksEnglishFromTheEnglishTable) {
   walk(Language::English, ControlsHint::Device::Keys);
   EXPECT_EQ(foreign, std::vector<std::string>{});
   EXPECT_TRUE(seen.count("PLAY") && seen.count("ERASE EVERYTHING?") && seen.count("SPACE: FIRE"));
+  EXPECT_TRUE(seen.count("MEDALS 1/12") && seen.count("Beat a boss.") &&
+              seen.count("Time played: 1 h 6 min") && seen.count("NEW MEDAL!") &&
+              seen.count("FULL WORKSHOP"));
   EXPECT_TRUE(seen.count(Texts::Get(Language::English, "notice.saveLocked")));
-  for (const char* spanish : {"JUGAR", "TALLER", "PUNTOS", "FIN DE LA PARTIDA"}) {
+  for (const char* spanish : {"JUGAR", "TALLER", "PUNTOS", "FIN DE LA PARTIDA", "MEDALLAS", "ESTADÍSTICAS"}) {
     EXPECT_EQ(seen.count(spanish), 0u) << spanish;
   }
 }

@@ -27,7 +27,8 @@ std::string ReplayFolder::PathBeside(const std::string& prefsPath) {
 }
 
 std::string ReplayFolder::fileOf(const std::string& name) const {
-  return folder_ + "/" + name + (name == "daily" ? ".json" : ".replay");
+  // The daily bests and the medals are small JSON texts; the rest are replays.
+  return folder_ + "/" + name + (name == "daily" || name == "medals" ? ".json" : ".replay");
 }
 
 void ReplayFolder::flush() {

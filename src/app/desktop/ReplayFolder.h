@@ -12,7 +12,9 @@ class BackgroundFileWriter;
 }
 
 /// The desktop's kept replays: files in a folder beside the progress file (`prefs.json` keeps them in
-/// `prefs.replays/`), `<name>.replay` each plus the daily bests. Reads are bounded; a file that does not
+/// `prefs.replays/`), `<name>.replay` each plus the daily bests (`daily.json`) and the medals and lifetime
+/// stats
+/// (`medals.json`). Reads are bounded; a file that does not
 /// read is set aside as `<file>.corrupt-<time>` with one log line. Writes go through the safe replacing
 /// writer on a thread of their own, so a frame never waits for the disk; only the copy of the game that
 /// holds the progress lock writes.

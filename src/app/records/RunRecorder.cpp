@@ -45,10 +45,20 @@ const char* RunRecorder::EndName(End end) noexcept {
   return "playing";
 }
 
+void RunRecorder::tell(Event::Kind kind, const char* enemy) {
+  if (!listener_ || runs_.empty()) return;
+  Event e;
+  e.kind = kind;
+  e.seconds = engine_.time().time - runStart_;
+  e.enemy = enemy;
+  listener_(e, runs_.back());
+}
+
 void RunRecorder::end(End how) {
   Run& run = runs_.back();
   run.end = how;
   run.seconds = engine_.time().time - runStart_;
+  tell(Event::Kind::End);
 }
 
 void RunRecorder::finish() {
@@ -65,13 +75,17 @@ void RunRecorder::onSceneLoaded() {
   runStart_ = engine_.time().time;
   sawCannon_ = false;
   lastBoss_ = {};
+  tell(Event::Kind::Start);
 }
 
 void RunRecorder::sampleHealth() {
   if (!playing()) return;
   const Ref<CanonMovement> canon = findCannon(engine_);
   if (!canon) return;
-  if (sawCannon_ && canon->health < lastHealth_) ++runs_.back().hits;
+  if (sawCannon_ && canon->health < lastHealth_) {
+    ++runs_.back().hits;
+    tell(Event::Kind::Hit);
+  }
   lastHealth_ = canon->health;
 }
 
@@ -116,13 +130,16 @@ void RunRecorder::onGuiBegin() {
       // Only a shot moves the time of the last shot.
       ++run.shots;
       lastShotTime_ = canon->timeToShoot1;
+      tell(Event::Kind::Shot);
     }
   }
   // A beaten boss leaves its empty parent behind; the boss itself goes.
   if (const Ref<GameObject> boss = engine_.Find(object_names::kBoss); boss && !(boss->id() == lastBoss_)) {
     ++run.bossesSeen;
     lastBoss_ = boss->id();
+    tell(Event::Kind::BossSeen);
   }
+  tell(Event::Kind::Frame);
 }
 
 void RunRecorder::onObjectRemoving(GameObject& object, bool sceneUnload) {
@@ -131,13 +148,17 @@ void RunRecorder::onObjectRemoving(GameObject& object, bool sceneUnload) {
   // Enemies and the boss remove themselves the frame their health is found spent; anything else that
   // removes them (leaving the screen, the track's destructors) leaves their health above zero.
   if (const Ref<EnemyMovement> enemy = object.GetComponent<EnemyMovement>(); enemy && enemy->health <= 0.0f) {
-    ++run.kills[object.name == "Drill(Clone)" ? "drill" : "turret"];
+    const char* kind = object.name == "Drill(Clone)" ? "drill" : "turret";
+    ++run.kills[kind];
+    tell(Event::Kind::Kill, kind);
   } else if (const Ref<EnemyPlaneMovement> plane = object.GetComponent<EnemyPlaneMovement>();
              plane && plane->health <= 0) {
     ++run.kills["plane"];
+    tell(Event::Kind::Kill, "plane");
   } else if (const Ref<BossBehaviour> boss = object.GetComponent<BossBehaviour>();
              boss && !(boss->health > 0.0f)) {
     ++run.bossesBeaten;
+    tell(Event::Kind::BossBeaten);
   } else if (const Ref<CanonMovement> canon = object.GetComponent<CanonMovement>();
              canon && canon->health <= 0.0f) {
     end(End::Defeat);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,7 +42,37 @@ class RunRecorder final : public platform::EngineModule {
     std::map<std::string, int> kills;
   };
 
+  /// One thing a run did, as the recorder saw it, for a front end that follows runs as they go.
+  struct Event {
+    enum class Kind {
+      /// A run began (the game scene loaded).
+      Start,
+      /// Once a frame while the run goes on, after the run's counts are up to date.
+      Frame,
+      Shot,
+      /// The cannon's health dropped.
+      Hit,
+      /// An enemy was destroyed; `enemy` says which kind.
+      Kill,
+      /// A boss came onto the track.
+      BossSeen,
+      BossBeaten,
+      /// The run ended; the run's `end` says how.
+      End
+    };
+    Kind kind = Kind::Frame;
+    /// Game seconds since the run began.
+    double seconds = 0.0;
+    /// Kill: "turret", "drill" or "plane".
+    const char* enemy = "";
+  };
+  /// Hears each event with the run as it stands after it.
+  using Listener = std::function<void(const Event&, const Run&)>;
+
   explicit RunRecorder(platform::Engine& engine);
+
+  /// Who hears the runs' events from now on (one listener; none by default, as in the headless game).
+  void setListener(Listener listener) { listener_ = std::move(listener); }
 
   /// The seed recorded with the runs that start from now on.
   void setSeed(std::uint64_t seed) noexcept { seed_ = seed; }
@@ -65,6 +96,7 @@ class RunRecorder final : public platform::EngineModule {
   void end(End how);
   void sampleHealth();
   [[nodiscard]] int labelNumber(const char* name, int fallback) const;
+  void tell(Event::Kind kind, const char* enemy = "");
 
   platform::Engine& engine_;
   std::uint64_t seed_ = 0;
@@ -74,4 +106,5 @@ class RunRecorder final : public platform::EngineModule {
   bool sawCannon_ = false;
   float lastShotTime_ = 0.0f;
   platform::ObjectId lastBoss_{};
+  Listener listener_;
 };

@@ -179,6 +179,12 @@ void ReplayRecorder::afterFrame() {
   }
 }
 
+std::uint32_t ReplayRecorder::dailyDay() const noexcept {
+  if (takes_.empty()) return 0;
+  const Replay& newest = takes_.back()->replay;
+  return newest.kind == Replay::Kind::Daily ? newest.day : 0;
+}
+
 void ReplayRecorder::resync() {
   const InputState& input = engine_.input();
   fingers_ = input.fingers();

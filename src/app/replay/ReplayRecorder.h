@@ -44,6 +44,9 @@ class ReplayRecorder {
   /// engine put its own input in and took it out again).
   void resync();
 
+  /// The UTC day of the run that began last, when it is a daily run being recorded; else 0.
+  [[nodiscard]] std::uint32_t dailyDay() const noexcept;
+
   /// Runs being recorded now (two only in the frame that restarts a run).
   [[nodiscard]] std::size_t recording() const noexcept { return takes_.size(); }
 

@@ -50,6 +50,8 @@ class RunReplays {
   bool stepWatching();
   /// Leaves the watched run now (Escape).
   void stopWatching();
+  /// The UTC day of the run being played when it is a daily run, else 0.
+  [[nodiscard]] std::uint32_t dailyDay() const noexcept { return recorder_.dailyDay(); }
   /// Runs watched to their end or left, in all.
   [[nodiscard]] int watchedRuns() const noexcept { return watchedRuns_; }
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "app/windowed/MedalIcons.h"
+
 namespace {
 
-struct Rgba {
-  float r, g, b, a;
-};
+using Rgba = DrawnSprites::Rgba;
 
 // Distance inside a regular hexagon with a flat top (positive inside), for a circumradius of `radius`.
 float hexagonInside(float x, float y, float radius) {
@@ -19,15 +19,16 @@ float hexagonInside(float x, float y, float radius) {
   return std::min(apothem - ay, apothem - (ax * 0.8660254f + ay * 0.5f));
 }
 
-Rgba over(Rgba under, Rgba top) {
+}  // namespace
+
+DrawnSprites::Rgba DrawnSprites::Over(Rgba under, Rgba top) {
   const float a = top.a + under.a * (1.0f - top.a);
   if (a <= 0.0f) return {0, 0, 0, 0};
   const auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1.0f - top.a)) / a; };
   return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
 }
 
-// The screw's colour at (x, y) in -1..1, y down.
-Rgba screwAt(float x, float y) {
+DrawnSprites::Rgba DrawnSprites::ScrewAt(float x, float y) {
   const float head = hexagonInside(x, y, 0.94f);
   if (head < 0.0f) return {0, 0, 0, 0};
   Rgba c{0.55f, 0.38f, 0.08f, 1.0f};  // the dark rim
@@ -46,18 +47,20 @@ Rgba screwAt(float x, float y) {
   const float gx = x + 0.38f;
   const float gy = y + 0.40f;
   const float glint = 1.0f - std::sqrt(gx * gx + gy * gy) / 0.22f;
-  if (glint > 0.0f && head > 0.12f && !(across || down)) c = over(c, {1.0f, 1.0f, 0.9f, 0.6f * glint});
+  if (glint > 0.0f && head > 0.12f && !(across || down)) c = Over(c, {1.0f, 1.0f, 0.9f, 0.6f * glint});
   return c;
 }
 
-}  // namespace
-
 std::optional<DrawnSprites::Picture> DrawnSprites::Make(const std::string& name) {
   if (name == "screw") return Screw(kSize);
-  return std::nullopt;
+  return MedalIcons::Make(name);
 }
 
 DrawnSprites::Picture DrawnSprites::Screw(int size) {
+  return Paint(size, ScrewAt);
+}
+
+DrawnSprites::Picture DrawnSprites::Paint(int size, const Shader& shader) {
   Picture p;
   p.width = size;
   p.height = size;
@@ -72,7 +75,7 @@ DrawnSprites::Picture DrawnSprites::Screw(int size) {
               ((static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / size) * 2.0f - 1.0f;
           const float y =
               ((static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / size) * 2.0f - 1.0f;
-          const Rgba c = screwAt(x, y);
+          const Rgba c = shader(x, y);
           // Premultiplied while averaging, so the edge does not darken.
           sum[0] += c.r * c.a;
           sum[1] += c.g * c.a;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/controls/FocusPause.h"
+#include "app/medals/MedalKeeper.h"
 #include "app/notices/SaveNotice.h"
 #include "app/replay/RunReplays.h"
 #include "app/sound/GameSounds.h"
@@ -32,6 +33,9 @@ WindowedSession::~WindowedSession() {
   renderer_.reset();
   step_.reset();
   sounds_.reset();
+  // A run still going counts in the stats; they go before the records their screen reads.
+  if (medals_) medals_->finish();
+  medals_.reset();
   records_.reset();
   if (replays_) replays_->finish();
   replays_.reset();
@@ -65,9 +69,34 @@ void WindowedSession::setUp(Parts parts) {
   if (parts.sounds) sounds_ = std::make_unique<GameSounds>(*engine_);
   records_ = std::make_unique<RecordsKeeper>(*engine_, parts.records, std::move(parts.saveRecords));
   afterFrame_ = std::move(parts.afterFrame);
+  const ReplayShelf::Store kept = parts.replays;
   // Every run is recorded: the recorder sees each frame's input just around the engine's frame.
   replays_ = std::make_unique<RunReplays>(*engine_, std::move(parts.replays));
+  medals_ = std::make_unique<MedalKeeper>(*engine_, MedalHooks(kept));
   step_->setFrameWatch([this](float dt) { replays_->beforeFrame(dt); }, [this] { replays_->afterFrame(); });
+}
+
+MedalKeeper::Hooks WindowedSession::MedalHooks(const ReplayShelf::Store& store) {
+  static constexpr const char* kName = "medals";
+  MedalKeeper::Hooks h;
+  if (store.load) {
+    h.load = [load = store.load]() -> std::optional<std::string> {
+      const auto bytes = load(kName);
+      if (!bytes) return std::nullopt;
+      return std::string(bytes->begin(), bytes->end());
+    };
+  }
+  if (store.save) {
+    h.save = [save = store.save](const std::string& text) {
+      save(kName, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+  }
+  if (store.onDamaged)
+    h.onDamaged = [damaged = store.onDamaged](const std::string& why) { damaged(kName, why); };
+  h.watching = [this] { return replays_->watching(); };
+  h.dailyDay = [this] { return replays_->dailyDay(); };
+  h.records = [this] { return records_->records(); };
+  return h;
 }
 
 void WindowedSession::setRenderer(std::unique_ptr<render::Renderer> renderer,
@@ -93,6 +122,7 @@ bool WindowedSession::step(double dt) {
   if (!step_->step(dt)) return false;
   looks_->afterFrame(*engine_);
   records_->afterFrame();
+  medals_->afterFrame();
   if (afterFrame_) afterFrame_();
   settingsLink_->afterFrame();
   saveNotice_->update();

@@ -9,6 +9,7 @@
 #include "app/controls/InputScript.h"
 #include "app/controls/ScriptedInput.h"
 #include "app/headless/HeadlessStep.h"
+#include "app/medals/MedalKeeper.h"
 #include "app/records/RecordsKeeper.h"
 #include "app/records/RunRecords.h"
 #include "app/replay/ReplayShelf.h"
@@ -38,10 +39,10 @@ class SpriteLibrary;
 /// The game as every front end that draws it runs it: the engine with the game's scenes and everything
 /// a windowed game adds around it (the scenes' looks and the picture built from them, the pause on focus
 /// loss, the menus' keyboard highlight, the controls and the built-in player, the sounds, the records,
-/// the replays, the frame-rate overlay, the settings panel's link to the front end's settings and the notice
-/// of progress that cannot be saved), stepped one frame at a time by step(). A front end hands in only what
-/// is its own: the prefs and records stores, the log's sink, the renderer, the sound device, its settings,
-/// and its input, which it feeds to the engine, the controls, the pause and the highlight.
+/// the replays, the medals, the frame-rate overlay, the settings panel's link to the front end's settings and
+/// the notice of progress that cannot be saved), stepped one frame at a time by step(). A front end hands in
+/// only what is its own: the prefs and records stores, the log's sink, the renderer, the sound device, its
+/// settings, and its input, which it feeds to the engine, the controls, the pause and the highlight.
 class WindowedSession {
  public:
   /// What the front end chose for the session; everything else is the same for all of them.
@@ -54,7 +55,7 @@ class WindowedSession {
     HeadlessStep::ProblemSink problems;
     RunRecords records;
     RecordsKeeper::Save saveRecords;
-    /// Where the last, the best and the daily runs' replays are kept.
+    /// Where the last, the best and the daily runs' replays are kept, and the medals and stats ("medals").
     ReplayShelf::Store replays;
     /// What the title's settings panel does with the front end's own settings.
     SettingsLink::Hooks settings;
@@ -101,6 +102,8 @@ class WindowedSession {
   [[nodiscard]] RecordsKeeper& records() noexcept { return *records_; }
   /// Every run recorded; a kept one (or one from a file) watched in the game.
   [[nodiscard]] RunReplays& replays() noexcept { return *replays_; }
+  /// The medals earned and the lifetime stats.
+  [[nodiscard]] MedalKeeper& medals() noexcept { return *medals_; }
   /// The window lost focus or the page was hidden: a run pauses (and its replay says so).
   void focusLost();
   /// Escape or a pad's Start: leaves a watched run, else answers, goes on or pauses as in a run.
@@ -109,6 +112,9 @@ class WindowedSession {
   [[nodiscard]] GameSounds* sounds() noexcept { return sounds_.get(); }
 
  private:
+  /// The medals kept in the replays' store, beside them.
+  MedalKeeper::Hooks MedalHooks(const ReplayShelf::Store& store);
+
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<SpriteLibrary> sprites_;
@@ -124,5 +130,6 @@ class WindowedSession {
   std::unique_ptr<GameSounds> sounds_;
   std::unique_ptr<RecordsKeeper> records_;
   std::unique_ptr<RunReplays> replays_;
+  std::unique_ptr<MedalKeeper> medals_;
   std::function<void()> afterFrame_;
 };
