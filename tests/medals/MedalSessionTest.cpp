@@ -14,6 +14,7 @@
 #include "app/controls/GameControls.h"
 #include "app/medals/MedalKeeper.h"
 #include "app/replay/RunReplays.h"
+#include "app/windowed/MenuFocus.h"
 #include "app/windowed/WindowedSession.h"
 #include "cannon/CanonMovement.h"
 #include "platform/core/Engine.h"
@@ -161,6 +162,22 @@ TEST_F(MedalSession, ARunCountsAsItEndsAndItsMedalsAreEarnedAsTheyHappen) {
   EXPECT_EQ(text("Estadistica0"), "Partidas: 1");
   tap("CerrarMedallas");
   EXPECT_FALSE(engine().Find("PanelMedallas"));
+}
+
+TEST_F(MedalSession, TheKeyboardStartsOnJugarAndReachesTheMedalsScreen) {
+  open(12);
+  MenuFocus& focus = session->menuFocus();
+  ASSERT_TRUE(focus.keyDown("down"));
+  ASSERT_TRUE(focus.highlighted());
+  EXPECT_EQ(focus.highlighted()->name, "Jugar") << "MEDALLAS above it only opens a panel";
+  for (int i = 0; i < 8 && focus.highlighted()->name != "Medallas"; ++i) focus.keyDown("up");
+  ASSERT_EQ(focus.highlighted()->name, "Medallas");
+  focus.keyDown("return");
+  frames(3);
+  ASSERT_TRUE(engine().Find("PanelMedallas"));
+  focus.keyDown("return");
+  frames(3);
+  EXPECT_FALSE(engine().Find("PanelMedallas")) << "its way back is where the highlight starts";
 }
 
 TEST_F(MedalSession, PurchasesAreScrewsSpentAndBorrarTodoLeavesMedalsAndStats) {

@@ -29,6 +29,13 @@ bool leavesOrRestarts(const GameObject& o) {
          o.name == object_names::kEraseAll;
 }
 
+// A button that only opens a panel (the settings, the medals) is a side trip, not the menu's action: the
+// highlight starts past it, so Return at once on the title still plays.
+bool opensPanel(const GameObject& o) {
+  const platform::Ref<DialogButton> b = o.GetComponent<DialogButton>();
+  return b && b->opens;
+}
+
 }  // namespace
 
 void MenuFocus::beginFrame() {
@@ -55,8 +62,8 @@ void MenuFocus::followMenu() {
   shown_ = false;
   focus_ = {};
   const std::vector<GameObject*> all = buttons();
-  const auto safe =
-      std::find_if(all.begin(), all.end(), [](const GameObject* o) { return !leavesOrRestarts(*o); });
+  const auto safe = std::find_if(
+      all.begin(), all.end(), [](const GameObject* o) { return !leavesOrRestarts(*o) && !opensPanel(*o); });
   if (safe != all.end()) {
     focus_ = (*safe)->id();
   } else if (!all.empty()) {

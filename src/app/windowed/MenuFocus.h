@@ -17,7 +17,8 @@ class GameObject;
 /// highlight shows from the first menu key and hides when the mouse or a finger is used. Each time a
 /// menu opens (a scene's, the pause or the game-over menu, a question) the highlight hides and starts
 /// again on the menu's first safe button: the first in reading order that neither leaves, restarts nor
-/// erases (CONTINUAR, JUGAR, NO), so Return pressed at once never throws anything away.
+/// erases nor only opens a panel (CONTINUAR, JUGAR, NO), so Return pressed at once never throws anything
+/// away.
 class MenuFocus {
  public:
   /// The pointer id of keyboard presses; clear of the mouse, the fingers and scripted controls.
