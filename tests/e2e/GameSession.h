@@ -14,11 +14,11 @@
 #include "cannon/CanonMovement.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/backend/HeadlessDriver.h"
-#include "platform/random/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/Score1.h"
 #include "scenes/GameScenes.h"
+#include "support/HeadlessGame.h"
 
 namespace e2e {
 
@@ -26,9 +26,7 @@ using namespace platform;
 
 /// The whole game, headless at 60 frames per second from the title scene, played through the input layer
 /// by the test or by the built-in player.
-struct GameSession : ::testing::Test {
-  static constexpr float kFrame = 1.0f / 60.0f;
-
+struct GameSession : ::testing::Test, test_support::HeadlessGame<GameSession> {
   std::unique_ptr<HeadlessDriver> driver;
   std::unique_ptr<HeadlessStep> step;
   GameControls* controls = nullptr;
@@ -43,14 +41,8 @@ struct GameSession : ::testing::Test {
   void start(std::uint64_t seed, const std::function<void(Engine&)>& before = {}) {
     step.reset();
     driver.reset();
-    EngineSettings settings;
-    settings.resourcesDir = CANNON_SOURCE_RESOURCES;
-    driver = std::make_unique<HeadlessDriver>(settings, kFrame);
-    Random::InitState(seed);
-    if (before) before(engine());
-    RegisterGameScenes(engine());
+    driver = NewGame(seed, before);
     recorder = &engine().module<RunRecorder>();
-    recorder->setSeed(seed);
     step = std::make_unique<HeadlessStep>(engine());
     controls = &step->controls();
     engine().LoadScene(kFirstGameScene);
@@ -69,24 +61,6 @@ struct GameSession : ::testing::Test {
     step->setAutoplay(autoplay);
     step->step(kFrame);
   }
-  void seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) frame();
-  }
-  /// Runs frames until `done` holds; false if it did not within `limit` seconds of frames.
-  bool until(const std::function<bool()>& done, float limit) {
-    for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-      if (done()) return true;
-      frame();
-    }
-    return done();
-  }
-  /// A tap on a control, then the frame that sees it and the frame that releases it.
-  void tap(const std::string& name) {
-    ASSERT_TRUE(controls->tap(name)) << "no active control named " << name;
-    frame();
-    frame();
-  }
-
   const std::string& scene() { return engine().activeScene().name; }
   bool active(const std::string& name) { return static_cast<bool>(engine().Find(name)); }
   std::string text(const std::string& name) { return engine().Find(name)->GetComponent<Text>()->text; }

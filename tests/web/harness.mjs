@@ -1,14 +1,12 @@
-// What the browser tests and the budget script share: the local server over build-web/ and Debian's
-// chromium driven by playwright-core (nothing here downloads a browser).
-import { spawn, execFileSync } from 'node:child_process';
+// What the browser tests and the budget script share: the local server over build-web/ (server.mjs) and
+// Debian's chromium driven by playwright-core (nothing here downloads a browser).
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const site = process.env.CANNON_WEB_SITE || path.join(root, 'build-web');
+export { root, site, startServer } from './server.mjs';
 
 /// Debian's chromium: $CHROMIUM, else the first `chromium` on PATH.
 export function chromiumPath() {
@@ -20,37 +18,23 @@ export function chromiumPath() {
   }
 }
 
-/// Starts tools/webserve.py over `dir` on a free port of 127.0.0.1; resolves to { url, stop }.
-export function startServer(dir = site) {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(root, 'tools/webserve.py'), '--quiet', '--port', '0', dir], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = out.match(/on (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve({ url: m[1], stop: () => child.kill() });
-    });
-    child.on('exit', (code) => reject(new Error(`webserve exited with ${code}`)));
-  });
-}
+/// The flags this machine's headless chromium needs: nothing fetched behind the test's back, and WebGL2
+/// on the CPU (SwiftShader) where there is no GPU.
+const chromiumFlags = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+];
 
 /// Headless chromium with the flags this machine needs and a fresh, empty profile.
 export async function launch() {
   const profile = mkdtempSync(path.join(tmpdir(), 'cannon-web-'));
-  const args = [
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    // WebGL2 on the CPU (SwiftShader) where there is no GPU.
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required',
-  ];
+  const args = [...chromiumFlags, '--autoplay-policy=no-user-gesture-required'];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
@@ -72,16 +56,7 @@ export async function openBrowser() {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: [
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-    ],
+    args: chromiumFlags,
     chromiumSandbox: !(process.getuid?.() === 0),
   });
   return browser;

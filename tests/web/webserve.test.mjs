@@ -2,29 +2,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
-import { spawn } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-
-// tools/webserve.py over `dir` on a free port; resolves to { url, stop }.
-function startServer(dir) {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(root, 'tools/webserve.py'), '--quiet', '--port', '0', dir], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = out.match(/on (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve({ url: m[1], stop: () => child.kill() });
-    });
-    child.on('exit', (code) => reject(new Error(`webserve exited with ${code}`)));
-  });
-}
+import { startServer } from './server.mjs';
 
 test('the server answers conditional requests with 304 and a changed file with 200', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'cannon-serve-'));

@@ -62,6 +62,24 @@ struct SinkRegistration {
   LogSink* sink;
 };
 
+/// --log's file unless --quiet, and the sink that writes to it (none without a file).
+struct LogFile {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+  std::unique_ptr<LogSink> sink;
+
+  /// False, with the reason said on `err`, when the file cannot be written.
+  bool open(const SimOptions& options, std::ostream& err) {
+    if (options.quiet || !options.logFile) return true;
+    file.reset(std::fopen(options.logFile->c_str(), "wb"));
+    if (!file) {
+      err << "cannon-sim: cannot write log file " << *options.logFile << "\n";
+      return false;
+    }
+    sink = std::make_unique<FileLogSink>(file.get());
+    return true;
+  }
+};
+
 }  // namespace
 
 SimRunner::SimRunner(SimOptions options, std::string executableDir)
@@ -216,21 +234,13 @@ int SimRunner::run(std::ostream& err, std::ostream& out) {
     }
   }
 
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
-  std::unique_ptr<LogSink> sink;
-  if (!options_.quiet && options_.logFile) {
-    logFile.reset(std::fopen(options_.logFile->c_str(), "wb"));
-    if (!logFile) {
-      err << "cannon-sim: cannot write log file " << *options_.logFile << "\n";
-      return 2;
-    }
-    sink = std::make_unique<FileLogSink>(logFile.get());
-  }
+  LogFile log;
+  if (!log.open(options_, err)) return 2;
 
   nlohmann::json summary;
   std::optional<std::string> notSaved;
   {
-    SinkRegistration registration(sink.get());
+    SinkRegistration registration(log.sink.get());
     if (options_.runs) {
       // Progress only for a person watching: scripts read standard error for warnings alone.
       const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO);
@@ -288,22 +298,14 @@ int SimRunner::writeSummary(const nlohmann::json& summary, std::ostream& err, st
 }
 
 int SimRunner::playReplay(std::ostream& err, std::ostream& out) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
-  std::unique_ptr<LogSink> sink;
-  if (!options_.quiet && options_.logFile) {
-    logFile.reset(std::fopen(options_.logFile->c_str(), "wb"));
-    if (!logFile) {
-      err << "cannon-sim: cannot write log file " << *options_.logFile << "\n";
-      return 2;
-    }
-    sink = std::make_unique<FileLogSink>(logFile.get());
-  }
+  LogFile log;
+  if (!log.open(options_, err)) return 2;
   ReplayCheck::Options check;
   check.resourcesDir = options_.resourcesDir.value_or(ResourceLocator::FindResourcesDir(executableDir_));
   check.dataPath = options_.dataPath.value_or(executableDir_);
   ReplayCheck::Result result;
   {
-    SinkRegistration registration(sink.get());
+    SinkRegistration registration(log.sink.get());
     result = ReplayCheck::File(*options_.replayFile, check);
   }
   if (!result.played) {
