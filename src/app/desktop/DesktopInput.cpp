@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/controls/KeyAxes.h"
 #include "platform/input/InputState.h"
 
 using desktop::WindowEvent;
@@ -224,16 +225,9 @@ void DesktopInput::key(const std::string& name, bool down) {
 }
 
 void DesktopInput::refreshAxes() {
-  const auto heldAny = [&](const char* a, const char* b) {
-    return held_.count(a) != 0 || held_.count(b) != 0;
-  };
-  // Opposite keys held together cancel out; nothing held is exactly 0.
-  const float right = heldAny("right", "d") ? 1.0f : 0.0f;
-  const float left = heldAny("left", "a") ? 1.0f : 0.0f;
-  const float up = heldAny("up", "w") ? 1.0f : 0.0f;
-  const float down = heldAny("down", "s") ? 1.0f : 0.0f;
-  float h = right - left;
-  float v = up - down;
+  const platform::Vector2 keys = KeyAxes::FromHeld(held_);
+  float h = keys.x;
+  float v = keys.y;
   // Every controller adds its d-pad and its left stick (whose y grows downwards).
   for (const auto& [id, p] : pads_) {
     h += static_cast<float>(p.buttons.count("dpright")) - static_cast<float>(p.buttons.count("dpleft")) +

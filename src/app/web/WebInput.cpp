@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/controls/KeyAxes.h"
 #include "platform/input/InputState.h"
 
 using platform::Vector2;
@@ -72,16 +73,9 @@ void WebInput::releaseAll() {
 }
 
 void WebInput::refreshAxes() {
-  const auto heldAny = [&](const char* a, const char* b) {
-    return held_.count(a) != 0 || held_.count(b) != 0;
-  };
-  // Opposite keys held together cancel out; nothing held is exactly 0.
-  const float right = heldAny("right", "d") ? 1.0f : 0.0f;
-  const float left = heldAny("left", "a") ? 1.0f : 0.0f;
-  const float up = heldAny("up", "w") ? 1.0f : 0.0f;
-  const float down = heldAny("down", "s") ? 1.0f : 0.0f;
-  input_.setAxis("Horizontal", right - left);
-  input_.setAxis("Vertical", up - down);
+  const platform::Vector2 keys = KeyAxes::FromHeld(held_);
+  input_.setAxis("Horizontal", keys.x);
+  input_.setAxis("Vertical", keys.y);
 }
 
 std::string WebInput::KeyName(const std::string& k) {
