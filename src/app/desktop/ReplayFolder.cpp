@@ -42,6 +42,9 @@ ReplayShelf::Store ReplayFolder::store() {
     const std::string path = fileOf(name);
     const SafeFile::ReadResult file = SafeFile::Read(path, ReplayFile::kMaxBytes);
     if (file.status == SafeFile::ReadStatus::Missing) return std::nullopt;
+    // Larger than anything kept here is damage: no bytes, which no reader takes, so it is set aside
+    // rather than written over by the next save.
+    if (file.status == SafeFile::ReadStatus::TooLarge) return std::vector<std::uint8_t>{};
     if (file.status != SafeFile::ReadStatus::Read) {
       Debug::Log("replays: cannot read " + path + "; it is left as it is");
       return std::nullopt;

@@ -12,12 +12,11 @@ class BackgroundFileWriter;
 }
 
 /// The desktop's kept replays: files in a folder beside the progress file (`prefs.json` keeps them in
-/// `prefs.replays/`), `<name>.replay` each plus the daily bests (`daily.json`) and the medals and lifetime
-/// stats
-/// (`medals.json`). Reads are bounded; a file that does not
-/// read is set aside as `<file>.corrupt-<time>` with one log line. Writes go through the safe replacing
-/// writer on a thread of their own, so a frame never waits for the disk; only the copy of the game that
-/// holds the progress lock writes.
+/// `prefs.replays/`), `<name>.replay` each plus the daily bests (`daily.json`) and the medals and
+/// lifetime stats (`medals.json`). Reads are bounded; a file that does not read (or is too large to) is
+/// set aside as `<file>.corrupt-<time>` with one log line. Writes go through the safe replacing writer
+/// on a thread of their own, so a frame never waits for the disk; only the copy of the game that holds
+/// the progress lock writes.
 class ReplayFolder {
  public:
   using MayWrite = std::function<bool()>;
