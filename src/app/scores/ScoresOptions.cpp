@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #ifndef CANNON_VERSION
-#define CANNON_VERSION "0"
+#error "CANNON_VERSION must be defined by the build (the project version)"
 #endif
 
 namespace scores {
