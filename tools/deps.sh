@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the desktop game and the web build need, and the
-# browser tests' npm packages.
+# browser tests' npm packages. `tools/deps.sh play` installs only what building and playing the desktop
+# game needs (tools/play.sh).
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
 
+# Building and playing the desktop game.
 packages=(
-  cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev nlohmann-json3-dev
-  libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
-  xvfb xauth appstream desktop-file-utils
-  emscripten node-acorn chromium brotli python3
-  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libutf8proc-dev libssl-dev postgresql
+  cmake ninja-build g++ pkg-config
+  libglm-dev nlohmann-json3-dev libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
 )
-# Node and npm may come from elsewhere than Debian (a newer node); only a missing one is installed.
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+everything=1
+case "${1:-}" in
+  play) everything=0 ;;
+  "") ;;
+  *) echo "deps: unknown argument '$1' (none for everything, or 'play')" >&2; exit 2 ;;
+esac
+if [ "$everything" -eq 1 ]; then
+  # The tests, benchmarks, checks, fuzzers, web build, leaderboard service, and a compiler cache.
+  packages+=(
+    clang-14 libclang-rt-14-dev clang-format-14 ccache
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth appstream desktop-file-utils
+    emscripten node-acorn chromium brotli python3
+    libcpp-httplib-dev libsqlite3-dev libpqxx-dev libutf8proc-dev libssl-dev postgresql
+  )
+  # Node and npm may come from elsewhere than Debian (a newer node); only a missing one is installed.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,7 +49,7 @@ npm_packages() {
 }
 
 if [ ${#missing[@]} -eq 0 ]; then
-  npm_packages
+  [ "$everything" -eq 0 ] || npm_packages
   exit 0
 fi
 
@@ -52,4 +65,4 @@ fi
 echo "deps: installing ${missing[*]}"
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-npm_packages
+[ "$everything" -eq 0 ] || npm_packages
