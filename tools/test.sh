@@ -15,7 +15,13 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 started=$SECONDS
-step() { printf '== test: %s (at %d s)\n' "$*" $((SECONDS - started)); }
+steps=()
+step() {
+  steps+=("$(printf '%5d s  %s' $((SECONDS - started)) "$*")")
+  printf '== test: %s (at %d s)\n' "$*" $((SECONDS - started))
+}
+# On the way out, pass or fail, when each step started.
+trap 'printf "== test: steps, from the start:\n"; printf "%s\n" "${steps[@]}"' EXIT
 
 step "house style and layers"
 tools/format-check.sh
