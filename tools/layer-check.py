@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks every #include under src/ against the layer tables in docs/architecture.md.
 
-A folder may include its own headers and those of the folders its row names, and what those name in
-turn. Every folder under src/ and src/app/ must have a row. The layers below app/ may include only the
+A folder may include its own headers and those of the folders its row names (or the one header of
+another layer a front-end row names by its path), and what those name in turn. Every folder under src/ and src/app/ must have a row. The layers below app/ may include only the
 outside libraries their row names (of SDL2, OpenAL, Emscripten, GL ES 3 and stb), and no scene's name
 appears in the engine. Prints one line per fault and exits 1; exits 2 if the tables cannot be read.
 
@@ -74,13 +74,17 @@ def read_tables(doc):
             uses[name] = set(allowed) | ({name} if name not in game else set(game))
             externals[name] = {lib for lib in WATCHED if lib in cell}
 
+    headers = {}
     app_rows = table_rows(doc, "| folder |")
     app_names = {folders_in(cells[0])[0] for cells in app_rows if folders_in(cells[0])}
     for cells in app_rows:
         if len(cells) < 4 or not folders_in(cells[0]):
             raise TableError("front-end row '%s' names no folder" % "|".join(cells))
         allowed = set()
-        for word in (w.strip() for w in cells[3].split(",")):
+        name = "app/" + folders_in(cells[0])[0]
+        # A single header of another layer (names, constants) is named by its path.
+        headers[name] = set(re.findall(r"`([a-z0-9_]+/[A-Za-z0-9_/]+\.h)`", cells[3]))
+        for word in (w.strip() for w in re.sub(r"`[^`]*\.h`", "", cells[3]).split(",")):
             key = word.split(" ")[0]
             if key in app_names:
                 allowed.add("app/" + key)
@@ -88,12 +92,11 @@ def read_tables(doc):
                 allowed.update(game)
             elif key in uses:
                 allowed.add(key)
-        name = "app/" + folders_in(cells[0])[0]
         uses[name] = allowed | {name}
     if "app" not in uses:
         raise TableError("the layer table has no `app/` row")
     del uses["app"]
-    return uses, externals
+    return uses, externals, headers
 
 
 def closure(uses, name):
@@ -117,7 +120,7 @@ def folder_of(path):
 
 def check(root):
     doc = open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8").read()
-    uses, externals = read_tables(doc)
+    uses, externals, headers = read_tables(doc)
     scenes_line = next((l for l in doc.splitlines() if l.startswith("src/scenes/")), "")
     scene_names = re.findall(r'"([^"]+)"', scenes_line)
     src = os.path.join(root, "src")
@@ -138,6 +141,7 @@ def check(root):
             if me is None or me not in uses:
                 continue
             allowed = closure(uses, me)
+            allowed_headers = set().union(*(headers.get(n, set()) for n in allowed))
             text = open(path, encoding="utf-8", errors="replace").read()
             for m in INCLUDE.finditer(text):
                 kind, header = m.group(1), m.group(2)
@@ -146,7 +150,7 @@ def check(root):
                     target = folder_of(header)
                     if target is None or not os.path.exists(os.path.join(src, header)):
                         continue  # a header beside the file, or a generated one
-                    if target not in allowed:
+                    if target not in allowed and header not in allowed_headers:
                         faults.append("src/%s:%d includes \"%s\": %s/ may not use %s/" %
                                       (rel, line, header, me, target))
                 elif not me.startswith("app/"):

@@ -65,6 +65,8 @@ class LayerCheckTest(unittest.TestCase):
              "app/controls/ may not use app/windowed/"),
             ("app/sim", '#include "%s"\n' % some_header("render"), "app/sim/ may not use render/"),
             ("app/notices", '#include "%s"\n' % some_header("scenes"), "app/notices/ may not use scenes/"),
+            # controls (and so autoplay) may use one header of the scenes', not the others.
+            ("app/autoplay", '#include "%s"\n' % some_header("scenes"), "app/autoplay/ may not use scenes/"),
             ("platform", "#include <SDL.h>\n", "platform/'s row does not name SDL2"),
             ("scenes", "#include <GLES3/gl3.h>\n", "scenes/'s row does not name GL ES 3"),
             ("platform", 'static const char* kFirst = "PantallaIni";\n', 'names the scene "PantallaIni"'),
