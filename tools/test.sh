@@ -20,8 +20,16 @@ step() {
   steps+=("$(printf '%5d s  %s' $((SECONDS - started)) "$*")")
   printf '== test: %s (at %d s)\n' "$*" $((SECONDS - started))
 }
-# On the way out, pass or fail, when each step started.
-trap 'printf "== test: steps, from the start:\n"; printf "%s\n" "${steps[@]}"' EXIT
+# On the way out, pass or fail: when each step started, then how many passed (the one running at a
+# failure failed), as the closing line.
+finish() {
+  local rc=$? failed=0
+  [ "$rc" -eq 0 ] || failed=1
+  printf '== test: the steps, from the start (%d s in all):\n' $((SECONDS - started))
+  printf '%s\n' "${steps[@]}"
+  printf 'steps: %d passed, %d failed\n' $((${#steps[@]} - failed)) "$failed"
+}
+trap finish EXIT
 
 step "house style and layers"
 tools/format-check.sh
@@ -86,4 +94,3 @@ tools/fuzz.sh --build build-clang 10
 step "the web build, under node and in chromium"
 CANNON_WERROR=ON tools/web.sh --build-only
 CANNON_WEB_SCREENSHOTS=build-wasm/screenshots node --test tests/web/
-step "done"
