@@ -37,8 +37,9 @@ tools/layer-check.py
 
 strict=(-G Ninja -DCANNON_WERROR=ON)
 if command -v ccache >/dev/null 2>&1; then
-  strict+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Paths below the clone are hashed relative to it, so two clones share their cache.
+  # Paths below the clone are hashed relative to it, and debug information names them relative to it
+  # too (ccache hashes the build folder of a -g compile unless it is mapped), so two clones share a cache.
+  strict+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache "-DCMAKE_CXX_FLAGS=-fdebug-prefix-map=$PWD=.")
   export CCACHE_BASEDIR=$PWD
 fi
 
