@@ -68,7 +68,7 @@ void SettingsPanel::Build(GameObject& canvas) {
       .text = Texts::Get("settings.less");
   menu.volumeValue = UiBuilders::Label(
       volume, "ValorVolumen", UiRect::At({1.0f, 0.5f}, {-140.0f, 0.0f}, {kValueWidth - 280.0f, 130.0f}),
-      "100%", 54);
+      "100%", 44);
   valueButton(volume, "AjustesVolumenMas", UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {120.0f, 130.0f}), menu,
               SettingsAction::VolumeUp)
       .text = Texts::Get("settings.more");

@@ -54,8 +54,9 @@ void TitleScene::AddFrontEndButtons(GameObject& menu) {
                      56)
       .AddComponent<FrontEndButton>()
       .action = FrontEndAsk::DailyRun;
-  UiBuilders::Label(menu, object_names::kDailyBests, UiRect::At({0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 50.0f}),
-                    "", 36);
+  // It sits on the road's picture, like the captions of the run: ringed so it reads on asphalt and sky.
+  UiBuilders::Outlined(UiBuilders::Label(menu, object_names::kDailyBests,
+                                         UiRect::At({0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 50.0f}), "", 36));
   for (const auto& [name, caption, x, action] :
        {std::tuple{object_names::kWatchLast, "title.watchLast", 40.0f, FrontEndAsk::WatchLast},
         std::tuple{object_names::kWatchBest, "title.watchBest", 360.0f, FrontEndAsk::WatchBest}}) {

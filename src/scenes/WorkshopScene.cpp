@@ -126,15 +126,20 @@ void WorkshopScene::Build(Engine& engine) {
     u.gameObject().AddComponent<PriceShake>().button = u;
   }
 
-  UiBuilders::Button(canvas, object_names::kBack,
-                     UiRect::At({1.0f, 0.0f}, {-60.0f, 420.0f}, {420.0f, 140.0f}),
-                     Texts::Get("workshop.back"), 60, ButtonStyle::Neutral)
+  // The two buttons under the rows must stay clear of the banner, which sits a fixed way down from the
+  // top at every phone shape. Their top edge is a quarter of the canvas's height plus 880 units: where
+  // it always was on a 16:9 phone (420 units over the bottom), above the banner on a 20:9 one, and in
+  // between on every shape between them.
+  const auto underRows = [](float side, float x) {
+    return UiRect{{side, 0.75f}, {side, 0.75f}, {side, 1.0f}, {x, -880.0f}, {420.0f, 140.0f}};
+  };
+  UiBuilders::Button(canvas, object_names::kBack, underRows(1.0f, -60.0f), Texts::Get("workshop.back"), 60,
+                     ButtonStyle::Neutral)
       .AddComponent<MenuButton>();
 
   // Erasing everything cannot be undone: the button only asks, and the real "Borrar" sits in the question.
-  GameObject& ask =
-      UiBuilders::Button(canvas, "BorrarTodo", UiRect::At({0.0f, 0.0f}, {60.0f, 420.0f}, {420.0f, 140.0f}),
-                         Texts::Get("workshop.eraseAll"), 50, ButtonStyle::Danger);
+  GameObject& ask = UiBuilders::Button(canvas, "BorrarTodo", underRows(0.0f, 60.0f),
+                                       Texts::Get("workshop.eraseAll"), 50, ButtonStyle::Danger);
   Image& dialogPanel = UiBuilders::Panel(canvas, "ConfirmarBorrar", UiRect::Fill(), palette::kDialog, true);
   auto& dialog = dialogPanel.gameObject().AddComponent<ConfirmDialog>();
   ask.AddComponent<DialogButton>().dialog = dialog;

@@ -1,6 +1,7 @@
-// Every scene and menu of the game, laid out in the portrait frame of every common screen shape: what a
-// player can press lies on the screen and nothing pressable overlaps anything else, and every caption
-// fits its box.
+// Every scene and menu of the game, with what a windowed front end adds to them, laid out in the portrait
+// frame of every common screen shape, phones from 9:16 to 9:20 included: what a player can press lies on
+// the screen and nothing pressable overlaps anything else, every caption fits its box, and the ad banner
+// (its standard size at the place the ad rules give it) covers no control, caption or bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "cannon/JoystickAppear.h"
 #include "menus/MenuButton.h"
 #include "menus/UpgradeButon.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -26,6 +28,9 @@
 #include "scenes/DialogButton.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/ScreenExtras.h"
+#include "scenes/TitleScene.h"
+#include "texts/Texts.h"
 
 using namespace platform;
 
@@ -36,9 +41,11 @@ struct Screen {
   int height;
 };
 
-// Phones upright, monitors and laptops, and a small window: the drawable sizes a front end meets.
-const Screen kScreens[] = {{540, 960},  {1080, 1920}, {1080, 2400}, {1920, 1080},
-                           {1366, 768}, {320, 480},   {1440, 3200}, {768, 1024}};
+// Phones upright from 9:16 to 9:20 (the shapes most held today are 19.5:9 and 20:9), monitors and
+// laptops, and a small window: the drawable sizes a front end meets.
+const Screen kScreens[] = {{540, 960},   {1080, 1920}, {1080, 2160}, {1080, 2280}, {1080, 2340}, {1080, 2400},
+                           {1170, 2532}, {1440, 3200}, {390, 844},   {360, 800},   {320, 568},   {720, 1600},
+                           {1920, 1080}, {1366, 768},  {320, 480},   {768, 1024}};
 
 /// One place in the game a player sees, reached from a fresh start with the game's own controls.
 struct Situation {
@@ -54,8 +61,19 @@ void tapAndWait(GameControls& controls, HeadlessDriver& driver, const char* name
   controls.beginFrame();
 }
 
+// What the front end that keeps replays adds to the title.
+const char* const kTitleEntries[] = {"CarreraDelDia", "MejorDelDia", "VerUltima", "VerMejor"};
+
 const Situation kSituations[] = {
     {"title", "PantallaIni", nullptr},
+    {"title, settings", "PantallaIni",
+     [](Engine& e, GameControls& c, HeadlessDriver& d) {
+       tapAndWait(c, d, "Ajustes");
+       // The daily run's and the replays' entries step aside while the panel is open.
+       for (const char* name : kTitleEntries) {
+         if (Transform* t = e.Find("FirstMenu")->transform().Find(name)) t->gameObject().SetActive(false);
+       }
+     }},
     {"workshop", "Taller", nullptr},
     {"workshop, erase question", "Taller",
      [](Engine&, GameControls& c, HeadlessDriver& d) { tapAndWait(c, d, "BorrarTodo"); }},
@@ -112,6 +130,9 @@ bool isUnder(const GameObject& object, const GameObject& ancestor) {
 }
 
 struct ScreenLayout : ::testing::Test {
+  /// Every situation on one screen in one language.
+  void check(const Screen& screen, Language language);
+
   std::unique_ptr<HeadlessDriver> driver;
   std::unique_ptr<GameControls> controls;
   render::FontAtlas font{std::string(CANNON_BUILD_DIR) + "/resources/" + render::FontAtlas::kDefaultFontFile};
@@ -129,10 +150,21 @@ struct ScreenLayout : ::testing::Test {
     settings.screenWidth = width;
     settings.screenHeight = height;
     driver = std::make_unique<HeadlessDriver>(settings);
-    RegisterGameScenes(driver->engine());
-    controls = std::make_unique<GameControls>(driver->engine());
+    Engine& e = driver->engine();
+    RegisterGameScenes(e);
+    ScreenExtras::Attach(e);
+    controls = std::make_unique<GameControls>(e);
     driver->loadScene(s.scene);
     driver->step(5);
+    if (std::string(s.scene) == "PantallaIni") {
+      // The title as a player with kept replays sees it: every entry up, the day's bests filled in.
+      TitleScene::AddFrontEndButtons(*e.Find("FirstMenu"));
+      for (const char* name : kTitleEntries)
+        e.Find("FirstMenu")->transform().Find(name)->gameObject().SetActive(true);
+      e.Find("MejorDelDia")->GetComponent<Text>()->text =
+          Texts::Fill("title.dailyBest", {{"today", "99999"}, {"yesterday", "99999"}});
+      driver->step(1);
+    }
     if (s.reach) s.reach(driver->engine(), *controls, *driver);
     driver->step(2);
   }
@@ -149,6 +181,30 @@ struct ScreenLayout : ::testing::Test {
       const bool isControl = std::any_of(controlsUp.begin(), controlsUp.end(),
                                          [&](const Box& b) { return b.what == over.object->name; });
       if (!isControl) return true;
+    }
+    return false;
+  }
+
+  /// Where the ad banners of this scene sit (or will, once loaded): the standard size at the place the ad
+  /// rules give them.
+  std::vector<Box> banners() {
+    std::vector<Box> out;
+    const AdsSystem& ads = driver->engine().module<AdsSystem>();
+    for (const AdsSystem::Banner& b : ads.banners()) {
+      if (!b.destroyed) out.push_back({"banner", ads.bannerScreenRect(b)});
+    }
+    return out;
+  }
+
+  /// True when something solid is drawn under the caption at `index`: a button, a card, a panel, a
+  /// backdrop. A caption without one stands on the 3D picture.
+  static bool onSomething(const std::vector<UiDrawItem>& items, std::size_t index) {
+    const Vector2 centre = items[index].screenRect.center();
+    for (std::size_t j = 0; j < index; ++j) {
+      const Image* under = items[j].image;
+      if (under == nullptr || under->color.a < 0.5f || !items[j].screenRect.Contains(centre)) continue;
+      if (under->fillMethod != Image::FillMethod::None && under->fillAmount() <= 0.0f) continue;
+      return true;
     }
     return false;
   }
@@ -179,69 +235,101 @@ struct ScreenLayout : ::testing::Test {
 }  // namespace
 
 TEST_F(ScreenLayout, EveryControlOnScreenNoneOverlappingAndEveryCaptionFitsItsBox) {
-  for (const Screen& screen : kScreens) {
-    const PortraitFrame frame(screen.width, screen.height);
-    const int w = frame.width();
-    const int h = frame.height();
-    for (const Situation& s : kSituations) {
-      SCOPED_TRACE(std::string(s.name) + " on " + std::to_string(screen.width) + "x" +
-                   std::to_string(screen.height) + " (frame " + std::to_string(w) + "x" + std::to_string(h) +
-                   ")");
-      reach(s, w, h);
-      if (HasFatalFailure()) return;
-      const std::vector<Box> controlsUp = pressable();
-      EXPECT_FALSE(controlsUp.empty());
-      for (std::size_t i = 0; i < controlsUp.size(); ++i) {
-        EXPECT_TRUE(inside(controlsUp[i].rect, w, h))
-            << controlsUp[i].what << " at " << describe(controlsUp[i].rect) << " leaves the screen";
-        for (std::size_t j = i + 1; j < controlsUp.size(); ++j) {
-          EXPECT_FALSE(overlap(controlsUp[i].rect, controlsUp[j].rect))
-              << controlsUp[i].what << " " << describe(controlsUp[i].rect) << " overlaps "
-              << controlsUp[j].what << " " << describe(controlsUp[j].rect);
-        }
-      }
+  const Language before = Texts::current();
+  for (const Language language : {Language::Spanish, Language::English}) {
+    Texts::SetCurrent(language);
+    for (const Screen& screen : kScreens) {
+      check(screen, language);
+      if (HasFatalFailure()) break;
+    }
+  }
+  Texts::SetCurrent(before);
+}
 
-      // Every bar on show (health, boss, timers) is on screen and lies on no control but its own.
-      Engine& engine = driver->engine();
-      const std::vector<UiDrawItem> shown = engine.module<UiSystem>().drawList();
-      for (std::size_t i = 0; i < shown.size(); ++i) {
-        const UiDrawItem& item = shown[i];
-        if (item.image == nullptr || item.image->fillMethod != Image::FillMethod::Horizontal) continue;
-        if (hiddenUnderPanel(shown, i, controlsUp)) continue;
-        const Rect bar = item.screenRect;
-        EXPECT_TRUE(inside(bar, w, h)) << "bar " << item.object->name << " at " << describe(bar);
-        for (const Box& b : controlsUp) {
-          const Ref<GameObject> control = engine.Find(b.what);
-          if (control && isUnder(*item.object, *control)) continue;
-          EXPECT_FALSE(overlap(bar, b.rect)) << "bar " << item.object->name << " " << describe(bar)
-                                             << " lies on " << b.what << " " << describe(b.rect);
-        }
+void ScreenLayout::check(const Screen& screen, Language language) {
+  const PortraitFrame frame(screen.width, screen.height);
+  const int w = frame.width();
+  const int h = frame.height();
+  for (const Situation& s : kSituations) {
+    SCOPED_TRACE(std::string(s.name) + " in " + Texts::Code(language) + " on " +
+                 std::to_string(screen.width) + "x" + std::to_string(screen.height) + " (frame " +
+                 std::to_string(w) + "x" + std::to_string(h) + ")");
+    reach(s, w, h);
+    if (HasFatalFailure()) return;
+    const std::vector<Box> controlsUp = pressable();
+    EXPECT_FALSE(controlsUp.empty());
+    const std::vector<Box> ads = banners();
+    // The workshop asks for its banner at the ad network's custom spot; no other scene has one.
+    EXPECT_EQ(ads.size(), std::string(s.scene) == "Taller" ? 1u : 0u);
+    for (std::size_t i = 0; i < controlsUp.size(); ++i) {
+      EXPECT_TRUE(inside(controlsUp[i].rect, w, h))
+          << controlsUp[i].what << " at " << describe(controlsUp[i].rect) << " leaves the screen";
+      for (std::size_t j = i + 1; j < controlsUp.size(); ++j) {
+        EXPECT_FALSE(overlap(controlsUp[i].rect, controlsUp[j].rect))
+            << controlsUp[i].what << " " << describe(controlsUp[i].rect) << " overlaps " << controlsUp[j].what
+            << " " << describe(controlsUp[j].rect);
       }
+      for (const Box& ad : ads) {
+        EXPECT_FALSE(overlap(controlsUp[i].rect, ad.rect))
+            << "the banner " << describe(ad.rect) << " covers " << controlsUp[i].what << " "
+            << describe(controlsUp[i].rect);
+      }
+    }
 
-      // Every caption on show: inside the screen, inside its own box, and on no control but its own.
-      Engine& e = driver->engine();
-      const UiSystem& ui = e.module<UiSystem>();
-      const std::vector<UiDrawItem> items = ui.drawList();
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        const UiDrawItem& item = items[i];
-        if (item.text == nullptr || item.text->text.empty()) continue;
-        const GameObject& label = *item.object;
-        const Rect box = item.screenRect;
-        if (hiddenUnderPanel(items, i, controlsUp)) continue;
-        EXPECT_TRUE(inside(box, w, h)) << "caption " << label.name << " at " << describe(box);
-        const int pixels = std::max(1, static_cast<int>(std::lround(item.text->fontSize * item.scale)));
-        const glm::vec2 size = font.measure(item.text->text, pixels);
-        EXPECT_LE(size.x, box.width + 1.0f) << "caption " << label.name << " \"" << item.text->text
-                                            << "\" is " << size.x << " px wide in a box of " << box.width;
-        EXPECT_LE(size.y, box.height + 1.0f) << "caption " << label.name << " \"" << item.text->text
-                                             << "\" is " << size.y << " px tall in a box of " << box.height;
-        for (const Box& b : controlsUp) {
-          const Ref<GameObject> control = e.Find(b.what);
-          if (control && isUnder(label, *control)) continue;
-          EXPECT_FALSE(overlap(box, b.rect))
-              << "caption " << label.name << " \"" << item.text->text << "\" " << describe(box) << " lies on "
-              << b.what << " " << describe(b.rect);
-        }
+    // Every bar on show (health, boss, timers) is on screen and lies on no control but its own.
+    Engine& engine = driver->engine();
+    const std::vector<UiDrawItem> shown = engine.module<UiSystem>().drawList();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const UiDrawItem& item = shown[i];
+      if (item.image == nullptr || item.image->fillMethod != Image::FillMethod::Horizontal) continue;
+      if (hiddenUnderPanel(shown, i, controlsUp)) continue;
+      const Rect bar = item.screenRect;
+      EXPECT_TRUE(inside(bar, w, h)) << "bar " << item.object->name << " at " << describe(bar);
+      for (const Box& b : controlsUp) {
+        const Ref<GameObject> control = engine.Find(b.what);
+        if (control && isUnder(*item.object, *control)) continue;
+        EXPECT_FALSE(overlap(bar, b.rect)) << "bar " << item.object->name << " " << describe(bar)
+                                           << " lies on " << b.what << " " << describe(b.rect);
+      }
+      for (const Box& ad : ads) {
+        EXPECT_FALSE(overlap(bar, ad.rect)) << "the banner " << describe(ad.rect) << " covers bar "
+                                            << item.object->name << " " << describe(bar);
+      }
+    }
+
+    // Every caption on show: inside the screen, inside its own box, and on no control but its own.
+    Engine& e = driver->engine();
+    const UiSystem& ui = e.module<UiSystem>();
+    const std::vector<UiDrawItem> items = ui.drawList();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const UiDrawItem& item = items[i];
+      if (item.text == nullptr || item.text->text.empty()) continue;
+      const GameObject& label = *item.object;
+      const Rect box = item.screenRect;
+      if (hiddenUnderPanel(items, i, controlsUp)) continue;
+      EXPECT_TRUE(inside(box, w, h)) << "caption " << label.name << " at " << describe(box);
+      // Over grass, road and sky alike, a caption on the picture needs its dark ring.
+      if (!onSomething(items, i)) {
+        EXPECT_GT(item.text->outlineColor.a, 0.0f)
+            << "caption " << label.name << " \"" << item.text->text << "\" stands on the picture unringed";
+      }
+      const int pixels = std::max(1, static_cast<int>(std::lround(item.text->fontSize * item.scale)));
+      const glm::vec2 size = font.measure(item.text->text, pixels);
+      EXPECT_LE(size.x, box.width + 1.0f) << "caption " << label.name << " \"" << item.text->text << "\" is "
+                                          << size.x << " px wide in a box of " << box.width;
+      EXPECT_LE(size.y, box.height + 1.0f) << "caption " << label.name << " \"" << item.text->text << "\" is "
+                                           << size.y << " px tall in a box of " << box.height;
+      for (const Box& b : controlsUp) {
+        const Ref<GameObject> control = e.Find(b.what);
+        if (control && isUnder(label, *control)) continue;
+        EXPECT_FALSE(overlap(box, b.rect))
+            << "caption " << label.name << " \"" << item.text->text << "\" " << describe(box) << " lies on "
+            << b.what << " " << describe(b.rect);
+      }
+      for (const Box& ad : ads) {
+        EXPECT_FALSE(overlap(box, ad.rect))
+            << "the banner " << describe(ad.rect) << " covers caption " << label.name << " \""
+            << item.text->text << "\" " << describe(box);
       }
     }
   }
