@@ -47,6 +47,12 @@ void ScreenExtras::Title(Engine& engine) {
 }
 
 void ScreenExtras::Run(Engine& engine) {
+  // The pause menu's sound and full-screen switches: where the page's own buttons once floated over the
+  // run, the game's menu holds them now.
+  if (const Ref<GameObject> menus = engine.Find("MenuCanvas")) {
+    if (Transform* pause = menus->transform().Find(object_names::kPauseMenu))
+      SettingsPanel::PauseRows(pause->gameObject());
+  }
   const Ref<GameObject> found = engine.Find(object_names::kHudCanvas);
   if (!found) return;
   GameObject& canvas = *found;

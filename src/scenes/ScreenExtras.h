@@ -7,9 +7,10 @@ class Engine;
 }
 
 /// What a windowed front end adds to the scenes for its player, beyond what the game's rules build: the
-/// title's settings panel, the run's level under the points and its banners, the workshop's row cards and
-/// the screw beside each price. The headless game never attaches it, so its runs, object counts and logs
-/// stay exactly as they are. Everything here only reads the game.
+/// title's settings panel, the pause menu's sound and full-screen switches, the run's level under the
+/// points and its banners, the workshop's row cards and the screw beside each price. The headless game never
+/// attaches it, so its runs, object counts and logs stay exactly as they are. Everything here only reads the
+/// game.
 class ScreenExtras {
  public:
   /// From the next scene load on, every scene gets its extras as it becomes active.

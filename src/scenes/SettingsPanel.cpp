@@ -18,14 +18,18 @@ namespace {
 constexpr float kRowWidth = 900.0f;
 constexpr float kRowHeight = 150.0f;
 constexpr float kValueWidth = 400.0f;
+constexpr const char* kFullScreenButton = "AjustesPantallaCompleta";
+constexpr const char* kPauseFullScreenButton = "PausaPantallaCompleta";
 
 // One row: the setting's name on the left, on the right its value on a button that changes it.
 GameObject& row(GameObject& panel, const std::string& name, float y, const char* title) {
   GameObject& r =
       UiBuilders::Group(panel, "Fila" + name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {kRowWidth, kRowHeight}));
+  // Names stand on the dimmed picture of the run in the pause menu: ringed.
   UiBuilders::Label(r, "Nombre" + name,
                     UiRect::At({0.0f, 0.5f}, {0.0f, 0.0f}, {kRowWidth - kValueWidth - 20.0f, kRowHeight}),
-                    Texts::Get(title), 44, TextAnchor::MiddleLeft);
+                    Texts::Get(title), 44, TextAnchor::MiddleLeft)
+      .outlineColor = palette::kTextOutline;
   return r;
 }
 
@@ -75,8 +79,7 @@ void SettingsPanel::Build(GameObject& canvas) {
   menu.fpsValue =
       valueButton(row(p, "Fps", -160.0f, "settings.fps"), "AjustesFps", value, menu, SettingsAction::Fps);
   GameObject& full = row(p, "PantallaCompleta", -340.0f, "settings.fullscreen");
-  menu.fullscreenValue =
-      valueButton(full, "AjustesPantallaCompleta", value, menu, SettingsAction::Fullscreen);
+  menu.fullscreenValue = valueButton(full, kFullScreenButton, value, menu, SettingsAction::Fullscreen);
   menu.fullscreenRow = full;
   full.SetActive(false);
 
@@ -86,4 +89,22 @@ void SettingsPanel::Build(GameObject& canvas) {
   auto& closes = close.AddComponent<DialogButton>();
   closes.dialog = dialog;
   closes.opens = false;
+}
+
+bool SettingsPanel::IsFullScreenButton(const std::string& name) {
+  return name == kFullScreenButton || name == kPauseFullScreenButton;
+}
+
+void SettingsPanel::PauseRows(GameObject& pausePanel) {
+  // First among the menu's children, so its question, made last, covers the rows when it opens.
+  GameObject& rows = UiBuilders::Group(pausePanel, "AjustesPausa", UiRect::Fill());
+  rows.transform().SetAsFirstSibling();
+  auto& menu = rows.AddComponent<SettingsMenu>();
+  const UiRect value = UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {kValueWidth, 130.0f});
+  menu.soundValue = valueButton(row(rows, "PausaSonido", -480.0f, "settings.sound"), "PausaSonido", value,
+                                menu, SettingsAction::Sound);
+  GameObject& full = row(rows, "PausaPantallaCompleta", -650.0f, "settings.fullscreen");
+  menu.fullscreenValue = valueButton(full, kPauseFullScreenButton, value, menu, SettingsAction::Fullscreen);
+  menu.fullscreenRow = full;
+  full.SetActive(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 class GameObject;
 }
@@ -10,4 +12,9 @@ class GameObject;
 class SettingsPanel {
  public:
   static void Build(platform::GameObject& canvas);
+  /// The pause menu's quick settings: sound on or off and (where the front end has it) full screen,
+  /// under the menu's buttons and beneath its question, so a run need not end to change them.
+  static void PauseRows(platform::GameObject& pausePanel);
+  /// Whether `name` is one of the full-screen buttons (the title's panel's, the pause menu's).
+  [[nodiscard]] static bool IsFullScreenButton(const std::string& name);
 };

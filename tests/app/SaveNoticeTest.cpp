@@ -59,3 +59,29 @@ TEST(SaveNotice, TheScreenSaysWhileProgressCannotBeSavedAndInEverySceneThenGoesA
   EXPECT_EQ(labelText(driver.engine()).find(locked), std::string::npos);
   fs::remove_all(dir);
 }
+
+TEST(SaveNotice, ALineToldOnceShowsForAFewSecondsOfRealTimeEvenWhileTheGameIsPaused) {
+  HeadlessDriver driver;
+  driver.registerScene("A", [](Engine&) {});
+  driver.loadScene("A");
+  SaveNotice notice(driver.engine());
+  // Told before the first frame, as a store tells what it found while it opened.
+  notice.tell("damaged, set aside");
+  driver.engine().time().timeScale = 0.0f;
+  const auto seconds = [&](double s) {
+    const double until = driver.engine().time().realtime + s;
+    while (driver.engine().time().realtime < until) {
+      driver.step();
+      notice.update();
+    }
+  };
+  seconds(0.1);
+  EXPECT_EQ(notice.shown(), "damaged, set aside");
+  EXPECT_EQ(labelText(driver.engine()), "damaged, set aside");
+  seconds(SaveNotice::kToldSeconds - 0.5);
+  EXPECT_EQ(notice.shown(), "damaged, set aside") << "still up just before its time";
+  seconds(1.0);
+  EXPECT_TRUE(notice.shown().empty());
+  driver.step();
+  EXPECT_EQ(labelText(driver.engine()), "") << "and gone from the screen";
+}

@@ -61,6 +61,13 @@ void tapAndWait(GameControls& controls, HeadlessDriver& driver, const char* name
   controls.beginFrame();
 }
 
+// A front end that can switch full screen shows the settings' rows for it.
+void showFullScreenRows(Engine& e) {
+  for (GameObject* o : e.objects()) {
+    if (o->name == "FilaPantallaCompleta" || o->name == "FilaPausaPantallaCompleta") o->SetActive(true);
+  }
+}
+
 // What the front end that keeps replays adds to the title.
 const char* const kTitleEntries[] = {"CarreraDelDia", "MejorDelDia", "VerUltima", "VerMejor"};
 
@@ -69,6 +76,7 @@ const Situation kSituations[] = {
     {"title, settings", "PantallaIni",
      [](Engine& e, GameControls& c, HeadlessDriver& d) {
        tapAndWait(c, d, "Ajustes");
+       showFullScreenRows(e);
        // The daily run's and the replays' entries step aside while the panel is open.
        for (const char* name : kTitleEntries) {
          if (Transform* t = e.Find("FirstMenu")->transform().Find(name)) t->gameObject().SetActive(false);
@@ -83,10 +91,15 @@ const Situation kSituations[] = {
        e.Instantiate(GameTemplates::Make().boss, Vector3(0.0f, 2.5f, 20.0f), Quaternion(1, 0, 0, 0));
        d.step(2);
      }},
-    {"pause", "Scene1", [](Engine&, GameControls& c, HeadlessDriver& d) { tapAndWait(c, d, "Pausa"); }},
-    {"pause, restart question", "Scene1",
-     [](Engine&, GameControls& c, HeadlessDriver& d) {
+    {"pause", "Scene1",
+     [](Engine& e, GameControls& c, HeadlessDriver& d) {
        tapAndWait(c, d, "Pausa");
+       showFullScreenRows(e);
+     }},
+    {"pause, restart question", "Scene1",
+     [](Engine& e, GameControls& c, HeadlessDriver& d) {
+       tapAndWait(c, d, "Pausa");
+       showFullScreenRows(e);
        tapAndWait(c, d, "Reiniciar");
      }},
     {"game over", "Scene1",

@@ -161,7 +161,7 @@ test('hiding the page pauses the run and stops its clock, and it stays paused wh
 test('screws earned are still there after a reload, and so is the sound choice', async () => {
   const { context, page, errors } = await open({}, '?autoplay&seed=7');
   const earned = await waitForState(page, '(s.prefs.coins || 0) > 0', 90000);
-  await page.click('#mute');
+  await page.keyboard.press('m');
   assert.equal((await state(page)).muted, true);
   await page.goto(server.url);
   const after = await waitForGame(page);
@@ -207,12 +207,8 @@ test('storage that throws still lets the game be played, and the player is told 
   const { context, page, errors } = await open({ init });
   const s = await state(page);
   assert.equal(s.storage, false);
-  const notice = await page.evaluate(() => {
-    const n = document.getElementById('notice');
-    return n.hidden ? null : n.textContent;
-  });
-  // In the browser's language (English here), from the game's table.
-  assert.equal(notice, await page.evaluate(() => self.CANNON_TEXTS.en['notice.noStorage']));
+  // In the browser's language (English here), from the game's table, in the game's own notice line.
+  assert.equal(s.save.notice, await page.evaluate(() => self.CANNON_TEXTS.en['notice.noStorage']));
   await startRun(page);
   await playFor(page, 0.5);
   assert.deepEqual(errors, []);
@@ -252,14 +248,12 @@ test('a damaged save is told to the player once, on screen, and not again after 
     }
   };
   const { context, page, errors } = await open({ init });
-  const shownNotice = () => page.evaluate(() => {
-    const n = document.getElementById('notice');
-    return n.hidden ? null : n.textContent;
-  });
-  assert.equal(await shownNotice(), await page.evaluate(() => self.CANNON_TEXTS.en['notice.saveDamaged']));
+  // Drawn by the game in its notice line, for a few seconds.
+  const told = await state(page);
+  assert.equal(told.save.notice, await page.evaluate(() => self.CANNON_TEXTS.en['notice.saveDamaged']));
+  await page.screenshot({ path: path.join(shots, 'web-save-damaged.png') });
   await page.reload();
-  await waitForGame(page);
-  assert.equal(await shownNotice(), null, 'the set-aside value is not damage found again');
+  assert.equal((await waitForGame(page)).save.notice, '', 'the set-aside value is not damage found again');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -313,9 +307,11 @@ test('the first run keeps the records beside the progress, and damaged records a
   await context.close();
 });
 
-test('a landscape viewport keeps the portrait frame centred and every button on screen', async () => {
+test('a landscape desktop window keeps the portrait frame centred and every button on screen', async () => {
   const viewport = { width: 844, height: 390 };
-  const { context, page, errors } = await open({ context: { viewport } });
+  const { context, page, errors } = await open({
+    context: { viewport, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+  });
   const inside = async (names) => {
     for (const name of names) {
       const spot = await control(page, name);
@@ -328,8 +324,11 @@ test('a landscape viewport keeps the portrait frame centred and every button on 
   const r = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
   assert.ok(Math.abs(r.left + r.width / 2 - viewport.width / 2) < 1, 'centred');
   assert.ok(r.width < r.height, 'still portrait');
+  assert.equal((await state(page)).sideways, false, 'a window with a mouse is no phone held sideways');
   await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
-  await startRun(page);
+  const jugar = await control(page, 'Jugar');
+  await page.mouse.click(jugar.x, jugar.y);
+  await waitForState(page, 's.scene === "Scene1" && s.cannon !== null && s.time > 0.5');
   await inside(['FireButton', 'Joystick', 'Pausa', 'Camara']);
   assert.deepEqual(errors, []);
   await context.close();
@@ -422,14 +421,98 @@ test('without WebGL2 the page says why instead of staying blank', async () => {
   await context.close();
 });
 
-test('the fullscreen button takes the whole page full screen and back, at the first tap', async () => {
+/// The page's elements on top at points all over the canvas: only the canvas itself, once the game runs.
+async function overTheFrame(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const found = new Set();
+    for (let i = 1; i < 20; ++i) {
+      for (let j = 1; j < 20; ++j) {
+        const e = document.elementFromPoint(r.left + (r.width * i) / 20, r.top + (r.height * j) / 20);
+        if (e && e.id !== 'canvas') found.add(e.id || e.tagName);
+      }
+    }
+    return [...found];
+  });
+}
+
+test('sound and full screen are the game\'s own: its settings and pause menu switch them, and nothing of the page lies over the frame', async () => {
   const { context, page, errors } = await open();
-  assert.equal(await page.evaluate(() => document.fullscreenEnabled), true);
-  await page.tap('#fullscreen');
+  assert.deepEqual(await overTheFrame(page), [], 'on the title');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('button').length), 1, 'only the farewell\'s play-again button');
+  // The title's settings: sound off and on again, full screen on and off, each at the first tap.
+  await tapControl(page, 'Ajustes');
+  await tapControl(page, 'AjustesSonido');
+  await waitForState(page, 's.muted === true');
+  await tapControl(page, 'AjustesSonido');
+  await waitForState(page, 's.muted === false');
+  assert.equal((await state(page)).fullscreenAvailable, true);
+  await tapControl(page, 'AjustesPantallaCompleta');
   await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'page');
-  assert.equal((await state(page)).scene, 'PantallaIni');
-  await page.tap('#fullscreen');
+  await tapControl(page, 'AjustesPantallaCompleta');
   await page.waitForFunction(() => document.fullscreenElement === null);
+  await tapControl(page, 'CerrarAjustes');
+
+  // In a run, the pause menu has both.
+  await startRun(page);
+  assert.deepEqual(await overTheFrame(page), [], 'in a run');
+  await tapControl(page, 'Pausa');
+  await waitForState(page, 's.paused === true');
+  await tapControl(page, 'PausaSonido');
+  await waitForState(page, 's.muted === true');
+  await tapControl(page, 'PausaPantallaCompleta');
+  await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'page');
+  await page.screenshot({ path: path.join(shots, 'web-pause-settings.png') });
+  await tapControl(page, 'PausaPantallaCompleta');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await tapControl(page, 'Continuar');
+  const going = await waitForState(page, 's.paused === false');
+  await playFor(page, 0.3);
+  assert.equal((await state(page)).muted, true, 'the choice holds in the run');
+  assert.ok(going.cannon.alive);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a phone held sideways shows the turn screen over the whole page and the run waits, paused, until it is upright', async () => {
+  const sideways = { width: 844, height: 390 };
+  const upright = { width: 390, height: 844 };
+  // Opened sideways: the turn screen in the page's language, and the game not even started.
+  const { context, page, errors, lines } = await open({ context: { viewport: sideways } });
+  const first = await state(page);
+  assert.equal(first.sideways, true);
+  const canvas = () => page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  const whole = await canvas();
+  assert.deepEqual([whole.left, whole.top, whole.width, whole.height], [0, 0, sideways.width, sideways.height]);
+  await page.screenshot({ path: path.join(shots, 'web-sideways.png') });
+  await page.waitForTimeout(300);
+  assert.equal((await state(page)).frames, first.frames, 'nothing steps while sideways');
+
+  await page.setViewportSize(upright);
+  await waitForState(page, 's.sideways === false && s.scene === "PantallaIni"');
+  await startRun(page);
+  await playFor(page, 0.3);
+  await page.setViewportSize(sideways);
+  const turned = await waitForState(page, 's.sideways === true');
+  assert.equal(turned.paused, true, 'the pause menu is up');
+  assert.equal(turned.timeScale, 0);
+  await page.waitForTimeout(400);
+  const later = await state(page);
+  assert.equal(later.frames, turned.frames, 'no frames while sideways');
+  assert.equal(later.time, turned.time, 'no game time');
+  // Touches on the turn screen reach nothing.
+  await page.touchscreen.tap(sideways.width / 2, sideways.height / 2);
+  assert.equal((await state(page)).frames, turned.frames);
+
+  await page.setViewportSize(upright);
+  const back = await waitForState(page, 's.sideways === false');
+  assert.equal(back.paused, true, 'upright again, the run waits on its pause menu for the player');
+  const frame = await canvas();
+  assert.ok(frame.width < frame.height, 'the portrait frame again');
+  await tapControl(page, 'Continuar');
+  await playFor(page, 0.3);
+  assert.ok((await state(page)).cannon.alive);
+  assert.equal(lines.filter((l) => l.startsWith('screen: held sideways')).length, 2);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -28,12 +28,14 @@ void SaveNoticeLabel::OnGUI() {
   const auto width = static_cast<float>(platform::Screen::width());
   const auto height = static_cast<float>(platform::Screen::height());
   platform::GUIStyle style;
-  style.fontSize = std::max(12, static_cast<int>(height / 48.0f));
+  // The menus' headings start 170 of the layout's 1080 units of width down: two lines of a smaller
+  // size across nearly the whole width fit above them.
+  style.fontSize = std::max(12, static_cast<int>(overMenu ? width / 30.0f : height / 48.0f));
   style.textColor = platform::Color{1.0f, 0.3f, 0.2f, 1.0f};
   style.alignment = platform::TextAnchor::UpperCenter;
-  // Below the top row of labels and clear of the buttons on the right.
-  const float margin = width * 0.15f;
-  const float top = height * 0.11f;
+  // In a run: below the top row of labels and clear of the buttons on the right.
+  const float margin = width * (overMenu ? 0.05f : 0.15f);
+  const float top = overMenu ? width * 0.012f : height * 0.11f;
   const float usable = width - 2.0f * margin;
   if (text != wrappedFor_ || usable != wrappedWidth_) {
     // About half the font size per character is the width of an average glyph.

@@ -9,6 +9,9 @@
 class SaveNoticeLabel : public platform::Component {
  public:
   std::string text;
+  /// On a menu scene (the title, the workshop) the line keeps to the band above the scene's heading;
+  /// in a run it sits under the top row of labels.
+  bool overMenu = false;
 
   void OnGUI() override;
 

@@ -1,6 +1,7 @@
 #include "app/web/BrowserPrefsStore.h"
 
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,7 @@ bool BrowserPrefsStore::load() {
   Debug::Log("prefs: stored progress is corrupt (" + error + "); set aside as " + *aside +
              ", starting empty");
   // The player sees the workshop empty: say why, once, on screen.
-  cannon_show_notice(Texts::Get("notice.saveDamaged").c_str());
+  notices_.push_back(Texts::Get("notice.saveDamaged"));
   replaceValues({});
   return true;
 }
@@ -67,6 +68,10 @@ void BrowserPrefsStore::collectResults() {
     Debug::Log(std::string("prefs: ") + SaveTexts::kAnotherTab);
     noteProblem(SaveTexts::kAnotherTab);
   }
+}
+
+std::vector<std::string> BrowserPrefsStore::takeNotices() {
+  return std::exchange(notices_, {});
 }
 
 void BrowserPrefsStore::takeOver() {
@@ -108,5 +113,5 @@ void BrowserPrefsStore::lostStorage() {
   if (!persistent_) return;
   persistent_ = false;
   Debug::Log("prefs: the browser keeps no storage for this page; progress lasts until the page closes");
-  cannon_show_notice(Texts::Get("notice.noStorage").c_str());
+  notices_.push_back(Texts::Get("notice.noStorage"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/prefs/PrefsStore.h"
 
@@ -28,6 +29,9 @@ class BrowserPrefsStore final : public platform::PrefsStore {
   [[nodiscard]] bool takeOverDue() const noexcept { return persistent_ && granted_ && !held_; }
   /// Reads the stored progress again (what the other tab saved) and saves from now on.
   void takeOver();
+  /// What the player should be told once, in their language, since the last call (a damaged save set
+  /// aside, storage lost): the game's own notice line says it.
+  [[nodiscard]] std::vector<std::string> takeNotices();
 
  protected:
   bool save() override;
@@ -38,6 +42,7 @@ class BrowserPrefsStore final : public platform::PrefsStore {
   void lostStorage();
 
   std::string key_;
+  std::vector<std::string> notices_;
   bool persistent_ = true;
   bool held_ = false;
   bool granted_ = false;

@@ -24,6 +24,7 @@
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/OpenAlAudioBackend.h"
 #include "app/windowed/SettingsLink.h"
+#include "app/windowed/TurnPhoneScreen.h"
 #include "app/windowed/WindowedSession.h"
 #include "data/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/UiSystem.h"
 #include "render/Renderer.h"
 #include "scenes/ObjectNames.h"
+#include "scenes/SettingsPanel.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -118,6 +120,9 @@ bool WebGame::start() {
   parts.afterFrame = [this] {
     takeOverSave();
     browserRecords_->retry();
+    // What the store found as it opened is told in the game's own notice line, not over the frame.
+    auto& store = static_cast<BrowserPrefsStore&>(session_->engine().prefs());
+    for (std::string& line : store.takeNotices()) session_->saveNotice().tell(std::move(line));
   };
   // The sound settings hold the player's language, which the session's texts speak from the start.
   platform::AudioSystem& audio = engine.module<platform::AudioSystem>();
@@ -131,6 +136,19 @@ bool WebGame::start() {
   hooks.fpsShown = [this] { return session_->fpsOverlay().shown(); };
   hooks.toggleFps = [this] { session_->fpsOverlay().toggle(); };
   hooks.keepLanguage = [this](Language language) { sound_->setLanguage(Texts::Code(language)); };
+  // Full screen on the settings' rows (the title's panel and the pause menu) where the browser has it.
+  fullScreenAvailable_ =
+      EM_ASM_INT({ return document.fullscreenEnabled || document.webkitFullscreenEnabled ? 1 : 0; }) != 0;
+  hooks.fullscreenAvailable = [this] { return fullScreenAvailable_; };
+  hooks.fullscreen = [] {
+    EmscriptenFullscreenChangeEvent status;
+    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+  };
+  hooks.toggleFullscreen = [this] {
+    // A tap already switched inside its own event; a key press (Return on the highlight) has none to
+    // switch in, so the browser runs the request at the next key or touch event.
+    if (!fullScreenSwitched_) toggleFullscreen();
+  };
   session_->setUp(std::move(parts));
   if (options_.noSound) audio.setMuted(true);
   // A browser without touch is played with keys: the first-run notes name them.
@@ -150,8 +168,6 @@ bool WebGame::start() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onKey);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::onVisibility);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebGame::onResize);
-  // Through html5's own click handler, so the request runs inside the tap that asked for it.
-  emscripten_set_click_callback("#fullscreen", this, EM_FALSE, &WebGame::onFullscreenButton);
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, &WebGame::onContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, &WebGame::onContextRestored);
 
@@ -207,13 +223,66 @@ void WebGame::layout() {
   }
   portrait_.resize(drawableWidth, drawableHeight);
   cssScale_ = scale;
+  needsDraw_ = true;
+  // A phone (its finger the pointer, nothing that hovers) held sideways would get a frame a third of
+  // its height wide: it shows the turn screen instead. A desktop browser's wide window keeps its bars.
+  const bool sideways =
+      cssWidth > cssHeight &&
+      EM_ASM_INT({ return window.matchMedia('(hover: none) and (pointer: coarse)').matches ? 1 : 0; }) != 0;
+  if (sideways != sideways_) {
+    sideways_ = sideways;
+    if (sideways_) {
+      turnedSideways();
+    } else {
+      turnedUpright();
+    }
+  }
+  if (sideways_) {
+    // The turn screen covers the whole stage; the game keeps its upright size until it is upright.
+    emscripten_set_canvas_element_size(kCanvas, drawableWidth, drawableHeight);
+    cannon_place_canvas(0.0, 0.0, cssWidth, cssHeight);
+    return;
+  }
   const PixelRect r = portrait_.rect();
   emscripten_set_canvas_element_size(kCanvas, r.width, r.height);
   cannon_place_canvas(r.x / scale, r.y / scale, r.width / scale, r.height / scale);
   // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
   session_->engine().settings().screenWidth = r.width;
   session_->engine().settings().screenHeight = r.height;
-  needsDraw_ = true;
+}
+
+void WebGame::turnedSideways() {
+  // As when the page is hidden: fingers let go, a run pauses (its replay says so), progress is saved.
+  input_->releaseAll();
+  fullScreenPointer_ = kNoPointer;
+  session_->focusLost();
+  session_->engine().prefs().saveIfDirty();
+  platform::Debug::Log("screen: held sideways; the game waits until the phone is upright");
+}
+
+void WebGame::turnedUpright() {
+  // Time spent sideways is not game time.
+  clock_.reset();
+  lastMs_ = -1.0;
+  rateSince_ = -1.0;
+  rateDrawn_ = 0;
+  rateDue_ = 0;
+  platform::Debug::Log("screen: upright again");
+}
+
+void WebGame::drawTurnScreen() {
+  render::Renderer* renderer = session_->renderer();
+  const int width = portrait_.drawableWidth();
+  const int height = portrait_.drawableHeight();
+  TurnPhoneScreen::Build(turnPicture_, width, height, [renderer](std::string_view text, float size) {
+    return renderer->measureText(text, size);
+  });
+  renderer->render(turnPicture_, width, height);
+  needsDraw_ = false;
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    cannon_first_frame();
+  }
 }
 
 Vector2 WebGame::toEngine(double cssX, double cssY) const {
@@ -238,10 +307,17 @@ void WebGame::tick(double nowMs) {
   }
   layout();
   if (hidden_) return;
+  if (sideways_) {
+    // Nothing steps: the game, its clock and its sounds wait for the phone to be upright.
+    if (needsDraw_ && session_->renderer() && !contextLost_) drawTurnScreen();
+    return;
+  }
   const int due = clock_.advance(elapsed);
   for (int i = 0; i < due; ++i) {
     if (!session_->step(FixedStepClock::kStep)) break;
   }
+  // The game has heard of a tap that switched full screen in its own event by now.
+  if (due > 0) fullScreenSwitched_ = false;
   bool drew = false;
   render::Renderer* renderer = session_->renderer();
   // The first picture went out without what only later screens need; build that before the next one.
@@ -365,8 +441,32 @@ void WebGame::keyAction(const std::string& name) {
   }
 }
 
+bool WebGame::onFullScreenButton(Vector2 at) const {
+  if (!fullScreenAvailable_) return false;
+  const platform::GameObject* target = session_->engine().module<platform::UiSystem>().targetAt(at);
+  return target != nullptr && SettingsPanel::IsFullScreenButton(target->name);
+}
+
+void WebGame::pointerDown(int pointer, Vector2 at) {
+  if (fullScreenPointer_ == kNoPointer && onFullScreenButton(at)) fullScreenPointer_ = pointer;
+}
+
+void WebGame::pointerUp(int pointer, Vector2 at) {
+  if (pointer != fullScreenPointer_) return;
+  fullScreenPointer_ = kNoPointer;
+  // Pressed and let go on the button, as the game counts a tap: switched here, inside the event.
+  if (!onFullScreenButton(at)) return;
+  toggleFullscreen();
+  fullScreenSwitched_ = true;
+}
+
 EM_BOOL WebGame::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto& game = *static_cast<WebGame*>(self);
+  // Sideways the game waits: touches reach nothing (and still start the sound once let go).
+  if (game.sideways_) {
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) game.unlockSound();
+    return EM_TRUE;
+  }
   if (type == EMSCRIPTEN_EVENT_TOUCHSTART) game.session_->menuFocus().pointerUsed();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
@@ -374,12 +474,18 @@ EM_BOOL WebGame::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     const Vector2 at = game.toEngine(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
+        game.pointerDown(t.identifier, at);
         game.input_->touchStart(t.identifier, at);
         break;
       case EMSCRIPTEN_EVENT_TOUCHMOVE:
         game.input_->touchMove(t.identifier, at);
         break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        game.pointerUp(t.identifier, at);
+        game.input_->touchEnd(t.identifier, at);
+        break;
       default:
+        if (t.identifier == game.fullScreenPointer_) game.fullScreenPointer_ = kNoPointer;
         game.input_->touchEnd(t.identifier, at);
         break;
     }
@@ -392,6 +498,7 @@ EM_BOOL WebGame::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 
 EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto& game = *static_cast<WebGame*>(self);
+  if (game.sideways_) return EM_FALSE;
   if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && !game.input_->mouseHeld()) return EM_FALSE;
   double origin[2] = {0.0, 0.0};
@@ -401,12 +508,14 @@ EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       game.session_->menuFocus().pointerUsed();
+      game.pointerDown(kMousePointer, at);
       game.input_->mouseDown(at);
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
       game.input_->mouseMove(at);
       return EM_FALSE;
     default:
+      game.pointerUp(kMousePointer, at);
       game.input_->mouseUp(at);
       game.unlockSound();
       return EM_FALSE;
@@ -416,7 +525,7 @@ EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto& game = *static_cast<WebGame*>(self);
   const std::string name = WebInput::KeyName(e->key);
-  if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+  if (e->ctrlKey || e->metaKey || e->altKey || game.sideways_) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
     game.unlockSound();
     if (!e->repeat) {
@@ -427,11 +536,6 @@ EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     game.input_->key(name, false);
   }
   return gameKey(name) ? EM_TRUE : EM_FALSE;
-}
-
-EM_BOOL WebGame::onFullscreenButton(int, const EmscriptenMouseEvent*, void* self) {
-  static_cast<WebGame*>(self)->toggleFullscreen();
-  return EM_TRUE;
 }
 
 EM_BOOL WebGame::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -489,6 +593,8 @@ std::string WebGame::stateJson() {
                {"notice", session_->saveNotice().shown()},
                {"recordsWaiting", browserRecords_->waiting()}};
   s["screen"] = {portrait_.width(), portrait_.height()};
+  s["sideways"] = sideways_;
+  s["fullscreenAvailable"] = fullScreenAvailable_;
   if (const auto canon = engine.Find(object_names::kCannon)) {
     const platform::Vector3 p = canon->transform().position();
     s["cannonPosition"] = {p.x, p.y, p.z};

@@ -10,6 +10,7 @@
 #include "app/frame/PortraitFrame.h"
 #include "app/web/WebOptions.h"
 #include "platform/math/Math.h"
+#include "render/Frame.h"
 
 namespace platform {
 class LogSink;
@@ -23,8 +24,9 @@ class WindowedSession;
 /// The game in a browser page: the engine with the game's scenes on a WebGL2 canvas, driven by the
 /// page's animation frames at a fixed 60 game frames a second, in a portrait frame centred in the
 /// page's safe area. Touches, the mouse and the keyboard feed the engine's input; the page hidden pauses
-/// a run as focus loss does on the desktop; a lost GPU context is rebuilt when the browser gives it
-/// back; progress and the sound choice live in the browser's storage.
+/// a run as focus loss does on the desktop; a phone held sideways pauses it too and shows, over the
+/// whole page, that it is played upright, until it is; a lost GPU context is rebuilt when the browser
+/// gives it back; progress and the sound choice live in the browser's storage.
 class WebGame {
  public:
   /// The backing store holds at most this many pixels (a 1080 x 1920 phone), so a DPR 3 tablet does not
@@ -49,7 +51,8 @@ class WebGame {
   void tick(double nowMs);
 
   void toggleMute();
-  /// Full screen on or off (the page's own layout stays; the browser drops its bars).
+  /// Full screen on or off (the page's own layout stays; the browser drops its bars). Inside a touch,
+  /// click or key event it happens at once; outside one the browser's rule defers it to the next.
   void toggleFullscreen();
   /// The page is going away or out of sight: a run pauses and progress is saved.
   void pageHidden();
@@ -62,7 +65,6 @@ class WebGame {
  private:
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
-  static EM_BOOL onFullscreenButton(int type, const EmscriptenMouseEvent* e, void* self);
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
@@ -85,6 +87,16 @@ class WebGame {
   /// Counts drawn frames over a few seconds and shrinks the backing store where drawing is too slow.
   void watchFrameRate(double nowMs, bool drew);
   void keyAction(const std::string& name);
+  /// Whether a press or release at `at` (engine pixels) falls on one of the settings' full-screen
+  /// buttons: the browser grants full screen only inside the touch's own event, so the page switches it
+  /// there rather than when the game hears of the tap a frame later.
+  [[nodiscard]] bool onFullScreenButton(platform::Vector2 at) const;
+  void pointerDown(int pointer, platform::Vector2 at);
+  void pointerUp(int pointer, platform::Vector2 at);
+  /// The page turned sideways on a phone, or back upright.
+  void turnedSideways();
+  void turnedUpright();
+  void drawTurnScreen();
 
   WebOptions options_;
   std::unique_ptr<platform::LogSink> logSink_;
@@ -109,4 +121,13 @@ class WebGame {
   bool needsDraw_ = true;
   bool shownOnce_ = false;
   bool firstFrameShown_ = false;
+  /// A phone (a finger is its pointer) held with its long side across: the game waits.
+  bool sideways_ = false;
+  render::Frame turnPicture_;
+  /// The pointer pressed on a full-screen button (kNoPointer: none), and whether its release switched.
+  int fullScreenPointer_ = kNoPointer;
+  bool fullScreenSwitched_ = false;
+  bool fullScreenAvailable_ = false;
+  static constexpr int kNoPointer = -1000;
+  static constexpr int kMousePointer = -1;
 };

@@ -21,11 +21,8 @@ void frame() {
 
 }  // namespace
 
-// Called by the page's buttons, its pagehide handler and its tests.
+// Called by the page's pagehide handler and its tests.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void cannon_toggle_mute() {
-  if (game) game->toggleMute();
-}
 EMSCRIPTEN_KEEPALIVE void cannon_page_hidden() {
   if (game) game->pageHidden();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the page's own script (webpage.js, linked in as a JS library) does for the game: storage, the
-// on-screen notices and buttons, the loading screen, the browser console.
+// canvas's place, the loading and farewell screens, the browser console. Everything the player reads or
+// presses while the game runs is drawn by the game itself.
 inline constexpr int kStorageFull = -2;
 
 extern "C" {
@@ -18,12 +19,8 @@ void cannon_storage_remove(const char* key);
 void cannon_storage_persist();
 /// One line to the browser console.
 void cannon_console_log(const char* line);
-/// A short message on screen for a few seconds.
-void cannon_show_notice(const char* text);
 /// The first frame is drawn: the loading screen goes.
 void cannon_first_frame();
-/// The mute button shows this state.
-void cannon_show_muted(int muted);
 /// Puts the canvas at this place in the stage (the page's safe area), in CSS pixels.
 void cannon_place_canvas(double left, double top, double width, double height);
 /// The canvas's top-left in the viewport, in CSS pixels: `xy[0]`, `xy[1]`.

@@ -56,7 +56,6 @@ void WebSoundSettings::store() {
 void WebSoundSettings::apply() {
   audio_.setMasterVolume(volume_);
   audio_.setMuted(muted_);
-  cannon_show_muted(muted_ ? 1 : 0);
 }
 
 void WebSoundSettings::setLanguage(const std::string& code) {

@@ -149,14 +149,8 @@ mergeInto(LibraryManager.library, {
   cannon_console_log: function (line) {
     console.log(UTF8ToString(line));
   },
-  cannon_show_notice: function (text) {
-    if (window.cannonPage) window.cannonPage.notice(UTF8ToString(text));
-  },
   cannon_first_frame: function () {
     if (window.cannonPage) window.cannonPage.firstFrame();
-  },
-  cannon_show_muted: function (muted) {
-    if (window.cannonPage) window.cannonPage.showMuted(!!muted);
   },
   cannon_place_canvas: function (left, top, width, height) {
     var canvas = document.getElementById('canvas');

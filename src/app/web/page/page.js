@@ -25,17 +25,12 @@
   Array.prototype.forEach.call(document.querySelectorAll('[data-text]'), function (e) {
     e.textContent = t(e.getAttribute('data-text'));
   });
-  Array.prototype.forEach.call(document.querySelectorAll('[data-text-label]'), function (e) {
-    e.setAttribute('aria-label', t(e.getAttribute('data-text-label')));
-    e.title = t(e.getAttribute('data-text-label'));
-  });
   Array.prototype.forEach.call(document.querySelectorAll('[data-text-content]'), function (e) {
     e.setAttribute('content', t(e.getAttribute('data-text-content')));
   });
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
   var loadingText = document.getElementById('loading-text');
-  var noticeTimer = 0;
 
   function showMessage(text, action) {
     loading.hidden = true;
@@ -51,21 +46,9 @@
 
   var page = {
     firstFrameAt: null,
-    notice: function (text) {
-      var box = document.getElementById('notice');
-      box.textContent = text;
-      box.hidden = false;
-      clearTimeout(noticeTimer);
-      noticeTimer = setTimeout(function () { box.hidden = true; }, 6000);
-    },
     firstFrame: function () {
       page.firstFrameAt = performance.now();
       loading.style.display = 'none';
-    },
-    showMuted: function (muted) {
-      document.getElementById('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
-      document.getElementById('mute-waves').style.display = muted ? 'none' : '';
-      document.getElementById('mute-cross').style.display = muted ? '' : 'none';
     },
     fatal: function (text) {
       showMessage(text);
@@ -173,12 +156,6 @@
   script.onerror = function () { showMessage(t('page.loadFailed'), function () { location.reload(); }); };
   document.body.appendChild(script);
 
-  document.getElementById('mute').addEventListener('click', function () {
-    if (window.Module && Module.calledRun) Module._cannon_toggle_mute();
-  });
-  // The fullscreen button is the game's own (html5 click callback), so its request runs inside the tap.
-  var canFullscreen = document.fullscreenEnabled || document.webkitFullscreenEnabled;
-  if (!canFullscreen) document.getElementById('fullscreen').hidden = true;
   // Leaving the page (closing the tab, switching apps on some phones) saves and pauses like hiding it.
   window.addEventListener('pagehide', function () {
     if (window.Module && Module.calledRun) Module._cannon_page_hidden();
