@@ -14,10 +14,11 @@
 
 using namespace platform;
 
-MedalBanner& MedalBanner::Build(GameObject& canvas) {
-  // Where the run's level-up and boss banners show, clear of every control.
-  Image& back = UiBuilders::Panel(canvas, "AvisoMedalla",
-                                  UiRect::At({0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 190.0f}), palette::kHint);
+MedalBanner& MedalBanner::Build(GameObject& canvas, bool inRun) {
+  // In a run, where its level-up and boss banners show, clear of every control.
+  const UiRect where = inRun ? UiRect::At({0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 190.0f})
+                             : UiRect::At({0.5f, 1.0f}, {0.0f, -30.0f}, {900.0f, 190.0f});
+  Image& back = UiBuilders::Panel(canvas, "AvisoMedalla", where, palette::kHint);
   UiBuilders::Card(back);
   GameObject& o = back.gameObject();
   Image& icon = UiBuilders::Panel(o, "AvisoMedallaIcono",

@@ -22,8 +22,9 @@ class MedalBanner : public platform::Component {
   platform::Ref<platform::Text> name;
   platform::Ref<platform::Text> caption;
 
-  /// Builds the banner ("AvisoMedalla", hidden) on `canvas`, in the place of the run's banners.
-  static MedalBanner& Build(platform::GameObject& canvas);
+  /// Builds the banner ("AvisoMedalla", hidden) on `canvas`: in a run where the run's banners show, over
+  /// the upper track; on a menu at the top of the screen, clear of its buttons.
+  static MedalBanner& Build(platform::GameObject& canvas, bool inRun);
 
   void Start() override;
   void LateUpdate() override;

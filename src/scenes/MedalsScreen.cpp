@@ -60,10 +60,10 @@ MedalsScreen& MedalsScreen::Build(GameObject& menu, std::size_t medals, std::siz
                     Texts::Get("stats.title"), 48, TextAnchor::MiddleCenter, palette::kScrew);
   const std::size_t perColumn = (statLines + 1) / 2;
   for (std::size_t i = 0; i < statLines; ++i) {
-    const float x = i < perColumn ? -260.0f : 260.0f;
+    const float x = i < perColumn ? -245.0f : 255.0f;
     const float y = kStatsTop - 50.0f - kStatStep * static_cast<float>(i % perColumn);
     screen.stats.push_back(UiBuilders::Label(p, "Estadistica" + std::to_string(i),
-                                             UiRect::At({0.5f, 0.5f}, {x, y}, {500.0f, kStatStep}), "", 30,
+                                             UiRect::At({0.5f, 0.5f}, {x, y}, {470.0f, kStatStep}), "", 30,
                                              TextAnchor::MiddleLeft));
   }
   GameObject& close =

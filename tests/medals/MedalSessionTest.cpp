@@ -35,6 +35,8 @@ struct MedalSession : ::testing::Test {
   /// What the store was asked to set aside, in order, and the saves it took meanwhile.
   std::vector<std::string> asides;
   int saves = 0;
+  /// Whether this copy holds the progress (another tab may).
+  bool holds = true;
   std::unique_ptr<WindowedSession> session;
 
   ReplayShelf::Store store() {
@@ -53,6 +55,7 @@ struct MedalSession : ::testing::Test {
       files[name + ".corrupt"] = files[name];
       files.erase(name);
     };
+    s.writable = [this] { return holds; };
     return s;
   }
 
@@ -227,6 +230,26 @@ TEST_F(MedalSession, ADamagedOrOversizedBookIsSetAsideBeforeAnythingIsWritten) {
     EXPECT_GE(saves, 1) << "a fresh book is kept once the damaged one is aside";
     session.reset();
   }
+}
+
+TEST_F(MedalSession, ACopyWithoutTheProgressWaitsAndThenMergesWhatTheOtherKept) {
+  holds = false;
+  open(13, {{"ammo", 9}, {"damage", 9}, {"health", 9}, {"time", 9}});
+  EXPECT_TRUE(earned(Id::FullWorkshop));
+  EXPECT_EQ(saves, 0) << "another tab holds the progress";
+  // That tab keeps what it earned meanwhile, then closes.
+  MedalBook other;
+  other.earn(Id::Veteran);
+  other.stats.runs = 30;
+  const std::string text = other.Text();
+  files["medals"] = std::vector<std::uint8_t>(text.begin(), text.end());
+  holds = true;
+  frames(2);
+  EXPECT_EQ(saves, 1);
+  const MedalBook kept = saved();
+  EXPECT_TRUE(kept.has(Id::Veteran) && kept.has(Id::FullWorkshop));
+  EXPECT_EQ(kept.stats.runs, 30);
+  EXPECT_EQ(book(), kept);
 }
 
 TEST_F(MedalSession, ABookTheStoreCannotSetAsideIsNeverWrittenOver) {

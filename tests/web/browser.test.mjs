@@ -743,3 +743,46 @@ test('a full quota: the player is told storage is full, saves are tried again an
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a medal earned shows its banner, MEDALLAS lists it with the stats, and a damaged book is set aside', async () => {
+  const { context, page, errors, lines } = await open();
+  const book = () => page.evaluate(() => {
+    const v = localStorage.getItem('cannon-run.replays.medals');
+    return v === null ? null : JSON.parse(atob(v));
+  });
+  // A workshop bought full: its medal is earned at the next look, on the title.
+  await page.evaluate(() => localStorage.setItem('cannon-run.prefs', '{"ammo": 9, "damage": 9, "health": 9, "time": 9}'));
+  await page.reload();
+  await waitForGame(page);
+  await page.waitForFunction(() => localStorage.getItem('cannon-run.replays.medals'), null, { timeout: 5000 });
+  assert.deepEqual((await book()).earned, ['fullWorkshop']);
+  await playFor(page, 0.6);
+  await page.screenshot({ path: path.join(shots, 'web-medal-banner.png') });
+  // A run counts in the lifetime stats once it ends.
+  await startRun(page);
+  await playFor(page, 2);
+  await tapControl(page, 'Pausa');
+  await tapControl(page, 'Salir');
+  await waitForState(page, 's.scene === "PantallaIni"');
+  await page.waitForFunction(() => {
+    const v = localStorage.getItem('cannon-run.replays.medals');
+    return v && JSON.parse(atob(v)).stats.runs === 1;
+  }, null, { timeout: 5000 });
+  await tapControl(page, 'Medallas');
+  assert.ok(await control(page, 'CerrarMedallas'), 'the medals screen opens');
+  await page.screenshot({ path: path.join(shots, 'web-medals.png') });
+  await tapControl(page, 'CerrarMedallas');
+  assert.ok(await control(page, 'Jugar'), 'and closes again');
+
+  await page.evaluate(() => localStorage.setItem('cannon-run.replays.medals', btoa('{"earned": [')));
+  await page.reload();
+  await waitForGame(page);
+  const aside = await page.evaluate(() => Object.keys(localStorage)
+    .filter((k) => k.startsWith('cannon-run.replays.medals.corrupt-')).map((k) => atob(localStorage.getItem(k))));
+  assert.deepEqual(aside, ['{"earned": ['], 'set aside whole');
+  await page.waitForFunction(() => localStorage.getItem('cannon-run.replays.medals'), null, { timeout: 5000 });
+  assert.equal((await book()).stats.runs, 0, 'a fresh book');
+  assert.ok(lines.some((l) => l.startsWith('medals: the saved medals and stats do not read')), lines.join('\n'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -73,6 +73,7 @@ ReplayShelf::Store ReplayFolder::store() {
     if (!writer) writer = std::make_unique<platform::BackgroundFileWriter>(fileOf(name));
     writer->submit(std::string(bytes.begin(), bytes.end()));
   };
+  s.writable = [this] { return !folder_.empty() && (!mayWrite_ || mayWrite_()); };
   s.remove = [this](const std::string& name) {
     if (folder_.empty() || (mayWrite_ && !mayWrite_())) return;
     if (auto it = writers_.find(name); it != writers_.end()) {

@@ -1,7 +1,9 @@
 #include "app/medals/MedalBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +59,27 @@ bool MedalBook::earn(MedalList::Id id) noexcept {
   if (has(id)) return false;
   earned_.set(index(id));
   return true;
+}
+
+MedalBook MedalBook::mergedWith(const MedalBook& other) const {
+  MedalBook m = *this;
+  m.earned_ |= other.earned_;
+  LifetimeStats& s = m.stats;
+  const LifetimeStats& o = other.stats;
+  for (auto [mine, theirs] :
+       {std::pair{&s.runs, o.runs}, std::pair{&s.turretKills, o.turretKills},
+        std::pair{&s.drillKills, o.drillKills}, std::pair{&s.planeKills, o.planeKills},
+        std::pair{&s.screwsEarned, o.screwsEarned}, std::pair{&s.screwsSpent, o.screwsSpent},
+        std::pair{&s.bossesBeaten, o.bossesBeaten}}) {
+    *mine = std::max(*mine, theirs);
+  }
+  s.secondsPlayed = std::max(s.secondsPlayed, o.secondsPlayed);
+  s.bestLevel = std::max(s.bestLevel, o.bestLevel);
+  s.bestPoints = std::max(s.bestPoints, o.bestPoints);
+  s.bestDaily = std::max(s.bestDaily, o.bestDaily);
+  s.dailyDays = std::max(s.dailyDays, o.dailyDays);
+  s.lastDailyDay = std::max(s.lastDailyDay, o.lastDailyDay);
+  return m;
 }
 
 std::optional<MedalBook> MedalBook::Parse(const std::string& text, std::string& error) {

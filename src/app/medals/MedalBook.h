@@ -24,6 +24,8 @@ class MedalBook {
   /// Earns a medal; true only the first time.
   bool earn(MedalList::Id id) noexcept;
   [[nodiscard]] std::size_t earnedCount() const noexcept { return earned_.count(); }
+  /// Both books in one: every medal either earned, each count and best the higher of the two.
+  [[nodiscard]] MedalBook mergedWith(const MedalBook& other) const;
 
   LifetimeStats stats;
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kTitle = "PantallaIni";
 constexpr const char* kWorkshop = "Taller";
+constexpr const char* kRunScene = "Scene1";
 constexpr const char* kUpgrades[] = {PrefKeys::kAmmo, PrefKeys::kDamage, PrefKeys::kHealth, PrefKeys::kTime};
 
 std::string played(double seconds) {
@@ -91,7 +92,20 @@ void MedalKeeper::finish() {
 }
 
 void MedalKeeper::keep() {
-  if (dirty_ && writable_ && hooks_.save) hooks_.save(book_.Text());
+  if (!dirty_ || !writable_ || !hooks_.save) return;
+  if (hooks_.writable && !hooks_.writable()) {
+    waited_ = true;
+    return;
+  }
+  if (waited_ && hooks_.load) {
+    // The copy that held the progress meanwhile may have earned and counted too.
+    std::string error;
+    if (const std::optional<std::string> text = hooks_.load()) {
+      if (const auto stored = MedalBook::Parse(*text, error)) book_ = book_.mergedWith(*stored);
+    }
+  }
+  waited_ = false;
+  hooks_.save(book_.Text());
   dirty_ = false;
 }
 
@@ -126,7 +140,7 @@ void MedalKeeper::showBanners() {
     Ref<GameObject> canvas = engine_.Find("Canvas");
     if (!canvas) canvas = engine_.Find("FirstMenu");
     if (!canvas) return;
-    banner = &MedalBanner::Build(*canvas);
+    banner = &MedalBanner::Build(*canvas, engine_.activeScene().name == kRunScene);
   }
   for (const MedalList::Id id : toAnnounce_)
     banner->Queue(Texts::Get(MedalList::NameKey(id)), MedalList::Sprite(id));

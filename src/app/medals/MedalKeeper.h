@@ -27,6 +27,9 @@ class MedalKeeper {
     std::function<std::optional<std::string>()> load;
     /// Keeps the book's text; must not block a frame.
     std::function<void(const std::string& text)> save;
+    /// Optional: whether a save would be kept now. While it would not (another copy or tab holds the
+    /// progress) the book waits; once it would, what that copy kept is merged in first.
+    std::function<bool()> writable;
     /// The saved text did not read (`why`): set it aside (it is never written over unread).
     std::function<void(const std::string& why)> onDamaged;
     /// Whether the run on screen is a replay being watched.
@@ -68,6 +71,8 @@ class MedalKeeper {
   MedalBook book_;
   MedalRules rules_;
   bool writable_ = true;
+  /// A save waited for the progress: merge with what is stored before the next one.
+  bool waited_ = false;
   bool dirty_ = false;
   bool inRun_ = false;
   bool watched_ = false;

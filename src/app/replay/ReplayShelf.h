@@ -21,6 +21,8 @@ class ReplayShelf {
     std::function<void(const std::string& name, const std::string& why)> onDamaged;
     /// Optional: forgets an entry.
     std::function<void(const std::string& name)> remove;
+    /// Optional: whether a save now would be kept (this copy of the game holds the progress).
+    std::function<bool()> writable;
   };
   struct Kept {
     std::vector<std::uint8_t> bytes;

@@ -75,6 +75,7 @@ ReplayShelf::Store BrowserReplays::store() {
       platform::Debug::Log("replays: the browser would not store " + keyOf(name));
     }
   };
+  s.writable = [this] { return !holdsSave_ || holdsSave_(); };
   s.remove = [this](const std::string& name) {
     if (!holdsSave_ || holdsSave_()) BrowserStorage::Remove(keyOf(name));
   };

@@ -91,6 +91,7 @@ MedalKeeper::Hooks WindowedSession::MedalHooks(const ReplayShelf::Store& store) 
       save(kName, std::vector<std::uint8_t>(text.begin(), text.end()));
     };
   }
+  h.writable = store.writable;
   if (store.onDamaged)
     h.onDamaged = [damaged = store.onDamaged](const std::string& why) { damaged(kName, why); };
   h.watching = [this] { return replays_->watching(); };
