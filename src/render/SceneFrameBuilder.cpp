@@ -538,13 +538,15 @@ void SceneFrameBuilder::addUi(platform::Engine& engine, Frame& frame) {
           t.rect.y += face->shadowOffset * item.scale;
       }
       if (text.outlineColor.a > 0.0f) {
-        // Eight copies round the letter in the outline's colour, then the letter.
+        // Four copies round the letter in the outline's colour, then the letter. The diagonals alone close
+        // the ring at these widths, and each copy is another pass over the glyphs' boxes: large outlined
+        // titles cost a software rasteriser twice as much with eight.
         UiText ring = t;
         ring.color = {text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
                       text.outlineColor.a * t.color.a};
-        const float o = std::max(1.0f, std::round(t.pixelSize / 18.0f));
-        for (const glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o),
-                                  glm::vec2(-o, -o), glm::vec2(o, -o), glm::vec2(-o, o), glm::vec2(o, o)}) {
+        // Thin even on a big title: wider, four diagonal copies would show as ghosts beside the letter.
+        const float o = std::clamp(std::round(t.pixelSize / 20.0f), 1.0f, 4.0f);
+        for (const glm::vec2 d : {glm::vec2(-o, -o), glm::vec2(o, -o), glm::vec2(-o, o), glm::vec2(o, o)}) {
           ring.rect = t.rect + glm::vec4(d, 0.0f, 0.0f);
           frame.ui.add(ring);
         }
