@@ -17,16 +17,11 @@ if ! command -v glxgears >/dev/null; then
   # glxgears is only the yardstick here, so it is installed by this script and nowhere else.
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y mesa-utils >/dev/null; else sudo apt-get install -y mesa-utils >/dev/null; fi
 fi
+. tools/private-display.sh
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  display=":$((90 + RANDOM % 800))"
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=$display
-  sleep 1
-fi
-export LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0
+trap 'rm -rf "$scratch"; stop_private_display' EXIT
+start_private_display "$size"
+export vblank_mode=0
 
 gears() {  # fps of the last full 5-second report in 16 s
   timeout 16 glxgears -geometry "$size" 2>/dev/null | awk '/FPS/ {fps = $(NF-1)} END {print fps}' || true

@@ -7,15 +7,10 @@ out=docs/screenshots
 game=build/cannon
 [ -x "$game" ] || { echo "screenshots: build the game first (tools/play.sh or cmake --build build)" >&2; exit 1; }
 mkdir -p "$out"
+. tools/private-display.sh
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :93 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:93
-  sleep 1
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+trap 'rm -rf "$scratch"; stop_private_display' EXIT
+start_private_display 1280x1024
 
 # An upgraded cannon lasts long enough to meet the first boss; an unupgraded one falls to it.
 strong='{"ammo": 9, "damage": 9, "health": 9, "time": 9, "coins": 250}'

@@ -89,3 +89,21 @@ export async function waitForState(page, predicateSource, timeout = 20000) {
   );
   return handle.jsonValue();
 }
+
+/// Where the active UI control `name` is on the page (CSS pixels), once it shows (menus may slide in);
+/// null when it does not show within `timeout` ms.
+export async function controlSpot(page, name, timeout = 5000) {
+  try {
+    const spot = await page.waitForFunction((n) => window.cannonPage.control(n), name, { timeout });
+    return spot.jsonValue();
+  } catch {
+    return null;
+  }
+}
+
+/// A finger's tap on the UI control `name`; throws when it does not show.
+export async function tapSpot(page, name, timeout = 5000) {
+  const spot = await controlSpot(page, name, timeout);
+  if (!spot) throw new Error(`${name} is not on screen`);
+  await page.touchscreen.tap(spot.x, spot.y);
+}
