@@ -34,7 +34,9 @@ shot() {  # SHAPE LANG NAME SECONDS PREFS-JSON [cannon flags...]
   printf '%s\n' "$prefs" > "$scratch/prefs.json"
   "$game" --prefs "$scratch/prefs.json" --seed 7 --language "$lang" --size "$shape" "$@" \
     --screenshot-at "$seconds" "$scratch/shot.png" >/dev/null
-  convert "$scratch/shot.png" -resize 33.3333% -strip -define png:compression-level=9 "$out/$shape-$lang-$name.png"
+  # Without ImageMagick the picture is kept at full size.
+  /usr/bin/convert "$scratch/shot.png" -resize 33.3333% -strip -define png:compression-level=9 \
+    "$out/$shape-$lang-$name.png" 2>/dev/null || cp "$scratch/shot.png" "$out/$shape-$lang-$name.png"
   echo "face-screenshots: $out/$shape-$lang-$name.png"
 }
 

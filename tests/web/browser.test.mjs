@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openBrowser, phone, root, site, startServer, waitForGame, waitForState } from './harness.mjs';
+import { controlSpot, openBrowser, phone, root, site, startServer, waitForGame, waitForState } from './harness.mjs';
 
 const shots = path.resolve(root, process.env.CANNON_WEB_SCREENSHOTS || 'docs/screenshots');
 let server;
@@ -42,15 +42,7 @@ async function open(options = {}, query = '') {
 }
 
 const state = (page) => page.evaluate(() => window.cannonPage.state());
-/// Where the active UI control `name` is on the page (CSS pixels), once it shows (menus may slide in).
-async function control(page, name, timeout = 5000) {
-  try {
-    const spot = await page.waitForFunction((n) => window.cannonPage.control(n), name, { timeout });
-    return spot.jsonValue();
-  } catch {
-    return null;
-  }
-}
+const control = controlSpot;
 
 async function tapControl(page, name) {
   const spot = await control(page, name);
