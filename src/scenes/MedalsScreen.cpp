@@ -4,6 +4,7 @@
 
 #include "scenes/ConfirmDialog.h"
 #include "scenes/DialogButton.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/UiBuilders.h"
 #include "texts/Texts.h"
@@ -26,10 +27,10 @@ constexpr Color kAbout{0.80f, 0.82f, 0.88f, 1.0f};
 }  // namespace
 
 MedalsScreen& MedalsScreen::Build(GameObject& menu, std::size_t medals, std::size_t statLines) {
-  GameObject& open =
-      UiBuilders::Button(menu, "Medallas", UiRect::At({0.5f, 0.5f}, {0.0f, 290.0f}, {640.0f, 120.0f}),
-                         Texts::Get("title.medals"), 52);
-  Image& panel = UiBuilders::Panel(menu, "PanelMedallas", UiRect::Fill(), palette::kDialog, true);
+  GameObject& open = UiBuilders::Button(menu, object_names::kMedalsButton,
+                                        UiRect::At({0.5f, 0.5f}, {0.0f, 290.0f}, {640.0f, 120.0f}),
+                                        Texts::Get("title.medals"), 52);
+  Image& panel = UiBuilders::Panel(menu, object_names::kMedalsPanel, UiRect::Fill(), palette::kDialog, true);
   auto& dialog = panel.gameObject().AddComponent<ConfirmDialog>();
   open.AddComponent<DialogButton>().dialog = dialog;
   GameObject& p = panel.gameObject();

@@ -39,6 +39,8 @@ inline constexpr const char* kDailyBests = "MejorDelDia";
 inline constexpr const char* kWatchLast = "VerUltima";
 inline constexpr const char* kWatchBest = "VerMejor";
 inline constexpr const char* kSettingsPanel = "PanelAjustes";
+inline constexpr const char* kMedalsButton = "Medallas";
+inline constexpr const char* kMedalsPanel = "PanelMedallas";
 
 // --- "Taller"
 inline constexpr const char* kBack = "Volver";

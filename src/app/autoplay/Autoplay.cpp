@@ -163,8 +163,8 @@ void Autoplay::beforeFrame() {
     if (controls_.joystickHeld()) controls_.joystickRelease();
   }
   if (scene.name == "Scene1") {
-    Ref<GameObject> cannon = engine_.Find("CanonPro");
-    const bool menuUp = engine_.Find("Menu") || engine_.Find("MenuGameOver");
+    Ref<GameObject> cannon = engine_.Find(object_names::kCannon);
+    const bool menuUp = engine_.Find(object_names::kPauseMenu) || engine_.Find(object_names::kGameOverMenu);
     if (cannon && !menuUp && !cannon->removalPending()) {
       play(*cannon);
       return;
@@ -180,14 +180,14 @@ void Autoplay::menus(const std::string& scene) {
   // At the title and after a game over: play; paused: go on; in the workshop: back to the title.
   const char* control = nullptr;
   if (scene == "PantallaIni") {
-    control = "Jugar";
+    control = object_names::kPlay;
   } else if (scene == "Taller") {
-    control = "Volver";
+    control = object_names::kBack;
   } else if (scene == "Scene1") {
-    if (engine_.Find("MenuGameOver")) {
-      control = "Jugar";
-    } else if (engine_.Find("Menu")) {
-      control = "Continuar";
+    if (engine_.Find(object_names::kGameOverMenu)) {
+      control = object_names::kPlay;
+    } else if (engine_.Find(object_names::kPauseMenu)) {
+      control = object_names::kContinue;
     }
   }
   // A tap on an advertisement card closes the card instead; the next tap then reaches the button.
@@ -252,12 +252,13 @@ void Autoplay::look(const GameObject& cannonObject) {
 void Autoplay::play(GameObject& cannon) {
   const Vector3 c = cannon.transform().position();
   look(cannon);
-  const float ammo = static_cast<float>(labelNumber("NumBalas"));
-  const float health = uiFill("HealthBarFill") * 100.0f;
+  const float ammo = static_cast<float>(labelNumber(object_names::kAmmoLabel));
+  const float health = uiFill(object_names::kHealthBarFill) * 100.0f;
   lane_ = chooseLane(c, ammo, health);
   steer(c.x, lane_);
   // The reload shade over the fire button has cleared: the next tap fires.
-  if (uiFill("TimeShootButton") <= 0.0f && shouldFire(c, ammo)) controls_.tap("FireButton");
+  if (uiFill(object_names::kReloadShade) <= 0.0f && shouldFire(c, ammo))
+    controls_.tap(object_names::kFireButton);
 }
 
 namespace {

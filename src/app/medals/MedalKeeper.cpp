@@ -8,6 +8,7 @@
 #include "platform/log/Debug.h"
 #include "scenes/MedalBanner.h"
 #include "scenes/MedalsScreen.h"
+#include "scenes/ObjectNames.h"
 #include "texts/Texts.h"
 
 using platform::Engine;
@@ -137,8 +138,8 @@ void MedalKeeper::showBanners() {
   if (const Ref<MedalBanner> found = engine_.FindObjectOfType<MedalBanner>()) {
     banner = &*found;
   } else {
-    Ref<GameObject> canvas = engine_.Find("Canvas");
-    if (!canvas) canvas = engine_.Find("FirstMenu");
+    Ref<GameObject> canvas = engine_.Find(object_names::kHudCanvas);
+    if (!canvas) canvas = engine_.Find(object_names::kTitleMenu);
     if (!canvas) return;
     banner = &MedalBanner::Build(*canvas, engine_.activeScene().name == kRunScene);
   }
@@ -165,12 +166,12 @@ std::vector<std::string> MedalKeeper::statLines() const {
 }
 
 void MedalKeeper::showTitle(bool fresh) {
-  const Ref<GameObject> menu = engine_.Find("FirstMenu");
+  const Ref<GameObject> menu = engine_.Find(object_names::kTitleMenu);
   if (!menu) return;
-  platform::Transform* button = menu->transform().Find("Medallas");
+  platform::Transform* button = menu->transform().Find(object_names::kMedalsButton);
   if (fresh && button == nullptr) {
     MedalsScreen& screen = MedalsScreen::Build(*menu, MedalList::kCount, statLines().size());
-    button = menu->transform().Find("Medallas");
+    button = menu->transform().Find(object_names::kMedalsButton);
     std::vector<MedalsScreen::Medal> medals;
     for (const MedalList::Id id : MedalList::All()) {
       medals.push_back({Texts::Get(MedalList::NameKey(id)), Texts::Get(MedalList::AboutKey(id)),
@@ -181,7 +182,7 @@ void MedalKeeper::showTitle(bool fresh) {
                 medals, statLines());
   }
   // Made after the settings panel, the button would sit over it: it steps aside while that is open.
-  const bool settingsOpen = static_cast<bool>(engine_.Find("PanelAjustes"));
+  const bool settingsOpen = static_cast<bool>(engine_.Find(object_names::kSettingsPanel));
   if (button != nullptr && button->gameObject().activeSelf() == settingsOpen)
     button->gameObject().SetActive(!settingsOpen);
 }

@@ -21,6 +21,7 @@ using platform::Ref;
 namespace {
 
 constexpr const char* kKinds[] = {"turret", "drill", "plane"};
+const std::string kDrillCopy = std::string(object_names::kDrill) + "(Clone)";
 
 Ref<CanonMovement> findCannon(const Engine& engine) {
   if (const Ref<GameObject> o = engine.Find(object_names::kCannon)) return o->GetComponent<CanonMovement>();
@@ -148,7 +149,7 @@ void RunRecorder::onObjectRemoving(GameObject& object, bool sceneUnload) {
   // Enemies and the boss remove themselves the frame their health is found spent; anything else that
   // removes them (leaving the screen, the track's destructors) leaves their health above zero.
   if (const Ref<EnemyMovement> enemy = object.GetComponent<EnemyMovement>(); enemy && enemy->health <= 0.0f) {
-    const char* kind = object.name == "Drill(Clone)" ? "drill" : "turret";
+    const char* kind = object.name == kDrillCopy ? "drill" : "turret";
     ++run.kills[kind];
     tell(Event::Kind::Kill, kind);
   } else if (const Ref<EnemyPlaneMovement> plane = object.GetComponent<EnemyPlaneMovement>();
