@@ -15,6 +15,8 @@
 #include "platform/ui/UiSystem.h"
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScreenExtras.h"
+#include "scenes/SettingsMenu.h"
 
 using namespace platform;
 
@@ -285,4 +287,27 @@ TEST_F(KeyboardGame, SpaceOrAPadsAOnThePauseMenuPressesTheButtonAndFiresNothing)
     for (const GameObject* o : engine().objects()) shots += o->name == "CanonBullet(Clone)";
     EXPECT_EQ(shots, 0);
   }
+}
+
+TEST_F(KeyboardGame, TheKeysReachThePauseMenusSoundRowAFrontEndAdds) {
+  // A windowed front end's scenes: the pause menu has its sound row under the buttons.
+  ScreenExtras::Attach(engine());
+  key("return");  // "Jugar"
+  frames(30);
+  ASSERT_EQ(engine().activeScene().name, "Scene1");
+  const auto centre = engine().module<UiSystem>().screenCenterOf(*engine().Find("Pausa"));
+  ASSERT_TRUE(centre);
+  engine().input().pointerDown(3, *centre);
+  engine().input().pointerUp(3, *centre);
+  frames(2);
+  const std::vector<std::string> menu = names();
+  EXPECT_EQ(menu, (std::vector<std::string>{"Continuar", "Reiniciar", "Salir", "PausaSonido"}));
+  EXPECT_EQ(highlighted(), "") << "hidden until the first menu key";
+  for (int i = 0; i < 4; ++i) key("down");
+  EXPECT_EQ(highlighted(), "PausaSonido");
+  const Ref<SettingsMenu> settings = engine().FindObjectOfType<SettingsMenu>();
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(key("return"));
+  EXPECT_EQ(settings->TakeAsked(), std::vector<SettingsAction>{SettingsAction::Sound});
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "the run stays paused";
 }

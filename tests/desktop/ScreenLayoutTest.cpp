@@ -12,6 +12,7 @@
 
 #include "app/controls/GameControls.h"
 #include "app/frame/PortraitFrame.h"
+#include "app/medals/MedalList.h"
 #include "cannon/JoyButton.h"
 #include "cannon/JoystickAppear.h"
 #include "menus/MenuButton.h"
@@ -28,6 +29,7 @@
 #include "scenes/DialogButton.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MedalsScreen.h"
 #include "scenes/ScreenExtras.h"
 #include "scenes/TitleScene.h"
 #include "texts/Texts.h"
@@ -68,11 +70,18 @@ void showFullScreenRows(Engine& e) {
   }
 }
 
-// What the front end that keeps replays adds to the title.
-const char* const kTitleEntries[] = {"CarreraDelDia", "MejorDelDia", "VerUltima", "VerMejor"};
+// What the front ends that keep replays and medals add to the title.
+const char* const kTitleEntries[] = {"CarreraDelDia", "MejorDelDia", "VerUltima", "VerMejor", "Medallas"};
 
 const Situation kSituations[] = {
     {"title", "PantallaIni", nullptr},
+    {"title, medals", "PantallaIni",
+     [](Engine& e, GameControls& c, HeadlessDriver& d) {
+       tapAndWait(c, d, "Medallas");
+       for (const char* name : kTitleEntries) {
+         if (Transform* t = e.Find("FirstMenu")->transform().Find(name)) t->gameObject().SetActive(false);
+       }
+     }},
     {"title, settings", "PantallaIni",
      [](Engine& e, GameControls& c, HeadlessDriver& d) {
        tapAndWait(c, d, "Ajustes");
@@ -111,6 +120,11 @@ const Situation kSituations[] = {
        d.step(2);
      }},
 };
+
+// The medals' screen's lines of lifetime stats, each with a long number.
+const char* const kStatKeys[] = {
+    "stats.runs",         "stats.turrets",     "stats.drills",    "stats.planes",     "stats.bosses",
+    "stats.screwsEarned", "stats.screwsSpent", "stats.bestLevel", "stats.bestPoints", "stats.bestDaily"};
 
 struct Box {
   std::string what;
@@ -172,6 +186,18 @@ struct ScreenLayout : ::testing::Test {
     if (std::string(s.scene) == "PantallaIni") {
       // The title as a player with kept replays sees it: every entry up, the day's bests filled in.
       TitleScene::AddFrontEndButtons(*e.Find("FirstMenu"));
+      // The medals' screen with every medal and the longest lines of stats it shows.
+      std::vector<MedalsScreen::Medal> medals;
+      for (const MedalList::Id id : MedalList::All()) {
+        medals.push_back({Texts::Get(MedalList::NameKey(id)), Texts::Get(MedalList::AboutKey(id)),
+                          MedalList::Sprite(id), true});
+      }
+      std::vector<std::string> stats;
+      for (const char* key : kStatKeys) stats.push_back(Texts::Fill(key, {{"n", "999999"}}));
+      stats.push_back(
+          Texts::Fill("stats.time", {{"time", Texts::Fill("stats.hours", {{"h", "999"}, {"m", "59"}})}}));
+      MedalsScreen::Build(*e.Find("FirstMenu"), medals.size(), stats.size())
+          .Show(Texts::Fill("medals.title", {{"earned", "12"}, {"all", "12"}}), medals, stats);
       for (const char* name : kTitleEntries)
         e.Find("FirstMenu")->transform().Find(name)->gameObject().SetActive(true);
       e.Find("MejorDelDia")->GetComponent<Text>()->text =

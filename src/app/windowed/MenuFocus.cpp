@@ -11,6 +11,7 @@
 #include "scenes/DialogButton.h"
 #include "scenes/MenuKeys.h"
 #include "scenes/ObjectNames.h"
+#include "scenes/SettingsButton.h"
 
 using platform::GameObject;
 using platform::Vector2;
@@ -82,6 +83,8 @@ std::vector<GameObject*> MenuFocus::buttons() const {
   for (auto* b : engine_.FindObjectsOfType<MenuButton>()) candidates.push_back(b);
   for (auto* b : engine_.FindObjectsOfType<UpgradeButon>()) candidates.push_back(b);
   for (auto* b : engine_.FindObjectsOfType<DialogButton>()) candidates.push_back(b);
+  // The settings' rows (the title's panel, the pause menu's sound and full screen).
+  for (auto* b : engine_.FindObjectsOfType<SettingsButton>()) candidates.push_back(b);
   for (platform::Component* c : candidates) {
     GameObject& o = c->gameObject();
     if (keyboardOwnsIt(o) || std::find(out.begin(), out.end(), &o) != out.end()) continue;
