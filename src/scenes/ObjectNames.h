@@ -41,6 +41,9 @@ inline constexpr const char* kWatchBest = "VerMejor";
 inline constexpr const char* kSettingsPanel = "PanelAjustes";
 inline constexpr const char* kMedalsButton = "Medallas";
 inline constexpr const char* kMedalsPanel = "PanelMedallas";
+inline constexpr const char* kBoardButton = "Tabla";
+inline constexpr const char* kBoardPanel = "PanelTabla";      // the front end's TABLA screen
+inline constexpr const char* kSharePanel = "PanelCompartir";  // the question whether to share scores
 
 // --- "Taller"
 inline constexpr const char* kBack = "Volver";

@@ -3,4 +3,4 @@
 #include <cstdint>
 
 /// What a button of the settings panel asks the front end to do.
-enum class SettingsAction : std::uint8_t { Language, Sound, VolumeDown, VolumeUp, Fps, Fullscreen };
+enum class SettingsAction : std::uint8_t { Language, Sound, VolumeDown, VolumeUp, Fps, Fullscreen, Scores };

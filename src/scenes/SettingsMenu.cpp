@@ -17,6 +17,7 @@ void SettingsMenu::Show(const Shown& shown) {
   if (volumeValue) volumeValue->text = std::to_string(shown.volumePercent) + "%";
   if (fpsValue) fpsValue->text = Texts::Get(shown.fps ? "settings.on" : "settings.off");
   if (fullscreenValue) fullscreenValue->text = Texts::Get(shown.fullscreen ? "settings.on" : "settings.off");
+  if (scoresValue) scoresValue->text = shown.scores;
   if (fullscreenRow && fullscreenRow->activeSelf() != shown.fullscreenAvailable)
     fullscreenRow->SetActive(shown.fullscreenAvailable);
 }

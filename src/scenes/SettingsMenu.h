@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,8 @@ class SettingsMenu : public platform::Component {
     /// The full-screen row shows only where the front end can switch it.
     bool fullscreenAvailable = false;
     bool fullscreen = false;
+    /// Whether and under what name scores are shared, as the row says it.
+    std::string scores;
   };
 
   platform::Ref<platform::Text> languageValue;
@@ -30,6 +33,7 @@ class SettingsMenu : public platform::Component {
   platform::Ref<platform::Text> fpsValue;
   platform::Ref<platform::Text> fullscreenValue;
   platform::Ref<platform::GameObject> fullscreenRow;
+  platform::Ref<platform::Text> scoresValue;
 
   void Ask(SettingsAction action) { asked_.push_back(action); }
   /// What was asked since the last call, in order.

@@ -58,14 +58,14 @@ void SettingsPanel::Build(GameObject& canvas) {
   auto& menu = panel.gameObject().AddComponent<SettingsMenu>();
   GameObject& p = panel.gameObject();
 
-  UiBuilders::Label(p, "TituloAjustes", UiRect::At({0.5f, 0.5f}, {0.0f, 600.0f}, {900.0f, 150.0f}),
+  UiBuilders::Label(p, "TituloAjustes", UiRect::At({0.5f, 0.5f}, {0.0f, 700.0f}, {900.0f, 150.0f}),
                     Texts::Get("settings.title"), 110);
   const UiRect value = UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {kValueWidth, 130.0f});
-  menu.languageValue = valueButton(row(p, "Idioma", 380.0f, "settings.language"), "AjustesIdioma", value,
+  menu.languageValue = valueButton(row(p, "Idioma", 520.0f, "settings.language"), "AjustesIdioma", value,
                                    menu, SettingsAction::Language);
-  menu.soundValue = valueButton(row(p, "Sonido", 200.0f, "settings.sound"), "AjustesSonido", value, menu,
+  menu.soundValue = valueButton(row(p, "Sonido", 340.0f, "settings.sound"), "AjustesSonido", value, menu,
                                 SettingsAction::Sound);
-  GameObject& volume = row(p, "Volumen", 20.0f, "settings.volume");
+  GameObject& volume = row(p, "Volumen", 160.0f, "settings.volume");
   valueButton(volume, "AjustesVolumenMenos",
               UiRect::At({1.0f, 0.5f}, {-kValueWidth + 120.0f, 0.0f}, {120.0f, 130.0f}), menu,
               SettingsAction::VolumeDown)
@@ -77,14 +77,16 @@ void SettingsPanel::Build(GameObject& canvas) {
               SettingsAction::VolumeUp)
       .text = Texts::Get("settings.more");
   menu.fpsValue =
-      valueButton(row(p, "Fps", -160.0f, "settings.fps"), "AjustesFps", value, menu, SettingsAction::Fps);
-  GameObject& full = row(p, "PantallaCompleta", -340.0f, "settings.fullscreen");
+      valueButton(row(p, "Fps", -20.0f, "settings.fps"), "AjustesFps", value, menu, SettingsAction::Fps);
+  menu.scoresValue = valueButton(row(p, "Tabla", -200.0f, "settings.scores"), "AjustesTabla", value, menu,
+                                 SettingsAction::Scores);
+  GameObject& full = row(p, "PantallaCompleta", -380.0f, "settings.fullscreen");
   menu.fullscreenValue = valueButton(full, kFullScreenButton, value, menu, SettingsAction::Fullscreen);
   menu.fullscreenRow = full;
   full.SetActive(false);
 
   GameObject& close =
-      UiBuilders::Button(p, "CerrarAjustes", UiRect::At({0.5f, 0.5f}, {0.0f, -560.0f}, {640.0f, 160.0f}),
+      UiBuilders::Button(p, "CerrarAjustes", UiRect::At({0.5f, 0.5f}, {0.0f, -600.0f}, {640.0f, 160.0f}),
                          Texts::Get("settings.close"), 64);
   auto& closes = close.AddComponent<DialogButton>();
   closes.dialog = dialog;

@@ -68,9 +68,14 @@ TEST(DesktopInfo, HelpAndManualPageNameEveryFlagAndTheFiles) {
 TEST(DesktopInfo, EveryFlagTheHelpListsIsOneTheCommandLineTakes) {
   // A sample value for each kind of argument the help names.
   const std::map<std::string, std::vector<std::string>> samples = {
-      {"", {}},          {"WxH", {"400x700"}}, {"FILE", {"/tmp/cannon-help-sample"}},
-      {"N", {"3"}},      {"NAME", {"Taller"}}, {"SECONDS FILE.png", {"1.5", "/tmp/cannon-help-sample.png"}},
+      {"", {}},
+      {"WxH", {"400x700"}},
+      {"FILE", {"/tmp/cannon-help-sample"}},
+      {"N", {"3"}},
+      {"NAME", {"Taller"}},
+      {"SECONDS FILE.png", {"1.5", "/tmp/cannon-help-sample.png"}},
       {"es|en", {"en"}},
+      {"URL", {"http://127.0.0.1:8090"}},
   };
   for (const FlagHelp& flag : DesktopInfo::Flags()) {
     const auto sample = samples.find(flag.argument);

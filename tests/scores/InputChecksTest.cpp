@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/encoding/Base64.h"
 #include "app/scores/AdminToken.h"
-#include "app/scores/Base64.h"
 #include "app/scores/PlayerName.h"
 #include "app/scores/RateLimiter.h"
 #include "app/scores/SubmitRequest.h"

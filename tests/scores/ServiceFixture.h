@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scores/Base64.h"
+#include "app/encoding/Base64.h"
 #include "app/scores/PostgresConnection.h"
 #include "app/scores/ScoresService.h"
 #include "scores/FakeVerifier.h"

@@ -25,6 +25,9 @@
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundSwitches.h"
 #include "app/desktop/WindowFit.h"
+#include "app/leaderboard/HttpScoreTransport.h"
+#include "app/leaderboard/ScoreClient.h"
+#include "app/leaderboard/ScoreScreens.h"
 #include "app/notices/SaveTexts.h"
 #include "app/packaged/PackagedDataCheck.h"
 #include "app/packaged/ResourceLocator.h"
@@ -226,6 +229,20 @@ int DesktopGame::setUp() {
       prefsPath.empty() ? std::string() : ReplayFolder::PathBeside(prefsPath),
       [holdsSave, interactive, keep = !prefsPath.empty()] { return interactive && keep && holdsSave(); });
   parts.replays = replayFolder_->store();
+  parts.scores = scoreClient();
+  parts.loadSharing = [this] {
+    ScoreScreens::Sharing s;
+    if (!settings_ || !settings_->shareScores()) return s;
+    s.state = *settings_->shareScores() == "yes" ? ScoreScreens::Sharing::State::Yes
+                                                 : ScoreScreens::Sharing::State::No;
+    s.name = settings_->playerName();
+    return s;
+  };
+  parts.keepSharing = [this](const ScoreScreens::Sharing& s) {
+    if (!settings_ || s.state == ScoreScreens::Sharing::State::Unasked) return;
+    settings_->setSharing(s.state == ScoreScreens::Sharing::State::Yes ? "yes" : "no", s.name);
+    settings_->saveIfChanged();
+  };
   SettingsLink::Hooks& hooks = parts.settings;
   hooks.soundOn = [this] { return !session_->engine().module<platform::AudioSystem>().muted(); };
   hooks.volume = [this] { return settings_ ? settings_->volume() : 1.0f; };
@@ -276,6 +293,33 @@ int DesktopGame::setUp() {
   }
   startup_.mark("the rest of set-up");
   return 0;
+}
+
+std::unique_ptr<ScoreClient> DesktopGame::scoreClient() {
+  // --scores, else $CANNON_SCORES_URL, else the settings file's "scoresAddress"; a release has none.
+  std::optional<std::string> text = options_.scoresAddress;
+  std::string from = "--scores";
+  if (const char* env = std::getenv("CANNON_SCORES_URL"); !text && env && *env) {
+    text = env;
+    from = "CANNON_SCORES_URL";
+  }
+  if (!text && settings_ && settings_->scoresAddress()) {
+    text = *settings_->scoresAddress();
+    from = settings_->path() + " (scoresAddress)";
+  }
+  if (!text) return nullptr;
+  std::string why;
+  const auto address = ServiceAddress::Parse(*text, why);
+  if (!address) {
+    fail(from + ": " + why + "; playing without the score service");
+    platform::Debug::Log("scores: " + from + ": " + why);
+    return nullptr;
+  }
+  platform::Debug::Log("scores: the score service is " + address->origin() + address->base);
+  return std::make_unique<ScoreClient>(
+      *address, std::make_unique<HttpScoreTransport>(), replayFolder_->store(), [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      });
 }
 
 bool DesktopGame::step(double dt) {
@@ -451,6 +495,8 @@ void DesktopGame::finishSetUp() {
 bool DesktopGame::pollEvents() {
   desktop::WindowEvent event;
   while (window_->pollEvent(event)) {
+    // While a name is typed, the keys are the name's (a key let go still reaches the game, so none sticks).
+    if (session_->scores().wantsText() && typeName(event)) continue;
     const FrontEndAction action = input_->handle(event, portrait_);
     if (action == FrontEndAction::Quit) return false;
     if (event.type == desktop::WindowEventType::MouseDown ||
@@ -473,6 +519,24 @@ bool DesktopGame::pollEvents() {
       redraw_ = true;
     }
     act(action, event);
+  }
+  window_->setTextInput(session_->scores().wantsText());
+  return true;
+}
+
+bool DesktopGame::typeName(const desktop::WindowEvent& event) {
+  ScoreScreens& scores = session_->scores();
+  if (event.type == desktop::WindowEventType::TextInput) {
+    scores.typed(event.key);
+    return true;
+  }
+  if (event.type != desktop::WindowEventType::KeyDown) return false;
+  if (event.key == "backspace") {
+    scores.erase();
+  } else if (event.key == "return" && !event.repeat) {
+    scores.enter();
+  } else if (event.key == "escape" && !event.repeat) {
+    scores.escape();
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "app/desktop/StartupClock.h"
 #include "app/frame/FixedStepClock.h"
 #include "app/frame/PortraitFrame.h"
+#include "app/leaderboard/ScoreClient.h"
 
 namespace desktop {
 class SdlWindow;
@@ -58,6 +59,10 @@ class DesktopGame {
   void draw();
   /// Handles the window's events; false once the player closed the window.
   bool pollEvents();
+  /// A key or typed text while a name is being typed; true when it was the name's.
+  bool typeName(const desktop::WindowEvent& event);
+  /// The score service's client, when an address is configured.
+  std::unique_ptr<ScoreClient> scoreClient();
   /// Once the first frame is shown: its time to the log, then the set-up it did not wait for.
   void afterFirstFrame();
   /// What the first frame did without: the rest of the GL programs, the controllers, the sound device.

@@ -30,6 +30,8 @@ const std::vector<FlagHelp>& DesktopInfo::Flags() {
       {"--replay", "FILE", "watch the run in the replay FILE, then play on from the title"},
       {"--log", "FILE", "write the game's log to FILE instead of the usual place"},
       {"--language", "es|en", "speak Spanish or English (default: as chosen in SETTINGS, else the locale)"},
+      {"--scores", "URL",
+       "send finished runs to the score service at URL (http:// or https://) and show its boards"},
       {"--verbose", "", "echo the game's log on standard error"},
       {"-h, --help", "", "show this help and exit"},
       {"--version", "", "show the version and exit"},

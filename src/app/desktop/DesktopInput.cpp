@@ -123,6 +123,9 @@ FrontEndAction DesktopInput::handle(const WindowEvent& e, const PortraitFrame& f
     case WindowEventType::PadButtonUp:
     case WindowEventType::PadAxis:
       return pad(e);
+    case WindowEventType::TextInput:
+      // Typed text is a name's, taken before input gets here; it is no key of the game.
+      return FrontEndAction::None;
     case WindowEventType::FingerUp: {
       const auto it = fingers_.find(e.finger);
       if (it == fingers_.end()) return FrontEndAction::None;

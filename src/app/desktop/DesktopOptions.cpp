@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopOptions.h"
 
+#include "app/leaderboard/ServiceAddress.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -93,6 +95,10 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
       o.language = value();
       if (*o.language != "es" && *o.language != "en")
         throw DesktopUsageError("--language: '" + *o.language + "' is not es or en");
+    } else if (flag == "--scores") {
+      o.scoresAddress = value();
+      std::string why;
+      if (!ServiceAddress::Parse(*o.scoresAddress, why)) throw DesktopUsageError("--scores: " + why);
     } else if (flag == "--verbose") {
       o.verbose = true;
     } else if (flag == "-h" || flag == "--help") {

@@ -29,6 +29,8 @@ struct DesktopOptions {
   std::optional<std::string> replayFile;
   /// --log FILE: the debug log's file instead of the usual place.
   std::optional<std::string> logFile;
+  /// --scores URL: the score service's address (checked when the game starts).
+  std::optional<std::string> scoresAddress;
   /// --verbose: the debug log on standard error too.
   bool verbose = false;
   /// --language es|en: the language to speak instead of the stored choice or the locale's.

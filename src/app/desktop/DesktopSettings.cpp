@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kMutedKey = "muted";
 constexpr const char* kVolumeKey = "volume";
 constexpr const char* kLanguageKey = "language";
+constexpr const char* kShareKey = "shareScores";
+constexpr const char* kNameKey = "playerName";
+constexpr const char* kAddressKey = "scoresAddress";
 
 }  // namespace
 
@@ -56,6 +59,13 @@ void DesktopSettings::setLanguage(const std::string& code) {
   changed_ = true;
 }
 
+void DesktopSettings::setSharing(const std::string& share, const std::string& name) {
+  if (shareScores_ == share && playerName_ == name) return;
+  shareScores_ = share;
+  playerName_ = name;
+  changed_ = true;
+}
+
 void DesktopSettings::stepVolume(int steps) {
   const float whole = std::round(volume_ / kVolumeStep) + static_cast<float>(steps);
   setVolume(whole * kVolumeStep);
@@ -87,6 +97,13 @@ void DesktopSettings::load() {
       error = "\"volume\" is not a number";
     } else if (doc.contains(kLanguageKey) && !doc[kLanguageKey].is_string()) {
       error = "\"language\" is not a text";
+    } else if (doc.contains(kShareKey) && doc[kShareKey] != "yes" && doc[kShareKey] != "no") {
+      error = "\"shareScores\" is not \"yes\" or \"no\"";
+    } else if (doc.contains(kNameKey) &&
+               (!doc[kNameKey].is_string() || doc[kNameKey].get<std::string>().size() > 200)) {
+      error = "\"playerName\" is not a short text";
+    } else if (doc.contains(kAddressKey) && !doc[kAddressKey].is_string()) {
+      error = "\"scoresAddress\" is not a text";
     }
   } catch (const std::exception& e) {
     // Every JSON error (syntax, a number too large for a double, nesting too deep) means a damaged file.
@@ -98,6 +115,9 @@ void DesktopSettings::load() {
     if (doc.contains(kVolumeKey))
       volume_ = static_cast<float>(std::clamp(doc[kVolumeKey].get<double>(), 0.0, 1.0));
     if (doc.contains(kLanguageKey)) language_ = doc[kLanguageKey].get<std::string>();
+    if (doc.contains(kShareKey)) shareScores_ = doc[kShareKey].get<std::string>();
+    if (doc.contains(kNameKey)) playerName_ = doc[kNameKey].get<std::string>();
+    if (doc.contains(kAddressKey)) scoresAddress_ = doc[kAddressKey].get<std::string>();
     return;
   }
 
@@ -126,9 +146,13 @@ bool DesktopSettings::save() {
   nlohmann::json doc = nlohmann::json::object();
   doc[kMutedKey] = muted_;
   if (language_) doc[kLanguageKey] = *language_;
+  if (shareScores_) doc[kShareKey] = *shareScores_;
+  if (!playerName_.empty()) doc[kNameKey] = playerName_;
+  if (scoresAddress_) doc[kAddressKey] = *scoresAddress_;
   // Two decimals are all a volume needs; it keeps the file free of float noise.
   doc[kVolumeKey] = std::round(static_cast<double>(volume_) * 100.0) / 100.0;
-  if (auto failure = platform::SafeFile::WriteReplacing(path_, doc.dump(2) + "\n")) {
+  if (auto failure = platform::SafeFile::WriteReplacing(
+          path_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
     Debug::Log("settings: " + *failure);
     return false;
   }

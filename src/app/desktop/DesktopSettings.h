@@ -44,6 +44,14 @@ class DesktopSettings {
   [[nodiscard]] const std::optional<std::string>& language() const noexcept { return language_; }
   void setLanguage(const std::string& code);
 
+  /// Whether the player shares scores: "yes", "no", or none until they answer.
+  [[nodiscard]] const std::optional<std::string>& shareScores() const noexcept { return shareScores_; }
+  /// The name their scores go under.
+  [[nodiscard]] const std::string& playerName() const noexcept { return playerName_; }
+  void setSharing(const std::string& share, const std::string& name);
+  /// The score service's address ("scoresAddress"), when the player set one in the file.
+  [[nodiscard]] const std::optional<std::string>& scoresAddress() const noexcept { return scoresAddress_; }
+
   /// Writes the file if a setting changed since it was read or last written. False if it had to be
   /// written and could not be (a log line said why, at load or now); the settings stay in memory.
   bool saveIfChanged();
@@ -57,6 +65,9 @@ class DesktopSettings {
   bool muted_ = false;
   float volume_ = kDefaultVolume;
   std::optional<std::string> language_;
+  std::optional<std::string> shareScores_;
+  std::string playerName_;
+  std::optional<std::string> scoresAddress_;
   bool writable_ = true;
   bool changed_ = false;
 };

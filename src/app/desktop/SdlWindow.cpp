@@ -138,6 +138,15 @@ bool SdlWindow::setVsync(bool on) {
   return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }
 
+void SdlWindow::setTextInput(bool on) {
+  if ((SDL_IsTextInputActive() == SDL_TRUE) == on) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 void SdlWindow::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
@@ -265,6 +274,10 @@ bool SdlWindow::translate(const void* sdlEvent, WindowEvent& out) const {
       out.key = keyName(e.key.keysym.sym);
       out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       out.repeat = e.key.repeat != 0;
+      return true;
+    case SDL_TEXTINPUT:
+      out.type = WindowEventType::TextInput;
+      out.key = e.text.text;
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -58,6 +58,8 @@ enum class WindowEventType : std::uint8_t {
   /// A controller's axis moved: `key` is "leftx", "lefty", "rightx" ...; `x` its value in −1..1 (y grows
   /// downwards, as on the screen).
   PadAxis,
+  /// Text typed (with the keyboard's layout and compose keys): `key` holds it as UTF-8.
+  TextInput,
 };
 
 /// One input or window event. Positions are drawable pixels from the window's top-left.
@@ -104,6 +106,8 @@ class SdlWindow {
   /// Returns false when the driver refused to change the swap interval.
   bool setVsync(bool on);
   void setFullscreen(bool on);
+  /// Whether typed text arrives as TextInput events (on while a name is being typed).
+  void setTextInput(bool on);
   /// Asks for a new size in window coordinates (a Resized event follows when it changes).
   void setSize(int width, int height);
   /// The window's icon from 8-bit RGBA pixels, rows top to bottom.

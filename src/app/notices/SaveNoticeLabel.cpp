@@ -31,7 +31,7 @@ void SaveNoticeLabel::OnGUI() {
   // The menus' headings start 170 of the layout's 1080 units of width down: two lines of a smaller
   // size across nearly the whole width fit above them.
   style.fontSize = std::max(12, static_cast<int>(overMenu ? width / 30.0f : height / 48.0f));
-  style.textColor = platform::Color{1.0f, 0.3f, 0.2f, 1.0f};
+  style.textColor = color;
   style.alignment = platform::TextAnchor::UpperCenter;
   // In a run: below the top row of labels and clear of the buttons on the right.
   const float margin = width * (overMenu ? 0.05f : 0.15f);

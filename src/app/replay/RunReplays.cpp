@@ -56,6 +56,7 @@ RunReplays::~RunReplays() = default;
 
 void RunReplays::kept(Replay&& replay) {
   shelf_.add(replay);
+  if (onRun_) onRun_(replay, ReplayFile::Encode(replay));
   if (replay.kind != Replay::Kind::Daily) return;
   const auto before = daily_.days();
   if (!daily_.offer(replay.day, replay.result.points) || !store_.save) return;

@@ -62,6 +62,11 @@ class RunReplays {
   [[nodiscard]] const DailyBests& dailyBests() const noexcept { return daily_; }
   /// The UTC day the daily run counts under; the clock by default (tests set it).
   void setToday(std::function<std::uint32_t()> today) { today_ = std::move(today); }
+  [[nodiscard]] std::uint32_t today() const { return today_(); }
+  /// Told of every run recorded, with its file, as it ends.
+  void setOnRun(std::function<void(const Replay&, const std::vector<std::uint8_t>&)> onRun) {
+    onRun_ = std::move(onRun);
+  }
 
  private:
   void kept(Replay&& replay);
@@ -74,6 +79,7 @@ class RunReplays {
   DailyBests daily_;
   ReplayRecorder recorder_;
   std::function<std::uint32_t()> today_;
+  std::function<void(const Replay&, const std::vector<std::uint8_t>&)> onRun_;
   std::uint32_t dailyPending_ = 0;
   int sceneHandle_ = -1;
   bool watchShown_ = false;

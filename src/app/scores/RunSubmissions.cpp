@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/scores/Base64.h"
+#include "app/encoding/Base64.h"
 #include "app/scores/Sha256.h"
 
 namespace scores {

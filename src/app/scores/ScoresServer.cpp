@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/scores/Base64.h"
+#include "app/encoding/Base64.h"
 #include "app/scores/PlayerName.h"
 #include "app/scores/UtcDate.h"
 

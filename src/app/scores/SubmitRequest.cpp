@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/scores/Base64.h"
+#include "app/encoding/Base64.h"
 #include "app/scores/PlayerName.h"
 
 namespace scores {

@@ -12,11 +12,15 @@
 
 #include "app/controls/FocusPause.h"
 #include "app/headless/SimSummary.h"
+#include "app/leaderboard/ScoreClient.h"
+#include "app/leaderboard/ScoreScreens.h"
+#include "app/leaderboard/ServiceAddress.h"
 #include "app/notices/SaveNotice.h"
 #include "app/web/BrowserPrefsStore.h"
 #include "app/web/BrowserRecords.h"
 #include "app/web/BrowserReplays.h"
 #include "app/web/BrowserStorage.h"
+#include "app/web/FetchScoreTransport.h"
 #include "app/web/WebInput.h"
 #include "app/web/WebPageBridge.h"
 #include "app/web/WebSoundSettings.h"
@@ -31,8 +35,10 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/log/LogSink.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "render/Renderer.h"
+#include "scenes/BoardPanel.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/SettingsPanel.h"
 #include "texts/Texts.h"
@@ -123,6 +129,28 @@ bool WebGame::start() {
     // What the store found as it opened is told in the game's own notice line, not over the frame.
     auto& store = static_cast<BrowserPrefsStore&>(session_->engine().prefs());
     for (std::string& line : store.takeNotices()) session_->saveNotice().tell(std::move(line));
+    syncTextEntry();
+  };
+  if (options_.scoresAddress) {
+    std::string why;
+    if (const auto address = ServiceAddress::Parse(*options_.scoresAddress, why)) {
+      platform::Debug::Log("scores: the score service is " + address->origin() + address->base);
+      parts.scores = std::make_unique<ScoreClient>(*address, std::make_unique<FetchScoreTransport>(),
+                                                   browserReplays_->store(),
+                                                   [] { return emscripten_get_now() / 1000.0; });
+    }
+  }
+  parts.loadSharing = [this] {
+    ScoreScreens::Sharing s;
+    if (!sound_->shareScores()) return s;
+    s.state = *sound_->shareScores() == "yes" ? ScoreScreens::Sharing::State::Yes
+                                              : ScoreScreens::Sharing::State::No;
+    s.name = sound_->playerName();
+    return s;
+  };
+  parts.keepSharing = [this](const ScoreScreens::Sharing& s) {
+    if (s.state == ScoreScreens::Sharing::State::Unasked) return;
+    sound_->setSharing(s.state == ScoreScreens::Sharing::State::Yes ? "yes" : "no", s.name);
   };
   // The sound settings hold the player's language, which the session's texts speak from the start.
   platform::AudioSystem& audio = engine.module<platform::AudioSystem>();
@@ -427,6 +455,41 @@ void WebGame::pageShown() {
   needsDraw_ = true;
 }
 
+bool WebGame::typeName(const EmscriptenKeyboardEvent* e) {
+  ScoreScreens& scores = session_->scores();
+  const std::string key = e->key;
+  if (key == "Backspace") {
+    scores.erase();
+  } else if (key == "Enter") {
+    if (!e->repeat) scores.enter();
+  } else if (key == "Escape") {
+    if (!e->repeat) scores.escape();
+  } else if (!key.empty() && key.size() <= 4 &&
+             (static_cast<unsigned char>(key[0]) >= 0x80 || (key.size() == 1 && key[0] >= 0x20))) {
+    // One character (a phone's keyboard says "Unidentified" and types into the page's field instead).
+    scores.typed(key);
+  } else {
+    return false;
+  }
+  syncTextEntry();
+  return true;
+}
+
+void WebGame::syncTextEntry() {
+  ScoreScreens& scores = session_->scores();
+  const bool on = scores.wantsText();
+  if (on == textEntryOn_ && (!on || scores.typedName() == textEntryShown_)) return;
+  textEntryOn_ = on;
+  textEntryShown_ = scores.typedName();
+  cannon_text_entry(on ? 1 : 0, textEntryShown_.c_str());
+}
+
+void WebGame::nameTyped(const std::string& text) {
+  session_->scores().setTyped(text);
+  textEntryShown_ = session_->scores().typedName();
+  if (textEntryShown_ != text) cannon_text_entry(1, textEntryShown_.c_str());
+}
+
 void WebGame::keyAction(const std::string& name) {
   if (name == "m") {
     toggleMute();
@@ -526,6 +589,7 @@ EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto& game = *static_cast<WebGame*>(self);
   const std::string name = WebInput::KeyName(e->key);
   if (e->ctrlKey || e->metaKey || e->altKey || game.sideways_) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && game.session_->scores().wantsText()) return game.typeName(e);
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
     game.unlockSound();
     if (!e->repeat) {
@@ -595,6 +659,22 @@ std::string WebGame::stateJson() {
   s["screen"] = {portrait_.width(), portrait_.height()};
   s["sideways"] = sideways_;
   s["fullscreenAvailable"] = fullScreenAvailable_;
+  ScoreScreens& scores = session_->scores();
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 0; i < BoardPanel::kRows; ++i) {
+    const auto row = engine.Find("TextoTabla" + std::to_string(i));
+    const auto text = row ? row->GetComponent<platform::Text>() : nullptr;
+    if (text && !text->text.empty()) rows.push_back(text->text);
+  }
+  s["scores"] = {{"question", scores.questionOpen()},
+                 {"board", scores.boardOpen()},
+                 {"rows", rows},
+                 {"typed", scores.typedName()},
+                 {"sharing", scores.sharing().state == ScoreScreens::Sharing::State::Yes  ? "yes"
+                             : scores.sharing().state == ScoreScreens::Sharing::State::No ? "no"
+                                                                                          : "unasked"},
+                 {"waiting", scores.client() ? static_cast<int>(scores.client()->waiting()) : -1},
+                 {"notice", scores.notice()}};
   if (const auto canon = engine.Find(object_names::kCannon)) {
     const platform::Vector3 p = canon->transform().position();
     s["cannonPosition"] = {p.x, p.y, p.z};

@@ -49,6 +49,8 @@ class WebGame {
   bool start();
   /// One animation frame: game frames due, then the picture if anything changed.
   void tick(double nowMs);
+  /// The page's text field holds `text` now (a phone's keyboard typed into it).
+  void nameTyped(const std::string& text);
 
   void toggleMute();
   /// Full screen on or off (the page's own layout stays; the browser drops its bars). Inside a touch,
@@ -97,6 +99,10 @@ class WebGame {
   void turnedSideways();
   void turnedUpright();
   void drawTurnScreen();
+  /// A key while a name is typed; true when it was the name's.
+  bool typeName(const EmscriptenKeyboardEvent* e);
+  /// Keeps the page's text field (a phone's keyboard) in step with the name being typed.
+  void syncTextEntry();
 
   WebOptions options_;
   std::unique_ptr<platform::LogSink> logSink_;
@@ -120,6 +126,8 @@ class WebGame {
   bool soundUnlocked_ = false;
   bool needsDraw_ = true;
   bool shownOnce_ = false;
+  bool textEntryOn_ = false;
+  std::string textEntryShown_;
   bool firstFrameShown_ = false;
   /// A phone (a finger is its pointer) held with its long side across: the game waits.
   bool sideways_ = false;

@@ -23,6 +23,9 @@ void frame() {
 
 // Called by the page's pagehide handler and its tests.
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void cannon_name_typed(const char* text) {
+  if (game && text) game->nameTyped(text);
+}
 EMSCRIPTEN_KEEPALIVE void cannon_page_hidden() {
   if (game) game->pageHidden();
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "app/leaderboard/ServiceAddress.h"
+
 WebOptions WebOptions::Parse(const std::vector<std::string>& args, std::vector<std::string>& problems) {
   WebOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -26,6 +28,14 @@ WebOptions WebOptions::Parse(const std::vector<std::string>& args, std::vector<s
         o.language = v;
       } else {
         problems.push_back("language '" + v + "' is not es or en; the browser's is used");
+      }
+    } else if (a == "--scores" && hasValue) {
+      const std::string& v = args[++i];
+      std::string why;
+      if (ServiceAddress::Parse(v, why)) {
+        o.scoresAddress = v;
+      } else {
+        problems.push_back(why + "; playing without the score service");
       }
     } else if (a == "--locale" && hasValue) {
       o.locale = args[++i];

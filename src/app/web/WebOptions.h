@@ -16,10 +16,13 @@ struct WebOptions {
   bool noSound = false;
   /// `?lang=es|en`: the language to speak instead of the stored choice or the browser's.
   std::optional<std::string> language;
+  /// `?scores=URL` or the page's "cannon-scores" setting: the score service's address, checked.
+  std::optional<std::string> scoresAddress;
   /// The browser's language (navigator.language), which the page always hands over.
   std::string locale;
 
   /// Reads `--scene NAME`, `--seed N`, `--autoplay`, `--show-fps`, `--no-sound`, `--language es|en`,
+  /// `--scores URL`,
   /// `--locale TAG`; every problem is one
   /// line in `problems`.
   [[nodiscard]] static WebOptions Parse(const std::vector<std::string>& args,

@@ -29,4 +29,10 @@ void cannon_canvas_origin(double* xy);
 void cannon_quit();
 /// The game could not start: the page shows why instead of a blank canvas.
 void cannon_fatal(const char* text);
+/// Starts fetch() of `url`; the page answers with cannon_fetch_done(id, status, malloc'd bytes, size).
+void cannon_fetch(int id, const char* method, const char* url, const char* body);
+/// While a name is typed: the page keeps a text field off the frame in step with `text` and gives it
+/// the focus on a tap, so a phone shows its keyboard; what is typed there comes back through
+/// cannon_name_typed.
+void cannon_text_entry(int on, const char* text);
 }

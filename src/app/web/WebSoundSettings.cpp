@@ -28,9 +28,13 @@ void WebSoundSettings::load() {
   } catch (const std::exception&) {
     doc = nlohmann::json();  // null: not an object, so set aside below
   }
-  const bool good = doc.is_object() && (!doc.contains("muted") || doc["muted"].is_boolean()) &&
-                    (!doc.contains("volume") || doc["volume"].is_number()) &&
-                    (!doc.contains("language") || doc["language"].is_string());
+  const bool good =
+      doc.is_object() && (!doc.contains("muted") || doc["muted"].is_boolean()) &&
+      (!doc.contains("volume") || doc["volume"].is_number()) &&
+      (!doc.contains("language") || doc["language"].is_string()) &&
+      (!doc.contains("shareScores") || doc["shareScores"] == "yes" || doc["shareScores"] == "no") &&
+      (!doc.contains("playerName") ||
+       (doc["playerName"].is_string() && doc["playerName"].get<std::string>().size() <= 200));
   if (!good) {
     if (const std::optional<std::string> aside = BrowserStorage::SetAside(key_, item.value)) {
       Debug::Log("settings: stored sound settings are corrupt; set aside as " + *aside +
@@ -44,13 +48,17 @@ void WebSoundSettings::load() {
   muted_ = doc.value("muted", false);
   const double v = doc.value("volume", 1.0);
   if (doc.contains("language")) language_ = doc["language"].get<std::string>();
+  if (doc.contains("shareScores")) shareScores_ = doc["shareScores"].get<std::string>();
+  if (doc.contains("playerName")) playerName_ = doc["playerName"].get<std::string>();
   volume_ = std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
 }
 
 void WebSoundSettings::store() {
   nlohmann::json doc = {{"muted", muted_}, {"volume", std::round(volume_ * 10.0f) / 10.0f}};
   if (language_) doc["language"] = *language_;
-  BrowserStorage::Set(key_, doc.dump());
+  if (shareScores_) doc["shareScores"] = *shareScores_;
+  if (!playerName_.empty()) doc["playerName"] = playerName_;
+  BrowserStorage::Set(key_, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void WebSoundSettings::apply() {
@@ -61,6 +69,13 @@ void WebSoundSettings::apply() {
 void WebSoundSettings::setLanguage(const std::string& code) {
   if (language_ == code) return;
   language_ = code;
+  store();
+}
+
+void WebSoundSettings::setSharing(const std::string& share, const std::string& name) {
+  if (shareScores_ == share && playerName_ == name) return;
+  shareScores_ = share;
+  playerName_ = name;
   store();
 }
 

@@ -25,6 +25,10 @@ class WebSoundSettings {
   /// The language the player chose ("es", "en"), kept in the same item; none until they choose.
   [[nodiscard]] const std::optional<std::string>& language() const noexcept { return language_; }
   void setLanguage(const std::string& code);
+  /// Whether the player shares scores ("yes", "no", none until they answer) and under what name.
+  [[nodiscard]] const std::optional<std::string>& shareScores() const noexcept { return shareScores_; }
+  [[nodiscard]] const std::string& playerName() const noexcept { return playerName_; }
+  void setSharing(const std::string& share, const std::string& name);
   /// Applies the stored choice to the engine's sound (again after a new backend).
   void apply();
 
@@ -37,4 +41,6 @@ class WebSoundSettings {
   bool muted_ = false;
   float volume_ = 1.0f;
   std::optional<std::string> language_;
+  std::optional<std::string> shareScores_;
+  std::string playerName_;
 };

@@ -14,6 +14,67 @@ mergeInto(LibraryManager.library, {
     HEAP32[valueOut >> 2] = buffer;
     return 1;
   },
+  cannon_fetch: function (id, method, url, body) {
+    var init = { method: UTF8ToString(method), headers: { Accept: 'application/json' }, cache: 'no-store' };
+    if (init.method === 'POST') {
+      init.body = UTF8ToString(body);
+      init.headers['Content-Type'] = 'application/json';
+    }
+    var finished = false;
+    var done = function (status, bytes) {
+      if (finished) return;
+      finished = true;
+      var size = bytes ? bytes.length : 0;
+      var buffer = size > 0 ? _malloc(size) : 0;
+      if (size > 0) HEAPU8.set(bytes, buffer);
+      _cannon_fetch_done(id, status, buffer, size);
+    };
+    // Bounded in time like the desktop's requests; a hung service is a failed try.
+    if (typeof AbortController !== 'undefined') {
+      var controller = new AbortController();
+      init.signal = controller.signal;
+      setTimeout(function () { controller.abort(); }, 20000);
+    }
+    fetch(UTF8ToString(url), init)
+      .then(function (res) {
+        return res.arrayBuffer().then(function (data) {
+          // A replay is at most 4 MiB: anything far larger is no answer of the service's.
+          if (data.byteLength > 8 * 1024 * 1024) return done(0, null);
+          done(res.status, new Uint8Array(data));
+        });
+      })
+      .catch(function () { done(0, null); });
+  },
+  cannon_text_entry: function (on, text) {
+    var field = document.getElementById('name-entry');
+    if (!field) {
+      // Off the frame and see-through: it is there only to bring up a phone's keyboard; the game draws
+      // the name itself.
+      field = document.createElement('input');
+      field.id = 'name-entry';
+      field.type = 'text';
+      field.setAttribute('autocomplete', 'off');
+      field.setAttribute('autocapitalize', 'words');
+      field.setAttribute('aria-label', 'name');
+      field.style.cssText = 'position:fixed;left:-200px;top:0;width:100px;height:20px;opacity:0;' +
+        'font-size:16px;border:0;padding:0;pointer-events:none';
+      document.body.appendChild(field);
+      field.addEventListener('input', function () {
+        Module.ccall('cannon_name_typed', null, ['string'], [field.value]);
+      });
+      var canvas = document.getElementById('canvas');
+      var focus = function () { if (field.dataset.on === '1') field.focus({ preventScroll: true }); };
+      // Inside the tap itself, or a phone will not show its keyboard.
+      if (canvas) {
+        canvas.addEventListener('touchend', focus);
+        canvas.addEventListener('mouseup', focus);
+      }
+    }
+    var value = UTF8ToString(text);
+    field.dataset.on = on ? '1' : '0';
+    if (on && field.value !== value) field.value = value;
+    if (!on && document.activeElement === field) field.blur();
+  },
   cannon_storage_set: function (key, value) {
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));

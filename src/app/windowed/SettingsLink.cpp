@@ -75,6 +75,9 @@ void SettingsLink::afterFrame() {
       case SettingsAction::Fullscreen:
         call(hooks_.toggleFullscreen);
         break;
+      case SettingsAction::Scores:
+        call(hooks_.openScores);
+        break;
     }
   }
   SettingsMenu::Shown shown;
@@ -84,6 +87,7 @@ void SettingsLink::afterFrame() {
   shown.fps = hooks_.fpsShown && hooks_.fpsShown();
   shown.fullscreenAvailable = hooks_.fullscreenAvailable && hooks_.fullscreenAvailable();
   shown.fullscreen = hooks_.fullscreen && hooks_.fullscreen();
+  shown.scores = hooks_.scoresShown ? hooks_.scoresShown() : "";
   menu->Show(shown);
 }
 

@@ -32,6 +32,9 @@ class SettingsLink {
     std::function<void()> toggleFullscreen;
     /// Keeps the player's choice beside the sound settings.
     std::function<void(Language)> keepLanguage;
+    /// The online board's row: what it shows, and what pressing it does.
+    std::function<std::string()> scoresShown;
+    std::function<void()> openScores;
   };
 
   SettingsLink(platform::Engine& engine, render::SceneFrameBuilder& builder, Hooks hooks);

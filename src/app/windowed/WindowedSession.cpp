@@ -1,5 +1,6 @@
 #include "app/windowed/WindowedSession.h"
 
+#include <chrono>
 #include <utility>
 
 #include "app/controls/FocusPause.h"
@@ -38,6 +39,7 @@ WindowedSession::~WindowedSession() {
   medals_.reset();
   records_.reset();
   if (replays_) replays_->finish();
+  scores_.reset();
   replays_.reset();
   saveNotice_.reset();
   engine_.reset();
@@ -55,6 +57,19 @@ void WindowedSession::setUp(Parts parts) {
   builder_->setTextureLookup(
       [this](const std::string& name) { return sprites_ ? sprites_->texture(name) : 0; });
   // It speaks the language chosen before set-up, and gives the builder the ad slots' words in it.
+  ScoreScreens::Hooks scoreHooks;
+  scoreHooks.load = std::move(parts.loadSharing);
+  scoreHooks.keep = std::move(parts.keepSharing);
+  scoreHooks.watch = [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
+    return replays_->watch(bytes, why);
+  };
+  scoreHooks.today = [this] { return replays_->today(); };
+  scoreHooks.clock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  scores_ = std::make_unique<ScoreScreens>(*engine_, std::move(parts.scores), std::move(scoreHooks));
+  parts.settings.scoresShown = [this] { return scores_->settingsValue(); };
+  parts.settings.openScores = [this] { scores_->openQuestion(); };
   settingsLink_ = std::make_unique<SettingsLink>(*engine_, *builder_, std::move(parts.settings));
   looks_ = std::make_unique<SceneLooks>(*builder_);
   focusPause_ = std::make_unique<FocusPause>(*engine_);
@@ -73,6 +88,9 @@ void WindowedSession::setUp(Parts parts) {
   // Every run is recorded: the recorder sees each frame's input just around the engine's frame.
   replays_ = std::make_unique<RunReplays>(*engine_, std::move(parts.replays));
   medals_ = std::make_unique<MedalKeeper>(*engine_, MedalHooks(kept));
+  replays_->setOnRun([this](const Replay& replay, const std::vector<std::uint8_t>& bytes) {
+    scores_->runEnded(replay, bytes);
+  });
   step_->setFrameWatch([this](float dt) { replays_->beforeFrame(dt); }, [this] { replays_->afterFrame(); });
 }
 
@@ -118,6 +136,7 @@ bool WindowedSession::step(double dt) {
     replays_->stepWatching();
     step_->skip(dt);
     looks_->afterFrame(*engine_);
+    scores_->afterFrame();
     return true;
   }
   if (!step_->step(dt)) return false;
@@ -126,6 +145,7 @@ bool WindowedSession::step(double dt) {
   medals_->afterFrame();
   if (afterFrame_) afterFrame_();
   settingsLink_->afterFrame();
+  scores_->afterFrame();
   saveNotice_->update();
   return true;
 }
@@ -141,6 +161,7 @@ void WindowedSession::focusLost() {
 }
 
 void WindowedSession::escape() {
+  if (scores_->escape()) return;
   if (replays_->watching()) {
     replays_->stopWatching();
   } else {

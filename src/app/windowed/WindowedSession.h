@@ -9,6 +9,7 @@
 #include "app/controls/InputScript.h"
 #include "app/controls/ScriptedInput.h"
 #include "app/headless/HeadlessStep.h"
+#include "app/leaderboard/ScoreScreens.h"
 #include "app/medals/MedalKeeper.h"
 #include "app/records/RecordsKeeper.h"
 #include "app/records/RunRecords.h"
@@ -59,6 +60,11 @@ class WindowedSession {
     ReplayShelf::Store replays;
     /// What the title's settings panel does with the front end's own settings.
     SettingsLink::Hooks settings;
+    /// The score service's client, when the front end has an address for one (none: the board says so).
+    std::unique_ptr<ScoreClient> scores;
+    /// Where the player's answer to sharing scores is kept, beside the front end's other settings.
+    std::function<ScoreScreens::Sharing()> loadSharing;
+    std::function<void(const ScoreScreens::Sharing&)> keepSharing;
     /// The front end's own work after each game frame, before the save notice looks at the store.
     std::function<void()> afterFrame;
   };
@@ -104,6 +110,8 @@ class WindowedSession {
   [[nodiscard]] RunReplays& replays() noexcept { return *replays_; }
   /// The medals earned and the lifetime stats.
   [[nodiscard]] MedalKeeper& medals() noexcept { return *medals_; }
+  /// The question whether to share scores, the board screen and the runs sent to the service.
+  [[nodiscard]] ScoreScreens& scores() noexcept { return *scores_; }
   /// The window lost focus or the page was hidden: a run pauses (and its replay says so).
   void focusLost();
   /// Escape or a pad's Start: leaves a watched run, else answers, goes on or pauses as in a run.
@@ -131,5 +139,6 @@ class WindowedSession {
   std::unique_ptr<RecordsKeeper> records_;
   std::unique_ptr<RunReplays> replays_;
   std::unique_ptr<MedalKeeper> medals_;
+  std::unique_ptr<ScoreScreens> scores_;
   std::function<void()> afterFrame_;
 };

@@ -85,13 +85,17 @@
     return;
   }
 
-  // ?seed=7&autoplay&fps&scene=Taller&nosound
+  // ?seed=7&autoplay&fps&scene=Taller&nosound&scores=http://127.0.0.1:8090
   var args = [];
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('scene')) args.push('--scene', query.get('scene'));
   if (query.has('autoplay')) args.push('--autoplay');
   if (query.has('fps')) args.push('--show-fps');
   if (query.has('nosound')) args.push('--no-sound');
+  // The score service: ?scores=URL, else the page's own setting (empty in a release: none).
+  var scoresSetting = document.querySelector('meta[name="cannon-scores"]');
+  var scores = query.get('scores') || (scoresSetting && scoresSetting.content) || '';
+  if (scores) args.push('--scores', scores);
   args.push('--language', lang);
   args.push('--locale', navigator.language || '');
 

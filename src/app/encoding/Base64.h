@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace scores {
-
-/// The standard base64 alphabet (RFC 4648), as replays travel inside JSON bodies.
+/// The standard base64 alphabet (RFC 4648), as replays travel inside the score service's JSON bodies.
 class Base64 {
  public:
   [[nodiscard]] static std::string Encode(std::string_view bytes);
@@ -14,5 +12,3 @@ class Base64 {
   /// end and only to a multiple of four, no white space, no stray bits in the last character.
   [[nodiscard]] static std::optional<std::string> Decode(std::string_view text);
 };
-
-}  // namespace scores

@@ -1,9 +1,7 @@
-#include "app/scores/Base64.h"
+#include "app/encoding/Base64.h"
 
 #include <array>
 #include <cstdint>
-
-namespace scores {
 
 namespace {
 
@@ -72,5 +70,3 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace scores
