@@ -17,7 +17,7 @@ if [ "${1:-}" = "--build" ]; then
     { echo "fuzz: $build is not configured with -DCANNON_FUZZ=ON" >&2; exit 2; }
 fi
 seconds=${1:-10}
-targets=(input_script prefs_store settings_file packaged_data replay medal_book submit_request)
+targets=(input_script prefs_store settings_file packaged_data replay medal_book score_answers submit_request)
 if [ -z "$build" ]; then
   build=build-fuzz
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANNON_FUZZ=ON \
