@@ -220,10 +220,11 @@ void ScoreScreens::afterFrame() {
     if (scene.name == TitleScene::kName) addTitleButton();
   }
   if (scene.name == TitleScene::kName) {
-    // Made after the title's settings panel, it would sit over it: it steps aside while that is open.
+    // Made after the title's settings and medals panels, it would sit over them: it steps aside while
+    // one is open.
     if (const Ref<GameObject> menu = engine_.Find(object_names::kTitleMenu)) {
       if (platform::Transform* b = menu->transform().Find(object_names::kBoardButton)) {
-        const bool shown = !engine_.Find(object_names::kSettingsPanel);
+        const bool shown = !engine_.Find(object_names::kSettingsPanel) && !engine_.Find("PanelMedallas");
         if (b->gameObject().activeSelf() != shown) b->gameObject().SetActive(shown);
       }
     }
