@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "render/FontAtlas.h"
+#include "scenes/BoardPanel.h"
 #include "scenes/DialogButton.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
@@ -198,6 +199,7 @@ struct ScreenLayout : ::testing::Test {
           Texts::Fill("stats.time", {{"time", Texts::Fill("stats.hours", {{"h", "999"}, {"m", "59"}})}}));
       MedalsScreen::Build(*e.Find("FirstMenu"), medals.size(), stats.size())
           .Show(Texts::Fill("medals.title", {{"earned", "12"}, {"all", "12"}}), medals, stats);
+      BoardPanel::AddTitleButton(*e.Find("FirstMenu"));
       for (const char* name : kTitleEntries)
         e.Find("FirstMenu")->transform().Find(name)->gameObject().SetActive(true);
       e.Find("MejorDelDia")->GetComponent<Text>()->text =
