@@ -18,8 +18,9 @@ const option = (name, fallback) => {
 const seconds = option('--seconds', 20);
 const loads = option('--loads', 5);
 const budget = 1000 * 1000;
-// What the browser downloads before the title shows (the manifest and icons come later, on install).
-const toTitle = ['index.html', 'page.css', 'version.js', 'page.js', 'cannon.js', 'cannon.wasm'];
+// What the browser downloads before the title shows: the page's scripts in the order index.html names
+// them, and the game (the manifest and icons come later, on install).
+const toTitle = ['index.html', 'page.css', 'version.js', 'texts.js', 'page.js', 'cannon.js', 'cannon.wasm'];
 
 const kb = (n) => `${(n / 1000).toFixed(1)} KB`;
 const pad = (s, n) => String(s).padStart(n);
