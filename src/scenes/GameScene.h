@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/ObjectNames.h"
+
 namespace platform {
 class Engine;
 }
@@ -9,6 +11,6 @@ class Engine;
 /// interstitial ad controller.
 class GameScene {
  public:
-  static constexpr const char* kName = "Scene1";
+  static constexpr const char* kName = object_names::kRunScene;
   static void Build(platform::Engine& engine);
 };

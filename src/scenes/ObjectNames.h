@@ -5,6 +5,11 @@
 /// scene builders make them under these, so a rename is one line here.
 namespace object_names {
 
+// --- the scenes
+inline constexpr const char* kTitleScene = "PantallaIni";
+inline constexpr const char* kRunScene = "Scene1";
+inline constexpr const char* kWorkshopScene = "Taller";
+
 // --- "Scene1"
 inline constexpr const char* kCannon = "CanonPro";
 inline constexpr const char* kStatsTable = "DataBaseHandler";  // also in "Taller"

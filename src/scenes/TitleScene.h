@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/ObjectNames.h"
+
 namespace platform {
 class Engine;
 class GameObject;
@@ -9,7 +11,7 @@ class GameObject;
 /// screen, with the menu music.
 class TitleScene {
  public:
-  static constexpr const char* kName = "PantallaIni";
+  static constexpr const char* kName = object_names::kTitleScene;
   static void Build(platform::Engine& engine);
   /// CARRERA DEL DÍA, the line of the day's bests ("MejorDelDia") and the hidden VER ÚLTIMA and VER
   /// MEJOR, under the title's "FirstMenu": added by a front end that keeps replays, so the scene itself

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/ObjectNames.h"
+
 namespace platform {
 class Engine;
 }
@@ -8,6 +10,6 @@ class Engine;
 /// balance, a banner ad, the way back to the title, and the menu music.
 class WorkshopScene {
  public:
-  static constexpr const char* kName = "Taller";
+  static constexpr const char* kName = object_names::kWorkshopScene;
   static void Build(platform::Engine& engine);
 };

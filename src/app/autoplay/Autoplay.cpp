@@ -162,7 +162,7 @@ void Autoplay::beforeFrame() {
     lane_ = 0.0f;
     if (controls_.joystickHeld()) controls_.joystickRelease();
   }
-  if (scene.name == "Scene1") {
+  if (scene.name == object_names::kRunScene) {
     Ref<GameObject> cannon = engine_.Find(object_names::kCannon);
     const bool menuUp = engine_.Find(object_names::kPauseMenu) || engine_.Find(object_names::kGameOverMenu);
     if (cannon && !menuUp && !cannon->removalPending()) {
@@ -179,11 +179,11 @@ void Autoplay::menus(const std::string& scene) {
   if (real - sceneSince_ < kMenuPause || real - lastTap_ < kRetapPause) return;
   // At the title and after a game over: play; paused: go on; in the workshop: back to the title.
   const char* control = nullptr;
-  if (scene == "PantallaIni") {
+  if (scene == object_names::kTitleScene) {
     control = object_names::kPlay;
-  } else if (scene == "Taller") {
+  } else if (scene == object_names::kWorkshopScene) {
     control = object_names::kBack;
-  } else if (scene == "Scene1") {
+  } else if (scene == object_names::kRunScene) {
     if (engine_.Find(object_names::kGameOverMenu)) {
       control = object_names::kPlay;
     } else if (engine_.Find(object_names::kPauseMenu)) {

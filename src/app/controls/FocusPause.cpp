@@ -23,7 +23,7 @@ bool FocusPause::onFocusLost() {
 }
 
 void FocusPause::onEscape(GameControls& controls) {
-  if (engine_.activeScene().name != "Scene1") return;
+  if (engine_.activeScene().name != object_names::kRunScene) return;
   if (engine_.Find(object_names::kRestartQuestion)) {
     controls.tap(object_names::kKeepRun);
     return;

@@ -17,9 +17,6 @@ using platform::Ref;
 
 namespace {
 
-constexpr const char* kTitle = "PantallaIni";
-constexpr const char* kWorkshop = "Taller";
-constexpr const char* kRunScene = "Scene1";
 constexpr const char* kUpgrades[] = {PrefKeys::kAmmo, PrefKeys::kDamage, PrefKeys::kHealth, PrefKeys::kTime};
 
 std::string played(double seconds) {
@@ -122,7 +119,7 @@ void MedalKeeper::watchWorkshop() {
   const int coins = prefs.getInt(PrefKeys::kCoins, 0);
   // Screws are spent where upgrade steps are bought: fewer screws and more steps in the same frame (an
   // erase takes both away, which spends nothing).
-  if (engine_.activeScene().name == kWorkshop && lastCoins_ >= 0 && coins < lastCoins_ &&
+  if (engine_.activeScene().name == object_names::kWorkshopScene && lastCoins_ >= 0 && coins < lastCoins_ &&
       steps > lastSteps_) {
     book_.stats.screwsSpent += lastCoins_ - coins;
     dirty_ = true;
@@ -141,7 +138,7 @@ void MedalKeeper::showBanners() {
     Ref<GameObject> canvas = engine_.Find(object_names::kHudCanvas);
     if (!canvas) canvas = engine_.Find(object_names::kTitleMenu);
     if (!canvas) return;
-    banner = &MedalBanner::Build(*canvas, engine_.activeScene().name == kRunScene);
+    banner = &MedalBanner::Build(*canvas, engine_.activeScene().name == object_names::kRunScene);
   }
   for (const MedalList::Id id : toAnnounce_)
     banner->Queue(Texts::Get(MedalList::NameKey(id)), MedalList::Sprite(id));
@@ -194,7 +191,7 @@ void MedalKeeper::afterFrame() {
   if (fresh) lastCoins_ = -1;
   if (!(hooks_.watching && hooks_.watching())) {
     watchWorkshop();
-    if (scene.name == kTitle) showTitle(fresh);
+    if (scene.name == object_names::kTitleScene) showTitle(fresh);
     showBanners();
   }
   keep();

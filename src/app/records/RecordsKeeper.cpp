@@ -15,8 +15,6 @@ using platform::Ref;
 
 namespace {
 
-constexpr const char* kRunScene = "Scene1";
-
 // A label's number; what it shows before its first event (or anything else) reads as 0.
 int labelNumber(const platform::Engine& engine, const char* name) {
   const Ref<GameObject> o = engine.Find(name);
@@ -43,7 +41,7 @@ void RecordsKeeper::afterFrame() {
   const platform::Scene& scene = engine_.activeScene();
   if (scene.handle != sceneHandle_) {
     sceneHandle_ = scene.handle;
-    inRun_ = scene.name == kRunScene;
+    inRun_ = scene.name == object_names::kRunScene;
     if (inRun_) startRun();
   }
   if (!inRun_ || over_) return;

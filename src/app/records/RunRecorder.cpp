@@ -68,7 +68,7 @@ void RunRecorder::finish() {
 
 void RunRecorder::onSceneLoaded() {
   if (playing()) end(End::Quit);
-  if (engine_.activeScene().name != "Scene1") return;
+  if (engine_.activeScene().name != object_names::kRunScene) return;
   Run run;
   run.seed = seed_;
   for (const char* kind : kKinds) run.kills[kind] = 0;

@@ -6,6 +6,7 @@
 #include "data/PrefKeys.h"
 #include "platform/random/Random.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ObjectNames.h"
 
 using platform::Engine;
 
@@ -67,7 +68,7 @@ void ReplayPlayer::setUp(Engine& engine) {
   (void)input.takePointerChanges();
   for (const Replay::Finger& f : replay_.fingers) input.holdFinger(f.id, f.position, f.pressPosition);
   runsBefore_ = recorder.runs().size();
-  engine.LoadScene("Scene1");
+  engine.LoadScene(object_names::kRunScene);
   haveNext_ = reader_.next(next_);
 }
 

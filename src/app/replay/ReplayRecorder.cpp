@@ -4,13 +4,12 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"
+#include "scenes/ObjectNames.h"
 
 using platform::Engine;
 using platform::InputState;
 
-namespace {
-constexpr const char* kRunScene = "Scene1";
-}
+namespace {}
 
 struct ReplayRecorder::Take {
   Replay replay;
@@ -80,7 +79,7 @@ void ReplayRecorder::startTake() {
 }
 
 void ReplayRecorder::beforeFrame(float frameTime) {
-  if (engine_.pendingScene() == kRunScene) startTake();
+  if (engine_.pendingScene() == object_names::kRunScene) startTake();
   for (auto it = takes_.begin(); it != takes_.end();) {
     Take& take = **it;
     if (take.frame == 0) take.replay.frameTime = frameTime;

@@ -20,9 +20,6 @@ using platform::Ref;
 
 namespace {
 
-constexpr const char* kTitle = "PantallaIni";
-constexpr const char* kRunScene = "Scene1";
-
 std::string dayName(std::uint32_t day) {
   return "daily-" + std::to_string(day);
 }
@@ -70,12 +67,13 @@ void RunReplays::kept(Replay&& replay) {
 }
 
 void RunReplays::beforeFrame(float frameTime) {
-  if (dailyPending_ != 0 && engine_.pendingScene() == kRunScene) {
+  if (dailyPending_ != 0 && engine_.pendingScene() == object_names::kRunScene) {
     // The frame that loads the run starts from the day's seed: the same road for every player that day.
     platform::Random::InitState(DailySeed::Seed(dailyPending_));
     recorder_.markNextRunDaily(dailyPending_);
     dailyPending_ = 0;
-  } else if (dailyPending_ != 0 && engine_.activeScene().name != kTitle && engine_.pendingScene().empty()) {
+  } else if (dailyPending_ != 0 && engine_.activeScene().name != object_names::kTitleScene &&
+             engine_.pendingScene().empty()) {
     dailyPending_ = 0;
   }
   recorder_.beforeFrame(frameTime);
@@ -99,7 +97,7 @@ void RunReplays::takeAsks() {
       // A normal run in every rule, started the way JUGAR starts one; only its seed is the day's.
       dailyPending_ = today_();
       engine_.time().timeScale = 1.0f;
-      engine_.LoadScene(kRunScene);
+      engine_.LoadScene(object_names::kRunScene);
       return;
     case FrontEndAsk::WatchLast:
       if (shelf_.last() && !watch(shelf_.last()->bytes, why)) platform::Debug::Log("replay: " + why);
@@ -115,7 +113,7 @@ void RunReplays::showButtons() {
   const bool fresh = scene.handle != sceneHandle_;
   sceneHandle_ = scene.handle;
   if (fresh) watchShown_ = false;
-  if (scene.name == kTitle) {
+  if (scene.name == object_names::kTitleScene) {
     const Ref<GameObject> menu = engine_.Find(object_names::kTitleMenu);
     if (!menu) return;
     if (fresh && !menu->transform().Find(object_names::kDailyRun)) TitleScene::AddFrontEndButtons(*menu);
@@ -143,7 +141,7 @@ void RunReplays::showButtons() {
     }
   }
   // The game-over menu's VER, once the run just ended is on the shelf.
-  if (scene.name == kRunScene && !watchShown_ && shelf_.last()) {
+  if (scene.name == object_names::kRunScene && !watchShown_ && shelf_.last()) {
     if (const Ref<GameObject> over = engine_.Find(object_names::kGameOverMenu)) {
       if (over->transform().Find(object_names::kWatchRun) == nullptr && recorder_.recording() == 0) {
         GameHud::AddWatchButton(*over);
@@ -187,7 +185,7 @@ void RunReplays::stopWatching() {
   watched_.reset();
   recorder_.resync();
   ++watchedRuns_;
-  engine_.LoadScene(kTitle);
+  engine_.LoadScene(object_names::kTitleScene);
 }
 
 void RunReplays::finish() {

@@ -29,8 +29,6 @@ class GameCues::LineSink final : public platform::LogSink {
 
 namespace {
 
-constexpr const char* kRunScene = "Scene1";
-
 bool alive(const Engine& engine, ObjectId id) {
   return !id.isNull() && engine.isAlive(id);
 }
@@ -83,12 +81,12 @@ std::vector<Sound> GameCues::afterFrame() {
     watchMenus(out);
     out.clear();
     sink_->lines.clear();
-    if (scene.name == kRunScene) watchRun(out);
+    if (scene.name == object_names::kRunScene) watchRun(out);
     out.clear();
     return out;
   }
   watchMenus(out);
-  if (scene.name == kRunScene) watchRun(out);
+  if (scene.name == object_names::kRunScene) watchRun(out);
   sink_->lines.clear();
   return out;
 }

@@ -99,7 +99,7 @@ bool WebGame::start() {
   session_->registerScenes(options_.seed.value_or(freshSeed()), options_.showFps);
   if (!engine.hasScene(options_.scene)) {
     cannon_console_log(("unknown scene '" + options_.scene + "'; starting on the title").c_str());
-    options_.scene = "PantallaIni";
+    options_.scene = object_names::kTitleScene;
   }
 
   if (!createContext()) {
@@ -393,7 +393,7 @@ void WebGame::takeOverSave() {
   auto& store = static_cast<BrowserPrefsStore&>(engine.prefs());
   // The tab that saved closed. A run in play keeps going unsaved to its end; any other screen is built
   // again from the stored progress, so every label and price shows what is kept.
-  if (!store.takeOverDue() || engine.activeScene().name == "Scene1") return;
+  if (!store.takeOverDue() || engine.activeScene().name == object_names::kRunScene) return;
   store.takeOver();
   engine.LoadScene(engine.activeScene().name);
 }
