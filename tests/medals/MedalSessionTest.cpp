@@ -13,10 +13,10 @@
 
 #include "app/controls/GameControls.h"
 #include "app/medals/MedalKeeper.h"
+#include "app/replay/ReplayCheck.h"
 #include "app/replay/RunReplays.h"
 #include "app/windowed/MenuFocus.h"
 #include "app/windowed/WindowedSession.h"
-#include "cannon/CanonMovement.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Text.h"
@@ -113,7 +113,6 @@ struct MedalSession : ::testing::Test {
 TEST_F(MedalSession, ARunCountsAsItEndsAndItsMedalsAreEarnedAsTheyHappen) {
   open(5, {{"ammo", 9}, {"damage", 9}, {"health", 9}, {"time", 9}});
   EXPECT_TRUE(earned(Id::FullWorkshop)) << "a workshop bought full before earns it on the first look";
-  frames(2);
   EXPECT_FALSE(session->medals().statLines().empty());
   tap("Jugar");
   ASSERT_EQ(engine().activeScene().name, "Scene1");
@@ -126,10 +125,12 @@ TEST_F(MedalSession, ARunCountsAsItEndsAndItsMedalsAreEarnedAsTheyHappen) {
   ASSERT_TRUE(banner);
   // After the run's own banner of that moment, if one shows.
   EXPECT_TRUE(until([&] { return banner->showing() == Texts::Get("medal.firstBoss.name"); }, 4.0));
+  // The player leaves the run from the pause menu.
   session->frameStep().setAutoplay(false);
-  engine().FindObjectOfType<CanonMovement>()->health = 0.0f;
-  ASSERT_TRUE(until([&] { return recorder.runs().back().end != RunRecorder::End::Playing; }, 5.0));
-  frames(2);
+  tap("Pausa");
+  tap("Salir");
+  ASSERT_EQ(engine().activeScene().name, "PantallaIni");
+  ASSERT_NE(recorder.runs().back().end, RunRecorder::End::Playing);
 
   const RunRecorder::Run run = recorder.runs().back();
   const LifetimeStats& s = book().stats;
@@ -149,13 +150,24 @@ TEST_F(MedalSession, ARunCountsAsItEndsAndItsMedalsAreEarnedAsTheyHappen) {
   const MedalBook before = book();
   std::string why;
   ASSERT_TRUE(session->replays().watch(session->replays().shelf().last()->bytes, why)) << why;
-  ASSERT_TRUE(until([&] { return !session->replays().watching(); }, 600.0));
+  frames(600);
+  ASSERT_TRUE(session->replays().watching());
+  session->escape();
   frames(3);
+  ASSERT_FALSE(session->replays().watching());
   EXPECT_EQ(book(), before);
   EXPECT_EQ(saved().Text(), before.Text());
 
-  // The next session reads the same book, and its title shows it.
+  // The banner and the screen are the windowed game's own: the run it recorded still verifies headless.
   session.reset();
+  ReplayCheck::Options options;
+  options.resourcesDir = CANNON_SOURCE_RESOURCES;
+  options.dataPath = CANNON_BUILD_DIR;
+  const ReplayCheck::Result check = ReplayCheck::Run(files.at("last"), options);
+  EXPECT_TRUE(check.verified) << check.reason;
+  EXPECT_EQ(check.replayed.bossesBeaten, run.bossesBeaten);
+
+  // The next session reads the same book, and its title shows it.
   open(6);
   EXPECT_EQ(book().Text(), before.Text());
   tap("Medallas");
