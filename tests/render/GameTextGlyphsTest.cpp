@@ -76,6 +76,8 @@ TEST(GameText, EveryLetterOfBothTextTablesIsInTheBakedGlyphSet) {
       // The page's own texts are drawn by the browser, in its fonts.
       if (key.rfind("page.", 0) == 0 || key.rfind("manifest.", 0) == 0) continue;
       for (std::uint32_t c : decode(text)) {
+        // A line break is where the renderer starts the next line, not a letter.
+        if (c == '\n') continue;
         EXPECT_TRUE(baked.count(c)) << Texts::Code(language) << " " << key << ": U+" << std::hex << c;
       }
     }
