@@ -65,4 +65,13 @@ void TitleScene::AddFrontEndButtons(GameObject& menu) {
     watch.AddComponent<FrontEndButton>().action = action;
     watch.SetActive(false);
   }
+  // Only where the front end can hand a file out and take one in (the web page), above VER.
+  for (const auto& [name, caption, x, action] :
+       {std::tuple{object_names::kExportBest, "title.exportBest", 40.0f, FrontEndAsk::ExportBest},
+        std::tuple{object_names::kImportReplay, "title.import", 360.0f, FrontEndAsk::ImportReplay}}) {
+    GameObject& share = UiBuilders::Button(
+        menu, name, UiRect::At({0.0f, 0.0f}, {x, 190.0f}, {300.0f, 100.0f}), Texts::Get(caption), 36);
+    share.AddComponent<FrontEndButton>().action = action;
+    share.SetActive(false);
+  }
 }

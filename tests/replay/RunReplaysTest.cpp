@@ -144,5 +144,47 @@ TEST_F(RunReplaysTest, TheGameOverMenuOffersVerAndATouchLeavesTheWatchedRun) {
   end();
 }
 
+TEST_F(RunReplaysTest, AFrontEndThatSharesFilesGetsExportAndImportOnTheTitle) {
+  begin(34);
+  sessionSeconds(0.5f);
+  EXPECT_FALSE(shown("Importar")) << "a front end without files to share has none";
+  std::vector<std::vector<std::uint8_t>> exported;
+  int picks = 0;
+  RunReplays::Sharing sharing;
+  sharing.exportBest = [&](const std::vector<std::uint8_t>& b) { exported.push_back(b); };
+  sharing.pickFile = [&] { ++picks; };
+  replays2->setSharing(std::move(sharing));
+  sessionFrame();
+  EXPECT_TRUE(shown("Importar"));
+  EXPECT_FALSE(shown("ExportarMejor")) << "no best run yet";
+  sessionTap("Jugar");
+  sessionSeconds(2.0f);
+  sessionTap("Pausa");
+  sessionTap("Salir");
+  ASSERT_EQ(engine().activeScene().name, "PantallaIni");
+  ASSERT_TRUE(shown("ExportarMejor"));
+  sessionTap("ExportarMejor");
+  ASSERT_EQ(exported.size(), 1u);
+  EXPECT_EQ(exported[0], replays2->shelf().best()->bytes);
+  sessionTap("Importar");
+  EXPECT_EQ(picks, 1);
+
+  // What the player picks plays back, or is refused in one line and the title stays.
+  std::string why;
+  std::vector<std::uint8_t> edited = exported[0];
+  edited[edited.size() / 2] ^= 0x01u;
+  EXPECT_FALSE(replays2->watch(edited, why));
+  EXPECT_NE(why.find("checksum"), std::string::npos) << why;
+  EXPECT_EQ(why.find('\n'), std::string::npos);
+  EXPECT_FALSE(replays2->watching());
+  EXPECT_EQ(engine().activeScene().name, "PantallaIni");
+  ASSERT_TRUE(replays2->watch(exported[0], why)) << why;
+  EXPECT_TRUE(replays2->watching());
+  for (int i = 0; i < 60 * 10 && replays2->watching(); ++i) sessionFrame();
+  EXPECT_FALSE(replays2->watching());
+  EXPECT_EQ(replays2->watchedRuns(), 1);
+  end();
+}
+
 }  // namespace
 }  // namespace replay_test

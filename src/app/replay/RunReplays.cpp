@@ -105,6 +105,12 @@ void RunReplays::takeAsks() {
     case FrontEndAsk::WatchBest:
       if (shelf_.best() && !watch(shelf_.best()->bytes, why)) platform::Debug::Log("replay: " + why);
       return;
+    case FrontEndAsk::ExportBest:
+      if (shelf_.best() && sharing_.exportBest) sharing_.exportBest(shelf_.best()->bytes);
+      return;
+    case FrontEndAsk::ImportReplay:
+      if (sharing_.pickFile) sharing_.pickFile();
+      return;
   }
 }
 
@@ -122,7 +128,9 @@ void RunReplays::showButtons() {
     for (const auto& [name, shown] :
          {std::pair{object_names::kDailyRun, true}, std::pair{object_names::kDailyBests, true},
           std::pair{object_names::kWatchLast, shelf_.last().has_value()},
-          std::pair{object_names::kWatchBest, shelf_.best().has_value()}}) {
+          std::pair{object_names::kWatchBest, shelf_.best().has_value()},
+          std::pair{object_names::kExportBest, shelf_.best() && sharing_.exportBest},
+          std::pair{object_names::kImportReplay, static_cast<bool>(sharing_.pickFile)}}) {
       platform::Transform* t = menu->transform().Find(name);
       if (t && t->gameObject().activeSelf() != (shown && !settingsOpen))
         t->gameObject().SetActive(shown && !settingsOpen);

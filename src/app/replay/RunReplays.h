@@ -25,6 +25,15 @@ class FocusPause;
 /// steps `stepWatching()` instead of its own frame, and draws with the on-screen controls hidden.
 class RunReplays {
  public:
+  /// What a front end that can hand files to the player and take them from the player does with
+  /// replays (the web page: a download and a file picker); either may be empty.
+  struct Sharing {
+    /// Hands the best run's replay file to the player.
+    std::function<void(const std::vector<std::uint8_t>&)> exportBest;
+    /// Asks the player for a replay file; what they pick comes back through watch().
+    std::function<void()> pickFile;
+  };
+
   /// The names of the on-screen controls, which a watched run does not draw.
   static const std::vector<std::string>& ControlNames();
 
@@ -60,6 +69,8 @@ class RunReplays {
 
   [[nodiscard]] const ReplayShelf& shelf() const noexcept { return shelf_; }
   [[nodiscard]] const DailyBests& dailyBests() const noexcept { return daily_; }
+  /// Shows the title's EXPORTAR MEJOR and IMPORTAR for these.
+  void setSharing(Sharing sharing) { sharing_ = std::move(sharing); }
   /// The UTC day the daily run counts under; the clock by default (tests set it).
   void setToday(std::function<std::uint32_t()> today) { today_ = std::move(today); }
   [[nodiscard]] std::uint32_t today() const { return today_(); }
@@ -80,6 +91,7 @@ class RunReplays {
   ReplayRecorder recorder_;
   std::function<std::uint32_t()> today_;
   std::function<void(const Replay&, const std::vector<std::uint8_t>&)> onRun_;
+  Sharing sharing_;
   std::uint32_t dailyPending_ = 0;
   int sceneHandle_ = -1;
   bool watchShown_ = false;

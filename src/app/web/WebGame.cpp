@@ -16,6 +16,7 @@
 #include "app/leaderboard/ScoreScreens.h"
 #include "app/leaderboard/ServiceAddress.h"
 #include "app/notices/SaveNotice.h"
+#include "app/replay/RunReplays.h"
 #include "app/web/BrowserPrefsStore.h"
 #include "app/web/BrowserRecords.h"
 #include "app/web/BrowserReplays.h"
@@ -178,6 +179,12 @@ bool WebGame::start() {
     if (!fullScreenSwitched_) toggleFullscreen();
   };
   session_->setUp(std::move(parts));
+  RunReplays::Sharing sharing;
+  sharing.exportBest = [](const std::vector<std::uint8_t>& bytes) {
+    cannon_export_replay(BrowserReplays::Base64(bytes).c_str(), "cannon-run-best.replay");
+  };
+  sharing.pickFile = [] { cannon_pick_replay(); };
+  session_->replays().setSharing(std::move(sharing));
   if (options_.noSound) audio.setMuted(true);
   // A browser without touch is played with keys: the first-run notes name them.
   const bool touch =
@@ -268,15 +275,14 @@ void WebGame::layout() {
   if (sideways_) {
     // The turn screen covers the whole stage; the game keeps its upright size until it is upright.
     emscripten_set_canvas_element_size(kCanvas, drawableWidth, drawableHeight);
+    canvasWidth_ = drawableWidth;
+    canvasHeight_ = drawableHeight;
     cannon_place_canvas(0.0, 0.0, cssWidth, cssHeight);
     return;
   }
   const PixelRect r = portrait_.rect();
-  emscripten_set_canvas_element_size(kCanvas, r.width, r.height);
   cannon_place_canvas(r.x / scale, r.y / scale, r.width / scale, r.height / scale);
-  // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
-  session_->engine().settings().screenWidth = r.width;
-  session_->engine().settings().screenHeight = r.height;
+  fitScreen();
 }
 
 void WebGame::turnedSideways() {
@@ -313,6 +319,27 @@ void WebGame::drawTurnScreen() {
   }
 }
 
+void WebGame::fitScreen() {
+  // A watched run keeps the screen it was recorded on (its touches land where they landed); the canvas
+  // holds that many pixels meanwhile and the browser scales them into the frame's place.
+  Engine& engine = session_->engine();
+  const PixelRect r = portrait_.rect();
+  const bool watching = session_->replays().watching();
+  if (!watching) {
+    // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
+    engine.settings().screenWidth = r.width;
+    engine.settings().screenHeight = r.height;
+  }
+  const int width = engine.settings().screenWidth;
+  const int height = engine.settings().screenHeight;
+  if (width != canvasWidth_ || height != canvasHeight_) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    needsDraw_ = true;
+  }
+}
+
 Vector2 WebGame::toEngine(double cssX, double cssY) const {
   const PixelRect r = portrait_.rect();
   const PixelPoint p = portrait_.clampToFrame(static_cast<float>(cssX * cssScale_ + r.x),
@@ -346,6 +373,7 @@ void WebGame::tick(double nowMs) {
   }
   // The game has heard of a tap that switched full screen in its own event by now.
   if (due > 0) fullScreenSwitched_ = false;
+  fitScreen();
   bool drew = false;
   render::Renderer* renderer = session_->renderer();
   // The first picture went out without what only later screens need; build that before the next one.
@@ -399,7 +427,7 @@ void WebGame::takeOverSave() {
 }
 
 void WebGame::draw() {
-  session_->renderer()->render(session_->picture(), portrait_.width(), portrait_.height());
+  session_->renderer()->render(session_->picture(), canvasWidth_, canvasHeight_);
   needsDraw_ = false;
   ++drawn_;
   if (!firstFrameShown_) {
@@ -675,11 +703,27 @@ std::string WebGame::stateJson() {
                                                                                           : "unasked"},
                  {"waiting", scores.client() ? static_cast<int>(scores.client()->waiting()) : -1},
                  {"notice", scores.notice()}};
+  s["watching"] = session_->replays().watching();
+  s["watchedRuns"] = session_->replays().watchedRuns();
   if (const auto canon = engine.Find(object_names::kCannon)) {
     const platform::Vector3 p = canon->transform().position();
     s["cannonPosition"] = {p.x, p.y, p.z};
   }
   return s.dump();
+}
+
+std::string WebGame::importReplay(const std::string& base64) {
+  std::string why;
+  const auto bytes = BrowserReplays::FromBase64(base64);
+  if (!bytes) {
+    why = "the file could not be read";
+  } else if (session_->replays().watch(*bytes, why)) {
+    needsDraw_ = true;
+    return "";
+  }
+  platform::Debug::Log("replay: an imported file does not play: " + why);
+  session_->saveNotice().tell(Texts::Fill("watch.cannotRead", {{"why", why}}));
+  return why;
 }
 
 std::string WebGame::controlJson(const std::string& name) {

@@ -61,6 +61,9 @@ class WebGame {
   void pageShown();
   /// A small JSON picture of the game for the page's tests and the budget script.
   [[nodiscard]] std::string stateJson();
+  /// Plays back a replay file the player picked (base64); empty when it plays, else the one line that
+  /// says why not, which the player is shown too.
+  std::string importReplay(const std::string& base64);
   /// The centre of the active UI control `name` in CSS pixels of the page, as JSON, or "null".
   [[nodiscard]] std::string controlJson(const std::string& name);
 
@@ -78,6 +81,9 @@ class WebGame {
   void dropRenderer();
   /// Sizes the canvas from the stage's CSS size and the device pixel ratio; the frame is the engine's screen.
   void layout();
+  /// The engine's screen is the frame's, except while a run is watched (its recorded one); the canvas
+  /// holds the engine's screen's pixels.
+  void fitScreen();
   /// A position in CSS pixels from the canvas's top-left as engine pixels (bottom-left origin), held
   /// inside the frame.
   [[nodiscard]] platform::Vector2 toEngine(double cssX, double cssY) const;
@@ -114,6 +120,8 @@ class WebGame {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FixedStepClock clock_;
   PortraitFrame portrait_;
+  int canvasWidth_ = 0;
+  int canvasHeight_ = 0;
   double cssScale_ = 1.0;
   double maxBackingPixels_ = kMaxBackingPixels;
   double rateSince_ = -1.0;

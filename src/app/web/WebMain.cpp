@@ -33,6 +33,10 @@ EMSCRIPTEN_KEEPALIVE const char* cannon_state() {
   reply = game ? game->stateJson() : "null";
   return reply.c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* cannon_import_replay(const char* base64) {
+  reply = game && base64 ? game->importReplay(base64) : "the game is not running";
+  return reply.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* cannon_control(const char* name) {
   reply = game && name ? game->controlJson(name) : "null";
   return reply.c_str();

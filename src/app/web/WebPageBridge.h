@@ -27,6 +27,10 @@ void cannon_place_canvas(double left, double top, double width, double height);
 void cannon_canvas_origin(double* xy);
 /// The game asked to quit (SALIR): the page says goodbye and offers to play again.
 void cannon_quit();
+/// Hands `base64` (a replay file) to the player as a download named `name`.
+void cannon_export_replay(const char* base64, const char* name);
+/// Asks the player for a replay file; the page gives what they pick to cannon_import_replay.
+void cannon_pick_replay();
 /// The game could not start: the page shows why instead of a blank canvas.
 void cannon_fatal(const char* text);
 /// Starts fetch() of `url`; the page answers with cannon_fetch_done(id, status, malloc'd bytes, size).

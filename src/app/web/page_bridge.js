@@ -228,6 +228,12 @@ mergeInto(LibraryManager.library, {
   cannon_quit: function () {
     if (window.cannonPage) window.cannonPage.quit();
   },
+  cannon_export_replay: function (base64, name) {
+    if (window.cannonPage) window.cannonPage.exportReplay(UTF8ToString(base64), UTF8ToString(name));
+  },
+  cannon_pick_replay: function () {
+    if (window.cannonPage) window.cannonPage.pickReplay();
+  },
   cannon_storage_get__deps: ['malloc'],
   cannon_fatal: function (text) {
     if (window.cannonPage) window.cannonPage.fatal(UTF8ToString(text));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "render/Frame.h"
 
@@ -22,6 +23,9 @@ class ScenePicture {
 
   /// Builds this frame's picture and plays the sounds of the effects it started (sounds may be null).
   void build(platform::Engine& engine, GameSounds* sounds);
+  /// Puts a line of text on a dark strip low on the picture just built, over everything (a watched
+  /// run's way out, where the hidden controls would be).
+  void addCaption(const std::string& text, int screenWidth, int screenHeight);
   /// The picture last built.
   [[nodiscard]] const render::Frame& current() const { return *current_; }
   /// Whether the picture last built differs from the one on screen.

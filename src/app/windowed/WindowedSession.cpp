@@ -21,6 +21,7 @@
 #include "render/SceneFrameBuilder.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScreenExtras.h"
+#include "texts/Texts.h"
 
 WindowedSession::WindowedSession(platform::EngineSettings settings,
                                  std::unique_ptr<platform::PrefsStore> prefs)
@@ -154,6 +155,10 @@ void WindowedSession::build() {
   // A watched run shows the road and the labels, not controls no one can use.
   builder_->setHiddenUi(replays_->watching() ? RunReplays::ControlNames() : std::vector<std::string>{});
   picture_->build(*engine_, sounds_.get());
+  if (replays_->watching()) {
+    picture_->addCaption(Texts::Get("watch.tapToLeave"), engine_->settings().screenWidth,
+                         engine_->settings().screenHeight);
+  }
 }
 
 void WindowedSession::focusLost() {

@@ -59,6 +59,51 @@
     state: function () {
       return window.Module && Module.calledRun ? JSON.parse(Module.ccall('cannon_state', 'string', [], [])) : null;
     },
+    // A replay file out as a download, and one in from the player's files, played in the game.
+    exportReplay: function (base64, name) {
+      var text = atob(base64);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    },
+    pickReplay: function () {
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.accept = '.replay,application/octet-stream';
+      input.hidden = true;
+      input.addEventListener('change', function () {
+        var file = input.files && input.files[0];
+        input.remove();
+        if (!file) return;
+        // One byte past the game's limit is enough for it to say the file is too large.
+        file.slice(0, 4 * 1024 * 1024 + 1).arrayBuffer().then(function (buffer) {
+          page.importReplay(new Uint8Array(buffer));
+        }, function () {
+          page.importReplay(null);
+        });
+      });
+      document.body.appendChild(input);
+      input.click();
+    },
+    /// Plays `bytes` (a Uint8Array) back in the game; '' when it plays, else why not (shown too).
+    importReplay: function (bytes) {
+      if (!window.Module || !Module.calledRun) return 'the game is not running';
+      var text = '';
+      if (bytes) {
+        for (var i = 0; i < bytes.length; i += 32768) {
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+        }
+      }
+      // Not base64 at all when the file could not be read: the game says so.
+      return Module.ccall('cannon_import_replay', 'string', ['string'], [bytes ? btoa(text) : '!']);
+    },
     control: function (name) {
       if (!window.Module || !Module.calledRun) return null;
       var spot = JSON.parse(Module.ccall('cannon_control', 'string', ['string'], [name]));
