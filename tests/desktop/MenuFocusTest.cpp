@@ -14,9 +14,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "render/SceneFrameBuilder.h"
+#include "scenes/FrontEndButton.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScreenExtras.h"
 #include "scenes/SettingsMenu.h"
+#include "scenes/TitleScene.h"
 
 using namespace platform;
 
@@ -84,6 +86,38 @@ TEST_F(KeyboardGame, TheArrowsWalkTheTitleButtonsInReadingOrderAndReturnPressesO
   frames(2);
   EXPECT_EQ(engine().activeScene().name, "Taller");
   EXPECT_EQ(engine().input().touchCount(), 0) << "the press was let go";
+}
+
+TEST_F(KeyboardGame, TheFrontEndsTitleEntriesAndTheSettingsPanelAreReachedToo) {
+  // The title as a windowed game shows it: the settings, the daily run, VER and the web's export and
+  // import added.
+  ScreenExtras::Build(engine(), "PantallaIni");
+  TitleScene::AddFrontEndButtons(*engine().Find("FirstMenu"));
+  for (const char* name : {"VerUltima", "VerMejor", "ExportarMejor", "Importar"})
+    engine().Find("FirstMenu")->transform().Find(name)->gameObject().SetActive(true);
+  frames(2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"CarreraDelDia", "Jugar", "Taller", "Salir", "ExportarMejor",
+                                               "Importar", "VerUltima", "VerMejor", "Ajustes"}));
+  EXPECT_TRUE(key("down"));
+  EXPECT_EQ(highlighted(), "Jugar") << "the highlight still starts on JUGAR";
+  EXPECT_TRUE(key("up"));
+  EXPECT_EQ(highlighted(), "CarreraDelDia");
+  EXPECT_TRUE(key("return"));
+  EXPECT_TRUE(engine().Find("CarreraDelDia")->GetComponent<FrontEndButton>()->TakeAsked())
+      << "Return pressed the daily run as a tap would";
+
+  // AJUSTES opens the panel, whose own buttons the keys walk, and nothing of the title behind it.
+  EXPECT_TRUE(key("up"));
+  EXPECT_EQ(highlighted(), "Ajustes");
+  EXPECT_TRUE(key("return"));
+  frames(2);
+  ASSERT_TRUE(engine().Find("PanelAjustes"));
+  const std::vector<std::string> panel = names();
+  ASSERT_FALSE(panel.empty());
+  EXPECT_EQ(panel.front(), "AjustesIdioma");
+  for (const std::string& n : panel) EXPECT_NE(n, "Jugar");
+  EXPECT_TRUE(key("down"));
+  EXPECT_EQ(highlighted(), "AjustesIdioma");
 }
 
 TEST_F(KeyboardGame, InARunTheKeysBelongToTheGameUntilThePauseMenuShows) {

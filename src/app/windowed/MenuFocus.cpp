@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/DialogButton.h"
+#include "scenes/FrontEndButton.h"
 #include "scenes/MenuKeys.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/SettingsButton.h"
@@ -37,6 +38,23 @@ bool opensPanel(const GameObject& o) {
   return b && b->opens;
 }
 
+// The front end's own entries (the daily run, VER, export and import) are reachable, but the highlight
+// starts on the menu's own main choice (JUGAR) as it did before they were there.
+bool startsHere(const GameObject& o) {
+  return !leavesOrRestarts(o) && !opensPanel(o) && !o.GetComponent<FrontEndButton>();
+}
+
+// Every kind of button a tap on a menu presses.
+template <typename Visit>
+void eachButton(platform::Engine& engine, Visit visit) {
+  for (auto* b : engine.FindObjectsOfType<MenuButton>()) visit(*b);
+  for (auto* b : engine.FindObjectsOfType<UpgradeButon>()) visit(*b);
+  for (auto* b : engine.FindObjectsOfType<DialogButton>()) visit(*b);
+  for (auto* b : engine.FindObjectsOfType<FrontEndButton>()) visit(*b);
+  // The settings' rows (the title's panel, the pause menu's sound and full screen).
+  for (auto* b : engine.FindObjectsOfType<SettingsButton>()) visit(*b);
+}
+
 }  // namespace
 
 void MenuFocus::beginFrame() {
@@ -49,9 +67,7 @@ void MenuFocus::beginFrame() {
 
 std::vector<platform::ObjectId> MenuFocus::activeButtons() const {
   std::vector<platform::ObjectId> ids;
-  for (const auto* b : engine_.FindObjectsOfType<MenuButton>()) ids.push_back(b->gameObject().id());
-  for (const auto* b : engine_.FindObjectsOfType<UpgradeButon>()) ids.push_back(b->gameObject().id());
-  for (const auto* b : engine_.FindObjectsOfType<DialogButton>()) ids.push_back(b->gameObject().id());
+  eachButton(engine_, [&](platform::Component& b) { ids.push_back(b.gameObject().id()); });
   return ids;
 }
 
@@ -63,8 +79,7 @@ void MenuFocus::followMenu() {
   shown_ = false;
   focus_ = {};
   const std::vector<GameObject*> all = buttons();
-  const auto safe = std::find_if(
-      all.begin(), all.end(), [](const GameObject* o) { return !leavesOrRestarts(*o) && !opensPanel(*o); });
+  const auto safe = std::find_if(all.begin(), all.end(), [](const GameObject* o) { return startsHere(*o); });
   if (safe != all.end()) {
     focus_ = (*safe)->id();
   } else if (!all.empty()) {
@@ -80,11 +95,7 @@ std::vector<GameObject*> MenuFocus::buttons() const {
   std::vector<GameObject*> out;
   const platform::UiSystem& ui = engine_.module<platform::UiSystem>();
   std::vector<platform::Component*> candidates;
-  for (auto* b : engine_.FindObjectsOfType<MenuButton>()) candidates.push_back(b);
-  for (auto* b : engine_.FindObjectsOfType<UpgradeButon>()) candidates.push_back(b);
-  for (auto* b : engine_.FindObjectsOfType<DialogButton>()) candidates.push_back(b);
-  // The settings' rows (the title's panel, the pause menu's sound and full screen).
-  for (auto* b : engine_.FindObjectsOfType<SettingsButton>()) candidates.push_back(b);
+  eachButton(engine_, [&](platform::Component& b) { candidates.push_back(&b); });
   for (platform::Component* c : candidates) {
     GameObject& o = c->gameObject();
     if (keyboardOwnsIt(o) || std::find(out.begin(), out.end(), &o) != out.end()) continue;
