@@ -15,9 +15,10 @@
 using namespace platform;
 
 MedalBanner& MedalBanner::Build(GameObject& canvas, bool inRun) {
-  // In a run, where its level-up and boss banners show, clear of every control.
+  // In a run, where its level-up and boss banners show, clear of every control; on a menu, under the
+  // top row of buttons, over the screen's heading for the moment it shows.
   const UiRect where = inRun ? UiRect::At({0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 190.0f})
-                             : UiRect::At({0.5f, 1.0f}, {0.0f, -30.0f}, {900.0f, 190.0f});
+                             : UiRect::At({0.5f, 1.0f}, {0.0f, -190.0f}, {900.0f, 190.0f});
   Image& back = UiBuilders::Panel(canvas, "AvisoMedalla", where, palette::kHint);
   UiBuilders::Card(back);
   GameObject& o = back.gameObject();

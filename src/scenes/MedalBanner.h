@@ -23,7 +23,7 @@ class MedalBanner : public platform::Component {
   platform::Ref<platform::Text> caption;
 
   /// Builds the banner ("AvisoMedalla", hidden) on `canvas`: in a run where the run's banners show, over
-  /// the upper track; on a menu at the top of the screen, clear of its buttons.
+  /// the upper track; on a menu near the top of the screen, under its top row of buttons.
   static MedalBanner& Build(platform::GameObject& canvas, bool inRun);
 
   void Start() override;
