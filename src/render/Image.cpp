@@ -56,6 +56,9 @@ void Image::writePng(const std::string& path) const {
   const auto append = [](void* out, void* data, int size) {
     static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
   };
+  // Rows stored as they are: the game's flat colours compress as well that way (a few per cent either
+  // way), and stb no longer tries all five filters on every row, which took over half the encoding time.
+  stbi_write_force_png_filter = 0;
   if (stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
     throw RenderError("cannot encode PNG '" + path + "'");
   }

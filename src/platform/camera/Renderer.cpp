@@ -62,8 +62,7 @@ void Renderer::setMeshRotation(const Quaternion& rotation) noexcept {
   assign(meshRotation_, rotation, shapeVersion_);
 }
 
-const Renderer::Placement& Renderer::placement() const {
-  if (placementVersion_ == shapeVersion_) return placement_;
+void Renderer::placeShape() const {
   Placement p;
   if (effect_ != EffectKind::None) {
     const float diameter = 2.0f * std::fabs(effectRadius_);
@@ -79,7 +78,6 @@ const Renderer::Placement& Renderer::placement() const {
   }
   placement_ = p;
   placementVersion_ = shapeVersion_;
-  return placement_;
 }
 
 Bounds Renderer::boundsUnder(const Affine& toWorld) const {

@@ -79,7 +79,11 @@ class Renderer : public Component {
     bool moved = false;  // false: the shape sits exactly on its object, mesh is unused
     Affine mesh{};
   };
-  [[nodiscard]] const Placement& placement() const;
+  [[nodiscard]] const Placement& placement() const {
+    if (placementVersion_ != shapeVersion_) placeShape();
+    return placement_;
+  }
+  void placeShape() const;
   /// The box around the shape when its object's local-to-world is toWorld.
   [[nodiscard]] Bounds boundsUnder(const Affine& toWorld) const;
 

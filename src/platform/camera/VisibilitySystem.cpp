@@ -36,6 +36,24 @@ float reachScale(const Bounds& b) {
                    std::fabs(b.center.z) + b.extents.z});
 }
 
+// How many records ahead the step asks for memory: enough to cover a miss, few enough to stay in cache.
+constexpr size_t kAhead = 8;
+
+void prefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
+// The object's active flags sit right before its transform, whose change marks and version come first.
+void prefetchObject(const GameObject& object) {
+  const auto* t = reinterpret_cast<const char*>(&object.transform());
+  prefetch(t - 1);
+  prefetch(t + sizeof(void*) + sizeof(std::uint64_t));
+}
+
 float distanceScale(const std::vector<Frustum>& frustums) {
   float most = 0.0f;
   for (const Frustum& f : frustums) {
@@ -65,18 +83,11 @@ bool VisibilitySystem::retest(Slot& slot, const Renderer& renderer, const Transf
     clearance = std::min(clearance, test.clearance);
   }
   const CameraState& now = states_[camerasState_ % kCameraStates];
-  slot.clearance = clearance - kRounding * (reachScale(slot.bounds) + now.distanceScale);
+  slot.reach = reachScale(slot.bounds);
+  slot.clearance = clearance - kRounding * (slot.reach + now.distanceScale);
   slot.visible = visible;
   slot.testedCameras = camerasState_;
   return visible;
-}
-
-bool VisibilitySystem::stillHolds(const Slot& slot) const {
-  if (slot.testedCameras == 0 || camerasState_ - slot.testedCameras >= kCameraStates) return false;
-  const Drift& drift = drifts_[slot.testedCameras % kCameraStates];
-  // Written so that an unknown drift (infinite) never holds.
-  return drift.distance + (drift.normal > 0.0f ? drift.normal * reachScale(slot.bounds) : 0.0f) <
-         slot.clearance;
 }
 
 void VisibilitySystem::measureDrifts() {
@@ -136,20 +147,36 @@ void VisibilitySystem::onVisibility() {
   // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
   changes_.clear();
   const bool anyCamera = !frustums_.empty();
-  for (Tracked& t : tracked_) {
+  Slot* const slots = slots_.data();
+  const size_t slotCount = slots_.size();
+  const std::uint64_t cameras = camerasState_;
+  Tracked* const tracked = tracked_.data();
+  const size_t trackedCount = tracked_.size();
+  for (size_t ti = 0; ti < trackedCount; ++ti) {
+    Tracked& t = tracked[ti];
+    // The objects and renderers a few records on are asked for now, so that with thousands of them their
+    // memory is on its way while this one is read (every step reads each one's flags and versions).
+    if (ti + kAhead < trackedCount) prefetchObject(*tracked[ti + kAhead].object);
+    if (t.first + kAhead < slotCount) {
+      if (const Renderer* r = slots[t.first + kAhead].renderer) {
+        prefetch(&r->enabled);
+        prefetch(&r->shapeVersion_);
+      }
+    }
     const GameObject& object = *t.object;
-    const bool active = object.activeInHierarchy();
+    const Transform& transform = object.transform();
+    const bool live = anyCamera && object.activeInHierarchy();
+    // Callbacks wait until every answer is in, so the placement cannot change during this object's turn.
+    const std::uint64_t version = live ? transform.worldVersion() : 0;
     bool seen = false;
-    Slot* const end = slots_.data() + t.first + t.count;
-    for (Slot* s = slots_.data() + t.first; s != end; ++s) {
+    for (Slot *s = slots + t.first, *const end = s + t.count; s != end; ++s) {
       Renderer& r = *s->renderer;
       bool visible = false;
-      if (active && r.enabled && anyCamera) {
+      if (live && r.enabled) {
         // The box is worked out again only when the object (or a parent) moved or the shape changed, and
         // tested again only when the box moved or a camera moved past its clearance.
-        const Transform& transform = object.transform();
-        if (transform.worldVersion() == s->transformVersion && r.shapeVersion_ == s->shapeVersion &&
-            (s->testedCameras == camerasState_ || stillHolds(*s))) {
+        if (version == s->transformVersion && r.shapeVersion_ == s->shapeVersion &&
+            (s->testedCameras == cameras || stillHolds(*s))) {
           visible = s->visible;
         } else {
           visible = retest(*s, r, transform);
@@ -240,7 +267,7 @@ constexpr std::uint32_t kNoSlot = ~0u;
 void VisibilitySystem::add(Renderer& renderer) {
   GameObject& object = renderer.gameObject();
   const auto index = static_cast<std::uint32_t>(slots_.size());
-  const Slot fresh{&renderer, ~0ull, 0, 0, {}, 0.0f, false};
+  const Slot fresh{&renderer, ~0ull, 0, 0, {}, 0.0f, 0.0f, false};
   // Renderers come mostly with new objects, which go last; anything else waits for compact().
   if (!dirty_ && (tracked_.empty() || tracked_.back().sequence < object.sequence())) {
     tracked_.push_back({object.id(), object.sequence(), &object, index, 1, 1, false});
@@ -284,7 +311,7 @@ void VisibilitySystem::compact() const {
   const auto takePending = [&](Tracked& t) {
     for (; next != pending_.end() && (*next)->gameObject().sequence() == t.sequence; ++next) {
       (*next)->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
-      spareSlots_.push_back({*next, ~0ull, 0, 0, {}, 0.0f, false});
+      spareSlots_.push_back({*next, ~0ull, 0, 0, {}, 0.0f, 0.0f, false});
       ++t.count;
     }
   };

@@ -62,13 +62,14 @@ class VisibilitySystem : public EngineModule {
     bool seen;
   };
   // What the step keeps of one renderer, side by side with the others so the step reads them in a row.
-  struct alignas(64) Slot {
+  struct Slot {
     Renderer* renderer;  // null once removed, until the next compaction
     std::uint64_t transformVersion;
     std::uint64_t shapeVersion;
     std::uint64_t testedCameras;  // camerasState_ at the last test; 0: the next test is a real one
     Bounds bounds;
     float clearance;  // how far the cameras' planes may move before that test's answer could change
+    float reach;      // how much a turn of the planes' normals moves the box's plane tests
     bool visible;
   };
   // The enabled cameras' frustums as they were at one camera state.
@@ -98,7 +99,12 @@ class VisibilitySystem : public EngineModule {
   /// Works out the renderer's box again if it is out of date and tests it against every camera.
   bool retest(Slot& slot, const Renderer& renderer, const Transform& transform);
   /// Whether the cameras moved less than the slot's clearance since its last test.
-  [[nodiscard]] bool stillHolds(const Slot& slot) const;
+  [[nodiscard]] bool stillHolds(const Slot& slot) const {
+    if (slot.testedCameras == 0 || camerasState_ - slot.testedCameras >= kCameraStates) return false;
+    const Drift& drift = drifts_[slot.testedCameras % kCameraStates];
+    // Written so that an unknown drift (infinite) never holds.
+    return drift.distance + (drift.normal > 0.0f ? drift.normal * slot.reach : 0.0f) < slot.clearance;
+  }
   void measureDrifts();
   void dispatch(GameObject& object, bool visible);
 

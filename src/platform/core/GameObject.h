@@ -118,15 +118,17 @@ class GameObject {
   Engine& engine_;
   ObjectId id_;
   std::uint64_t sequence_;
-  Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
-  PrefabRef prefab_;
+  // Right before the transform, whose own per-frame fields come first: the visibility step reads these
+  // for every renderer each frame, and a scene of thousands reads them from memory, not cache.
   bool active_ = true;
   bool activeInHierarchy_ = true;
   bool removalPending_ = false;
   bool keepOnLoad_ = false;
   bool freeing_ = false;  // collected into the removal batch being freed
   bool renamedOnce_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  PrefabRef prefab_;
   std::string madeAs_;  // the name it was made with, once renamed
 };
 

@@ -121,16 +121,13 @@ const Affine& Transform::localAffine() const {
   return localAffine_;
 }
 
-const Affine& Transform::worldAffine() const {
-  if (!(valid_ & kAffine)) {
-    linkChain();
-    // Composed from this object upward, as the bounds of shapes always were.
-    Affine m = localAffine();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localAffine() * m;
-    worldAffine_ = m;
-    valid_ |= kAffine;
-  }
-  return worldAffine_;
+void Transform::composeWorldAffine() const {
+  linkChain();
+  // Composed from this object upward, as the bounds of shapes always were.
+  Affine m = localAffine();
+  for (const Transform* p = parent_; p; p = p->parent_) m = p->localAffine() * m;
+  worldAffine_ = m;
+  valid_ |= kAffine;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

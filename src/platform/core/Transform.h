@@ -48,7 +48,10 @@ class Transform {
   /// Local-to-world matrix (translation, rotation, scale of this and every parent).
   [[nodiscard]] Matrix4 localToWorldMatrix() const;
   /// Local-to-world as a 3×3 linear part and a translation, composed from this object up to the root.
-  [[nodiscard]] const Affine& worldAffine() const;
+  [[nodiscard]] const Affine& worldAffine() const {
+    if (!(valid_ & kAffine)) composeWorldAffine();
+    return worldAffine_;
+  }
   /// Changes whenever the world placement may have changed (this transform's or a parent's, or the
   /// parent itself); equal values mean an unchanged placement.
   [[nodiscard]] std::uint64_t worldVersion() const noexcept {
@@ -83,6 +86,7 @@ class Transform {
   /// an unmarked transform never has a marked parent.
   void linkChain() const noexcept;
   [[nodiscard]] const Affine& localAffine() const;
+  void composeWorldAffine() const;
 
   enum : std::uint8_t {
     kPosition = 1,
@@ -93,16 +97,17 @@ class Transform {
   };
 
   GameObject& owner_;
+  // First: what a cached read checks, next to the owner's active flags.
+  mutable std::uint8_t valid_ = 0;  // which world values below are up to date
+  mutable bool linked_ = false;     // unmarked since the last change to this or a parent
+  mutable bool localAffineValid_ = false;
+  std::uint64_t version_ = 0;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{kIdentity};
   Vector3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 
-  mutable std::uint8_t valid_ = 0;  // which world values below are up to date
-  mutable bool linked_ = false;     // unmarked since the last change to this or a parent
-  mutable bool localAffineValid_ = false;
-  std::uint64_t version_ = 0;
   mutable Vector3 worldPosition_{0.0f};
   mutable Quaternion worldRotation_{kIdentity};
   mutable Vector3 worldScale_{1.0f};
