@@ -2,7 +2,10 @@
 // what reaching the title downloads against its 1.0 MB brotli budget, the time from navigation to the
 // first drawn frame in headless chromium with the local server, and the frame rate of an autoplay run
 // at 390 x 844 CSS pixels and DPR 3 beside the native game's on the same run (Xvfb, Mesa).
-//   node bench/web-budget.mjs [--seconds S] [--loads N]      (after tools/web.sh --build-only)
+// It also weighs what a visit transfers (response headers and bodies as the browser's network log
+// counts them, the service worker's own fetches included, answers from its cache not): reaching the title
+// without the worker, a first visit until the worker has filled its cache, and a reload after it.
+//   node bench/web-budget.mjs [--seconds S] [--loads N] [--visits-only]   (after tools/web.sh --build-only)
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -95,10 +98,74 @@ function nativeRate(screen) {
   }
 }
 
+/// Bytes over the network while `action` runs in a fresh phone context, and a second `then` after it.
+async function transferred(browser, action, then) {
+  const context = await browser.newContext(phone);
+  let bytes = 0;
+  const pending = [];
+  context.on('requestfinished', (request) => pending.push((async () => {
+    const response = await request.response();
+    if (!response || response.fromServiceWorker()) return;
+    const s = await request.sizes();
+    bytes += s.responseHeadersSize + s.responseBodySize;
+  })()));
+  const weigh = async (step) => {
+    bytes = 0;
+    const page = await step(context);
+    // Whatever the page or its worker still fetches after the first frame (the offline cache).
+    await page.waitForTimeout(1500);
+    await Promise.all(pending.splice(0));
+    return { page, bytes };
+  };
+  try {
+    const first = await weigh(action);
+    const second = then ? await weigh(() => then(first.page)) : null;
+    return [first.bytes, second?.bytes];
+  } finally {
+    await context.close();
+  }
+}
+
+async function visits(server, browser) {
+  const open = async (context, query = '') => {
+    const page = await context.newPage();
+    await page.goto(server.url + query);
+    await waitForGame(page);
+    return page;
+  };
+  const [title] = await transferred(browser, (c) => open(c, '?nosw'));
+  const [first, reload] = await transferred(browser, async (c) => {
+    const page = await open(c);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    return page;
+  }, async (page) => {
+    await page.reload();
+    await waitForGame(page);
+    return page;
+  });
+  console.log(`to reach the title (no worker): ${kb(title)} transferred`);
+  console.log(`first visit, until the offline cache is full: ${kb(first)} (${(first / title).toFixed(2)} x the title's, goal <= 1.10)`);
+  console.log(`reload with the cache warm: ${kb(reload)} (goal < 10 KB)`);
+  return { title, first, reload };
+}
+
+if (args.includes('--visits-only')) {
+  const server = await startServer();
+  const browser = await openBrowser();
+  try {
+    await visits(server, browser);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  process.exit(0);
+}
+
 sizes();
 const server = await startServer();
 const browser = await openBrowser();
 try {
+  await visits(server, browser);
   await firstFrames(server, browser);
   const screen = await webRate(server, browser);
   nativeRate(screen);

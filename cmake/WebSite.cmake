@@ -40,6 +40,9 @@ endforeach()
 
 set(served index.html page.js page.css texts.js manifest.webmanifest manifest-es.webmanifest cannon.js cannon.wasm
     icon-192.png icon-512.png)
+# Served but not fetched ahead by the offline cache: only installing the game asks for the large icon,
+# and the worker keeps it once it is asked for. Fetching it ahead cost a first visit an eighth more.
+set(later icon-512.png)
 set(hashes "")
 set(sizes "")
 set(files "\"./\"")
@@ -51,7 +54,17 @@ foreach(f ${served})
   string(APPEND hashes "${f}:${h};")
   file(SIZE ${SITE_DIR}/${f} size)
   string(APPEND sizes "\"${f}\": ${size}, ")
-  string(APPEND files ", \"${f}\"")
+  list(FIND later ${f} at)
+  if(at EQUAL -1)
+    string(APPEND files ", \"${f}\"")
+  endif()
+endforeach()
+set(later_list "")
+foreach(f ${later})
+  if(later_list)
+    string(APPEND later_list ", ")
+  endif()
+  string(APPEND later_list "\"${f}\"")
 endforeach()
 # sw.js itself is fetched by the browser apart from the cache, but a change in it is a new build too.
 file(SHA256 ${SITE_DIR}/sw.js h)
@@ -61,7 +74,7 @@ string(SUBSTRING ${version} 0 16 version)
 string(APPEND files ", \"version.js\"")
 file(WRITE ${SITE_DIR}/version.js.new
   "// Written by the build: this build's version, the files the offline cache keeps, their sizes.\n"
-  "self.CANNON_BUILD = {\"version\": \"${version}\", \"files\": [${files}], \"sizes\": {${sizes}\"version.js\": 0}};\n")
+  "self.CANNON_BUILD = {\"version\": \"${version}\", \"files\": [${files}], \"later\": [${later_list}], \"sizes\": {${sizes}\"version.js\": 0}};\n")
 file(COPY_FILE ${SITE_DIR}/version.js.new ${SITE_DIR}/version.js ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE_DIR}/version.js.new)
 

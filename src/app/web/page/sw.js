@@ -5,6 +5,8 @@ importScripts('version.js');
 var build = self.CANNON_BUILD;
 var CACHE = 'cannon-run-' + build.version;
 
+// The page has fetched these already when the worker installs, and the server's validators turn each
+// fetch here into a check the browser's own cache answers: the first visit downloads them once.
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(build.files); }));
 });
@@ -21,7 +23,13 @@ self.addEventListener('fetch', function (event) {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(request, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(request);
+      if (hit) return hit;
+      return fetch(request).then(function (response) {
+        // The build's files a start does not need (the large icon, for installing) are kept once asked for.
+        var name = new URL(request.url).pathname.split('/').pop();
+        if (response.ok && (build.later || []).indexOf(name) >= 0) cache.put(request, response.clone());
+        return response;
+      });
     });
   }));
 });
