@@ -19,7 +19,16 @@ trap 'rm -rf "$out"' EXIT
 echo "running the physics, visibility and whole-frame benchmarks ..." >&2
 "$build/bench/PhysicsBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/physics.json"
 "$build/bench/VisibilityBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/visibility.json"
-"$build/bench/GameFrameBench" --benchmark_format=json >"$out/frame.json"
+# The whole frame on a shared machine: seven repetitions of each level's 600 frames, the median quoted and
+# the spread of the middle five beside it (stable when they lie within 10 % of each other).
+frames() {  # BUILD OUT
+  "$1/bench/GameFrameBench" --benchmark_repetitions=7 --benchmark_format=json >"$2"
+}
+frames "$build" "$out/frame.json"
+if [[ -n $baseline && -x $baseline/bench/GameFrameBench ]]; then
+  echo "running the baseline's whole-frame benchmark ..." >&2
+  frames "$baseline" "$out/frame-old.json"
+fi
 
 # Median wall seconds of a command over five runs (after one warm-up).
 wall() {
@@ -107,11 +116,32 @@ for scrolling in (0, 1):
             row(f"visibility, {n} renderers, {'1 in 10 moving' if moving else 'still'}"
                 f"{', camera scrolling' if scrolling else ''} (us)",
                 e["real_time"] / 1000.0, b["real_time"] / 1000.0, "goal <= 1.5" if scrolling and moving else "")
-f = load("frame.json")
+def repetitions(name):
+    path = os.path.join(out, name)
+    if not os.path.exists(path):
+        return {}
+    with open(path) as fh:
+        runs = {}
+        for b in json.load(fh)["benchmarks"]:
+            if b.get("run_type") == "iteration":
+                runs.setdefault(b["run_name"], []).append(b)
+        return runs
+f, f_old = repetitions("frame.json"), repetitions("frame-old.json")
+def median_and_spread(runs):
+    times = sorted(r["real_time"] for r in runs)
+    middle = times[1:-1] if len(times) > 4 else times
+    return times[len(times) // 2], (middle[-1] - middle[0]) / times[len(times) // 2]
 for level in (0, 5, 9):
-    e = f[f"BM_GameFrame/{level}/iterations:600"]
-    row(f"game frame at level {level}, built-in player (us)", e["real_time"], None,
-        f"reached level {e['level']:.0f}, {e['objects']:.0f} objects")
+    key = f"BM_GameFrame/{level}/iterations:600"
+    value, spread = median_and_spread(f[key])
+    e = f[key][0]
+    base = None
+    note = f"median of {len(f[key])}, middle within {100 * spread:.0f} %"
+    if key in f_old:
+        base, old_spread = median_and_spread(f_old[key])
+        note += f" (baseline {100 * old_spread:.0f} %)"
+    row(f"game frame at level {level}, built-in player (us)", value, base,
+        f"{note}; level {e['level']:.0f}, {e['objects']:.0f} objects")
 def figures(name):
     path = os.path.join(out, name)
     if not os.path.exists(path):
