@@ -19,8 +19,8 @@ trap 'rm -rf "$out"' EXIT
 echo "running the physics, visibility and whole-frame benchmarks ..." >&2
 "$build/bench/PhysicsBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/physics.json"
 "$build/bench/VisibilityBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/visibility.json"
-# The whole frame on a shared machine: seven repetitions of each level's 600 frames, the median quoted and
-# the spread of the middle five beside it (stable when they lie within 10 % of each other).
+# The whole frame on a shared machine: seven repetitions of each level's 600 frames, the median processor
+# time quoted and the spread of the middle five beside it (stable when they lie within 10 % of each other).
 frames() {  # BUILD OUT
   "$1/bench/GameFrameBench" --benchmark_repetitions=7 --benchmark_format=json >"$2"
 }
@@ -86,6 +86,13 @@ process_figures() {
     if [[ -n $shown ]]; then echo "startDesktopShown $shown" >>"$out/$tag.txt"; fi
   fi
 }
+# What a first web visit and a warm reload transfer, in headless chromium (with a web build and its
+# browser tools: tools/web.sh --build-only, tools/deps.sh).
+if [[ -f build-web/cannon.wasm && -d tests/web/node_modules ]] && command -v node >/dev/null; then
+  echo "weighing web visits ..." >&2
+  node bench/web-budget.mjs --visits-only 2>/dev/null | sed -n 's/^visits //p' >"$out/visits.json" || true
+fi
+
 : >"$out/new.txt"
 process_figures "$build" new
 if [[ -n $baseline ]]; then
@@ -128,7 +135,8 @@ def repetitions(name):
         return runs
 f, f_old = repetitions("frame.json"), repetitions("frame-old.json")
 def median_and_spread(runs):
-    times = sorted(r["real_time"] for r in runs)
+    # Processor time: on a machine shared past its cores a frame's wall time mostly measures the wait.
+    times = sorted(r["cpu_time"] for r in runs)
     middle = times[1:-1] if len(times) > 4 else times
     return times[len(times) // 2], (middle[-1] - middle[0]) / times[len(times) // 2]
 for level in (0, 5, 9):
@@ -140,7 +148,7 @@ for level in (0, 5, 9):
     if key in f_old:
         base, old_spread = median_and_spread(f_old[key])
         note += f" (baseline {100 * old_spread:.0f} %)"
-    row(f"game frame at level {level}, built-in player (us)", value, base,
+    row(f"game frame at level {level}, built-in player (us cpu)", value, base,
         f"{note}; level {e['level']:.0f}, {e['objects']:.0f} objects")
 def figures(name):
     path = os.path.join(out, name)
@@ -157,6 +165,13 @@ labels = {"autoplay600": "600 s of headless autoplay (s)", "startHeadless": "hea
 for k, label in labels.items():
     if k in new:
         row(label, new[k], old.get(k), "baseline = the other build" if k in old else "")
+visits_path = os.path.join(out, "visits.json")
+if os.path.exists(visits_path) and os.path.getsize(visits_path) > 0:
+    with open(visits_path) as fh:
+        w = json.load(fh)
+    row("web first visit, until the offline cache is full (KB)", w["first"] / 1000, w["title"] / 1000,
+        "baseline = reaching the title without the worker; goal <= 1.1")
+    row("web reload with the cache warm (KB)", w["reload"] / 1000, None, "goal < 10")
 print(f"{'benchmark':<52} {'value':>10} {'baseline':>10} {'ratio':>7}  note")
 for what, value, base, note in rows:
     ratio = f"{value / base:7.2f}" if base else " " * 7

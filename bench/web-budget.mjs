@@ -153,7 +153,8 @@ if (args.includes('--visits-only')) {
   const server = await startServer();
   const browser = await openBrowser();
   try {
-    await visits(server, browser);
+    const v = await visits(server, browser);
+    console.log(`visits ${JSON.stringify(v)}`);
   } finally {
     await browser.close();
     server.stop();
