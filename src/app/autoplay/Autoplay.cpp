@@ -233,7 +233,7 @@ void Autoplay::look(const GameObject& cannonObject) {
     }
     positions_.push_back({o.sequence(), o.id(), p});
   };
-  for (GameObject* o : engine_.objects()) {
+  for (GameObject* o : engine_.objectsInOrder()) {
     if (o->removalPending() || !o->activeInHierarchy()) continue;
     const Kind* kind = kindOf(*o);
     if (!kind) continue;

@@ -92,7 +92,7 @@ std::vector<Sound> GameCues::afterFrame() {
 }
 
 void GameCues::watchMenus(std::vector<Sound>& out) {
-  const std::vector<GameObject*> objects = engine_.objects();
+  const std::vector<GameObject*>& objects = engine_.objectsInOrder();
   for (const std::string& line : sink_->lines) {
     for (GameObject* o : objects) {
       if (o->name == line && o->GetComponent<MenuButton>()) {
@@ -165,7 +165,7 @@ void GameCues::watchRun(std::vector<Sound>& out) {
   // Pick-ups and rockets by the names their templates give their copies.
   std::vector<ObjectId> rockets;
   std::vector<Pickup> pickups;
-  for (GameObject* o : engine_.objects()) {
+  for (GameObject* o : engine_.objectsInOrder()) {
     const std::string& n = o->name;
     if (n == "Rocket(Clone)") {
       rockets.push_back(o->id());

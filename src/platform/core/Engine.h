@@ -72,8 +72,11 @@ class Engine {
   /// names as they are now: new names, removals and activation count at once.
   [[nodiscard]] Ref<GameObject> Find(const std::string& name) const;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
-  /// Every live object in creation order.
+  /// Every live object in creation order (a copy: safe to walk while objects come and go).
   [[nodiscard]] std::vector<GameObject*> objects() const;
+  /// The same list without the copy, for readers that run every frame; valid only until the next
+  /// object is made or freed, so create or remove nothing while walking it.
+  [[nodiscard]] const std::vector<GameObject*>& objectsInOrder() const noexcept { return inOrder_; }
 
   template <class T>
   [[nodiscard]] Ref<T> FindObjectOfType() const {
