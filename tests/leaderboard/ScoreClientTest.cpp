@@ -123,6 +123,26 @@ TEST(SubmitOutboxTest, KeepsRunsAcrossStartsAndTheNewestWhenFull) {
   EXPECT_FALSE(again.add("Ana", {}));
 }
 
+TEST(SubmitOutboxTest, ReadsOnlyWhatItWritesAndSaysWhyNot) {
+  SubmitOutbox::Entry entry;
+  entry.order = 30;
+  entry.name = "Ana";
+  entry.replay = Bytes("run");
+  std::string why;
+  const auto back = SubmitOutbox::Decode(SubmitOutbox::Encode(entry), why);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->order, 30U);
+  EXPECT_EQ(back->name, "Ana");
+  EXPECT_EQ(back->replay, Bytes("run"));
+  for (const char* bad : {"", "CRSO1 ", "CRSO2 3\nAna\nrun", "CRSO1 3\nAna", "CRSO1 \nAna\nrun",
+                          "CRSO1 03\nAna\nrun", "CRSO1 00\nAna\nrun", "CRSO1 3a\nAna\nrun",
+                          "CRSO1 99999999999999999999\nAna\nrun", "CRSO1 3\n\nrun", "CRSO1 3\nAna\n"}) {
+    why.clear();
+    EXPECT_FALSE(SubmitOutbox::Decode(Bytes(bad), why)) << bad;
+    EXPECT_FALSE(why.empty()) << bad;
+  }
+}
+
 class ScoreClientTest : public ::testing::Test {
  protected:
   void SetUp() override { Texts::SetCurrent(Language::English); }

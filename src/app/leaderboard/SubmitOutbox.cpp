@@ -52,7 +52,8 @@ std::optional<SubmitOutbox::Entry> SubmitOutbox::Decode(const std::vector<std::u
     return std::nullopt;
   }
   const std::string_view order = text.substr(kMagic.size(), orderEnd - kMagic.size());
-  if (order.empty() || order.size() > 19 ||
+  // Only the form Encode writes: a leading zero would read as a run that writes back different bytes.
+  if (order.empty() || order.size() > 19 || (order.size() > 1 && order.front() == '0') ||
       !std::all_of(order.begin(), order.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     why = "a waiting run without its place in the queue";
     return std::nullopt;
