@@ -7,16 +7,30 @@
 #   tools/fuzz.sh 600       # the longer run: ten minutes a target
 #   tools/fuzz.sh --build build-clang 10   # in a tree already configured with clang and CANNON_FUZZ=ON
 #                                          # (tools/test.sh's clang build): only the targets are built
+#   tools/fuzz.sh --seed 1 10              # the same mutations on every machine, so a failure found by
+#                                          # the test command shows up again when run here
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=
-if [ "${1:-}" = "--build" ]; then
-  build=${2:?--build needs a build folder}
-  shift 2
-  grep -q '^CANNON_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null ||
-    { echo "fuzz: $build is not configured with -DCANNON_FUZZ=ON" >&2; exit 2; }
-fi
+seed=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build)
+      build=${2:?--build needs a build folder}
+      shift 2
+      grep -q '^CANNON_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null ||
+        { echo "fuzz: $build is not configured with -DCANNON_FUZZ=ON" >&2; exit 2; }
+      ;;
+    --seed)
+      [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "fuzz: --seed needs a positive number" >&2; exit 2; }
+      seed=(-seed="$2")
+      shift 2
+      ;;
+    *) break ;;
+  esac
+done
 seconds=${1:-10}
+[[ $seconds =~ ^[1-9][0-9]*$ && $# -le 1 ]] || { echo "fuzz: usage: tools/fuzz.sh [--build DIR] [--seed N] [SECONDS]" >&2; exit 2; }
 targets=(input_script prefs_store settings_file packaged_data replay medal_book score_answers submit_request)
 if [ -z "$build" ]; then
   build=build-fuzz
@@ -37,7 +51,7 @@ python3 -c "import sys; sys.stdout.write('{\"coins\": 5, \"x\": ' + '{\"a\":' * 
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   log="$build/fuzz-$t.log"
-  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -max_len=1100000 \
+  if ! "$build/fuzz/fuzz_$t" "${seed[@]}" -max_total_time="$seconds" -print_final_stats=1 -max_len=1100000 \
     -artifact_prefix="$build/artifacts/" "$build/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz: $t failed; the input is in $build/artifacts/" >&2

@@ -81,7 +81,8 @@ cmake -S . -B build-clang "${strict[@]}" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE
   -DCANNON_TESTS=OFF -DCANNON_BENCH=OFF -DCANNON_SCORES=ON >/dev/null
 cmake --build build-clang -j "$jobs"
 
-# Saved progress under fire: kills at random moments, two copies on one file; then the fuzzers, briefly.
+# Saved progress under fire: kills at random moments, two copies on one file; then the fuzzers, briefly
+# and from one seed, so what they find here is found again by anyone who runs them.
 step "progress under kills and two copies"
 tests/stress/kill_test.sh 100 build
 tests/stress/two_copies_test.sh build
@@ -89,7 +90,7 @@ tests/stress/two_copies_test.sh build
 step "the leaderboard under load"
 tests/scores/load_test.py --build build --clients 8 --valid 24 --invalid 12 --seconds 60
 step "the fuzzers"
-tools/fuzz.sh --build build-clang 10
+tools/fuzz.sh --build build-clang --seed 1 10
 
 # The web build; the headless game under node against the native one; the page in a real browser.
 step "the web build, under node and in chromium"
