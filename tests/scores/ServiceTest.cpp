@@ -307,6 +307,34 @@ TEST_P(ServiceTest, AStopFinishesTheReplaysInFlight) {
   EXPECT_EQ(Get("/v1/boards/all").body["entries"].size(), 1u);
 }
 
+TEST_P(ServiceTest, AStopAtAnyMomentOfStartingClosesThePortAndServeReturns) {
+  log_ = std::make_unique<std::ostringstream>();
+  const auto make = [&] {
+    return std::make_unique<ScoresService>(
+        Options(), [] { return std::make_unique<FakeVerifier>(); }, *log_);
+  };
+  {
+    // Stopped once bound, before it serves: the port closes at once and Serve() has nothing to do.
+    auto service = make();
+    const int port = service->Bind();
+    ASSERT_TRUE(Listening(port));
+    service->Stop();
+    EXPECT_FALSE(Listening(port)) << "the bound port still takes connections";
+    EXPECT_TRUE(service->Serve());
+    EXPECT_FALSE(Listening(port));
+  }
+  // Stopped while Serve() is starting, at a range of moments.
+  for (int i = 0; i < 20; ++i) {
+    auto service = make();
+    const int port = service->Bind();
+    service->Start();
+    std::this_thread::sleep_for(std::chrono::microseconds(50 * i));
+    service->Stop();
+    service->Join();
+    EXPECT_FALSE(Listening(port)) << "stopped after " << 50 * i << " us";
+  }
+}
+
 TEST_P(ServiceTest, AFullQueueTurnsSubmissionsAway) {
   ScoresOptions o = Options();
   o.workers = 1;

@@ -125,7 +125,7 @@ std::string ScoresUsage() {
          "Endpoints: POST /v1/runs, GET /v1/boards/daily/YYYY-MM-DD, GET /v1/boards/all "
          "(?top=N&player=NAME),\n"
          "GET /v1/replays/KEY, DELETE /v1/runs/KEY (Authorization: Bearer TOKEN), GET /healthz.\n"
-         "SIGTERM or SIGINT stops it after the replays in flight are done.\n";
+         "SIGTERM or SIGINT stops it after the replays in flight are done (while it starts, at once).\n";
 }
 
 std::string ScoresVersion() {

@@ -1,10 +1,12 @@
 #include "app/scores/ScoresServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <mutex>
 
 #include "app/encoding/Base64.h"
 #include "app/scores/PlayerName.h"
@@ -63,6 +65,54 @@ bool IsKey(const std::string& s) {
          });
 }
 
+// cpp-httplib's stop() acts only once listening has begun, and its server never closes a socket it bound
+// but did not listen on: a stop that comes before would leave the port taking connections no one
+// answers. This one shuts the socket whenever the stop comes, and closes it once nothing can use it.
+class StoppableServer : public httplib::Server {
+ public:
+  StoppableServer() = default;
+  StoppableServer(const StoppableServer&) = delete;
+  StoppableServer& operator=(const StoppableServer&) = delete;
+  ~StoppableServer() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!listened_) closeSocket(svr_sock_.exchange(INVALID_SOCKET));
+    closeSocket(shut_);
+  }
+
+  /// An accept waiting on the socket returns at once, a listen not begun yet ends at its first look,
+  /// and no connection reaches the port from now on.
+  void shutDown() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (listened_) return;
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock == INVALID_SOCKET) return;
+    ::shutdown(sock, SHUT_RDWR);
+    // Closed only after listening ended, so a listen that read the number never meets another file.
+    shut_ = sock;
+  }
+
+  /// Listens until shutDown() (true) or a failure; either way the socket is closed when it returns.
+  bool listenUntilShut() {
+    const bool ok = listen_after_bind();
+    std::lock_guard<std::mutex> lock(mutex_);
+    listened_ = true;
+    // On a failure the library closed the socket itself and left its number behind.
+    svr_sock_ = INVALID_SOCKET;
+    closeSocket(shut_);
+    shut_ = INVALID_SOCKET;
+    return ok;
+  }
+
+ private:
+  static void closeSocket(socket_t sock) {
+    if (sock != INVALID_SOCKET) ::close(sock);
+  }
+
+  std::mutex mutex_;
+  socket_t shut_ = INVALID_SOCKET;
+  bool listened_ = false;
+};
+
 }  // namespace
 
 ScoresServer::ScoresServer(Settings settings, RunSubmissions& submissions, ScoreStore& store,
@@ -75,7 +125,7 @@ ScoresServer::ScoresServer(Settings settings, RunSubmissions& submissions, Score
       log_(log),
       submitLimit_(settings.submitsPerMinute, std::max(3.0, settings.submitsPerMinute / 5)),
       readLimit_(settings.readsPerMinute, std::max(3.0, settings.readsPerMinute / 5)),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<StoppableServer>()) {
   routes();
 }
 
@@ -87,19 +137,13 @@ int ScoresServer::Bind(const std::string& host, int port) {
 }
 
 bool ScoresServer::Run() {
-  serving_ = true;
-  const bool ok = stopRequested_ || http_->listen_after_bind();
-  serving_ = false;
-  return ok;
+  // A stop before this shut the socket: listening ends at its first look, and the connections it took
+  // are answered before it returns.
+  return static_cast<StoppableServer&>(*http_).listenUntilShut();
 }
 
 void ScoresServer::Stop() {
-  stopRequested_ = true;
-  // A stop that comes while Run() is still starting waits for it, so it is never lost.
-  for (int i = 0; i < 2000 && serving_ && !http_->is_running(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  http_->stop();
+  static_cast<StoppableServer&>(*http_).shutDown();
 }
 
 void ScoresServer::routes() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -38,9 +37,9 @@ class ScoresServer {
 
   /// Binds to `host:port` (0: any free port) and returns the port; -1 when it cannot.
   int Bind(const std::string& host, int port);
-  /// Serves until Stop(); requests in flight finish before it returns.
+  /// Serves until Stop(); requests in flight finish before it returns. After a Stop() it returns at once.
   bool Run();
-  /// Stops taking connections; safe from any thread.
+  /// Stops taking connections and closes the port, whether or not Run() has begun; safe from any thread.
   void Stop();
 
  private:
@@ -55,8 +54,6 @@ class ScoresServer {
   RateLimiter submitLimit_;
   RateLimiter readLimit_;
   std::unique_ptr<httplib::Server> http_;
-  std::atomic<bool> stopRequested_{false};
-  std::atomic<bool> serving_{false};
 };
 
 }  // namespace scores

@@ -1,17 +1,19 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/scores/GameRunVerifier.h"
+#include "app/scores/RequestLog.h"
 #include "app/scores/ScoresOptions.h"
 #include "app/scores/ScoresService.h"
 #include "app/scores/SqlConnection.h"
+#include "app/scores/StopSignals.h"
 #include "app/scores/VerifierProcess.h"
 #include "app/scores/VerifierWorker.h"
 #include "platform/log/TextExcerpt.h"
@@ -19,6 +21,11 @@
 namespace {
 
 constexpr const char* kWorkerFlag = "--verify-worker";
+
+// Before main() even, so a stop at any moment from here on is this program's to handle. The worker
+// processes start with them blocked too, and ignore them: a Ctrl-C meant for the service never ends a
+// replay in flight.
+[[maybe_unused]] const bool kStopsBlocked = (scores::StopSignals::Block(), true);
 
 std::string ExecutablePath(const char* argv0) {
   std::error_code ec;
@@ -68,14 +75,16 @@ int main(int argc, char** argv) {
   }
   std::ostream& log = options.logFile ? static_cast<std::ostream&>(logFile) : std::cerr;
 
-  // Writing to a worker that just died must be an error to handle, not the end of the service. The stop
-  // signals are taken by one thread below, so every other thread starts with them blocked.
+  // Writing to a worker that just died must be an error to handle, not the end of the service.
   signal(SIGPIPE, SIG_IGN);
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  // A stop before it serves ends it at once, whatever start-up is waiting for (a database that does not
+  // answer, a lock another service holds): nothing is in hand yet, and the database keeps only what was
+  // committed.
+  scores::StopSignals stops([&log](int sig) {
+    scores::RequestLog(log).Event("stop",
+                                  {{"signal", sig == SIGINT ? "SIGINT" : "SIGTERM"}, {"during", "start-up"}});
+    _exit(0);
+  });
 
   std::vector<std::string> worker = {exe, kWorkerFlag};
   if (options.resourcesDir) {
@@ -92,13 +101,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     service.Bind();
-    std::thread signals([&service, &stops] {
-      int sig = 0;
-      sigwait(&stops, &sig);
-      service.Stop();
-    });
-    signals.detach();
-    return service.Serve() ? 0 : 1;
+    stops.serving([&service] { service.Stop(); });
+    const bool served = service.Serve();
+    stops.stopped();
+    return served ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "cannon-scores: " << platform::TextExcerpt::Of(e.what(), 300) << "\n";
     return 1;
