@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "TestDisplay.h"
+#include "ThreadStacks.h"
 #include "app/replay/ReplayCheck.h"
 #include "render/Image.h"
 
@@ -38,6 +42,17 @@ struct Outcome {
 std::string readAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The last `count` lines of `text` (all of it when it has fewer).
+std::string lastLines(const std::string& text, int count) {
+  std::size_t from = text.size();
+  // A final newline ends the last line rather than starting another.
+  if (from > 0 && text[from - 1] == '\n') --from;
+  for (int seen = 0; from > 0; --from) {
+    if (text[from - 1] == '\n' && ++seen == count) break;
+  }
+  return text.substr(from);
 }
 
 int lineCount(const std::string& text) {
@@ -112,8 +127,24 @@ Outcome runCannon(const std::vector<std::string>& args, const std::vector<std::s
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
+      // Where it was stuck, taken before the kill: its threads, what it printed and the log's last lines.
+      const std::string stacks = desktop_test::ThreadStacks::Of(pid);
+      // What it started goes too, or a child stuck for good outlives the test.
+      for (pid_t child : desktop_test::ThreadStacks::Descendants(pid)) kill(child, SIGKILL);
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
+      fs::path logFile = scratch / "state" / "cannon-run" / "cannon.log";
+      for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--log") logFile = args[i + 1];
+      }
+      const std::string log = readAll(logFile);
+      std::string given;
+      for (const std::string& a : args) given += " " + a;
+      ADD_FAILURE() << program << " did not exit within " << timeout.count() << " s; its arguments:" << given
+                    << "\n--- its standard output:\n"
+                    << readAll(outFile) << "--- its standard error:\n"
+                    << readAll(errFile) << "--- the end of its log:\n"
+                    << lastLines(log, 40) << "--- " << stacks;
       outcome.err = "timed out";
       return outcome;
     }
