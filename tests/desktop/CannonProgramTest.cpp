@@ -437,3 +437,52 @@ TEST(CannonProgram, EveryRunIsKeptAsAReplayThatVerifiesHeadlessAndPlaysBackInThe
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.err, "cannon: not a Cannon Run replay\n");
 }
+
+// With no session bus to reach, SDL's video start forks the bus library's launcher; a child forked while
+// another thread holds a lock it takes (the sanitizers' allocator lock here) waits forever, and the game
+// waits for it. A session bus address that runs a probe instead counts the game's threads at that fork.
+TEST(CannonProgram, TheWindowSystemStartsBeforeAnyOtherThreadOfTheGame) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const desktop_test::TestDisplay display;
+  const fs::path probe = dir.path() / "bus-probe";
+  const fs::path counts = dir.path() / "threads.txt";
+  std::ofstream(probe) << "#!/bin/sh\nls /proc/$PPID/task | wc -l >>'" << counts.string() << "'\n";
+  fs::permissions(probe, fs::perms::owner_all);
+  // A bus address's values escape every byte outside a few as %XX.
+  std::string address = "unixexec:path=";
+  for (unsigned char c : probe.string()) {
+    if (std::isalnum(c) != 0 || std::strchr("-_/.\\*", c) != nullptr) {
+      address += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02x", c);
+      address += hex;
+    }
+  }
+  std::vector<std::string> env = display.environment();
+  env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+  const fs::path quit = dir.path() / "quit.txt";
+  std::ofstream(quit) << "0.5 quit\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  // A screenshot loads the font aside; a game with sound makes the title music aside too.
+  const std::vector<Case> cases = {
+      {"screenshot", {"--screenshot-at", "0.1", (dir.path() / "s.png").string()}},
+      {"played", {"--input", quit.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(counts);
+    std::vector<std::string> args{"--prefs", (dir.path() / "p.json").string(), "--size", "180x320"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome o = runCannon(args, env, dir.path());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    if (!fs::exists(counts)) GTEST_SKIP() << "this SDL reaches for no session bus, so it forks nothing";
+    const std::string seen = readAll(counts);
+    ASSERT_EQ(lineCount(seen), 1) << "the bus is tried once: " << seen;
+    EXPECT_EQ(seen.substr(seen.find_first_not_of(' ')), "1\n") << "threads running at the fork: " << seen;
+  }
+}

@@ -22,6 +22,7 @@
 #include "app/desktop/LeakCheckSupport.h"
 #include "app/desktop/RecordsFile.h"
 #include "app/desktop/ReplayFolder.h"
+#include "app/desktop/SdlVideo.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/SoundSwitches.h"
 #include "app/desktop/WindowFit.h"
@@ -85,6 +86,7 @@ DesktopGame::~DesktopGame() {
   session_.reset();
   replayFolder_.reset();
   window_.reset();
+  video_.reset();
   log_.reset();
 }
 
@@ -176,10 +178,13 @@ int DesktopGame::setUp() {
   config.vsync = !options_.benchFrames && !options_.screenshotAt;
   // Screenshots and benchmarks run unattended and may draw nowhere; a game to play needs a screen.
   config.requireDisplay = !options_.benchFrames && !options_.screenshotAt;
-  // Only a game with sound plays the title music; screenshots and benchmarks stay silent.
-  loads_ = std::make_unique<BackgroundLoads>(resourcesDir_ + "/" + render::FontAtlas::kDefaultFontFile,
-                                             interactive);
   try {
+    // SDL's video first, while this is the only thread: starting it may fork (the session bus's launcher),
+    // and a child forked while the loads below hold a lock would wait for it forever, and the game with it.
+    video_ = std::make_unique<desktop::SdlVideo>(config.windowClass, config.requireDisplay);
+    // Only a game with sound plays the title music; screenshots and benchmarks stay silent.
+    loads_ = std::make_unique<BackgroundLoads>(resourcesDir_ + "/" + render::FontAtlas::kDefaultFontFile,
+                                               interactive);
     window_ = std::make_unique<desktop::SdlWindow>(config);
     startup_.mark("window and GL context");
     setWindowIcon();

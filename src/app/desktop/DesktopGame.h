@@ -12,6 +12,7 @@
 #include "app/leaderboard/ScoreClient.h"
 
 namespace desktop {
+class SdlVideo;
 class SdlWindow;
 struct WindowEvent;
 }  // namespace desktop
@@ -76,6 +77,7 @@ class DesktopGame {
   std::string executableDir_;
   std::string resourcesDir_;
   std::unique_ptr<DesktopLog> log_;
+  std::unique_ptr<desktop::SdlVideo> video_;
   std::unique_ptr<BackgroundLoads> loads_;
   std::unique_ptr<WindowedSession> session_;
   std::unique_ptr<desktop::SdlWindow> window_;

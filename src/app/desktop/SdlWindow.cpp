@@ -4,18 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-
 #include <stdexcept>
+
 #include "app/desktop/GamePads.h"
+#include "app/desktop/SdlVideo.h"
 #include "app/desktop/WindowFit.h"
 
 namespace desktop {
 namespace {
-
-std::runtime_error windowError(const std::string& what) {
-  return std::runtime_error("window: " + what + " (" + SDL_GetError() + ")");
-}
 
 SDL_Window* createWindow(const WindowConfig& config) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -49,25 +45,6 @@ SDL_Window* createWindow(const WindowConfig& config) {
   return window;
 }
 
-// A display server named in the environment, or a video driver asked for by name (a console's kmsdrm).
-bool displayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = SDL_getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
-// SDL falls back to drivers that draw nowhere when it finds no display.
-bool hasDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  const std::string name = driver;
-  if (name != "offscreen" && name != "dummy") return true;
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  return asked != nullptr && name == asked;
-}
-
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowConfig& config) {
@@ -75,26 +52,7 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
     throw std::runtime_error("window: bad size " + std::to_string(config.width) + "x" +
                              std::to_string(config.height));
   }
-  // SDL 2 takes the window class from the environment; one the user set stays.
-  setenv("SDL_VIDEO_X11_WMCLASS", config.windowClass.c_str(), 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.windowClass.c_str(), 0);
-  // The game reads keys, never typed text, so the input method's compose sequences go unused; Xlib
-  // would parse the locale's whole Compose file for them (about a tenth of the start-up). A file the
-  // user chose is kept.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
-  // Touches arrive as finger events only; the mouse stays the mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  const std::runtime_error noDisplay(
-      "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-      "--screenshot-at and --bench-frames work without one");
-  // Probing for a display that is not there only makes the system libraries print their own complaints.
-  if (config.requireDisplay && !displayNamed()) throw noDisplay;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw windowError("cannot start SDL video");
-  if (config.requireDisplay && !hasDisplay()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw noDisplay;
-  }
+  video_ = std::make_unique<SdlVideo>(config.windowClass, config.requireDisplay);
 
   window_ = createWindow(config);
   if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
@@ -109,7 +67,6 @@ SdlWindow::SdlWindow(const WindowConfig& config) {
       const std::string secondError = SDL_GetError();
       if (window_ != nullptr) SDL_DestroyWindow(window_);
       window_ = nullptr;
-      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       throw std::runtime_error("window: cannot create an OpenGL ES 3.0 context (" + firstError +
                                "; with EGL: " + secondError + ")");
     }
@@ -126,8 +83,7 @@ SdlWindow::~SdlWindow() {
   pads_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  video_.reset();
 }
 
 void SdlWindow::swap() {

@@ -9,6 +9,7 @@ struct SDL_Window;
 namespace desktop {
 
 class GamePads;
+class SdlVideo;
 
 struct WindowConfig {
   int width = 540;
@@ -125,6 +126,8 @@ class SdlWindow {
 
  private:
   bool translate(const void* sdlEvent, WindowEvent& out) const;
+
+  std::unique_ptr<SdlVideo> video_;
 
   std::unique_ptr<GamePads> pads_;
 
