@@ -14,13 +14,13 @@
 using namespace platform;
 
 namespace {
-const std::string kDataBase = "DataBaseHandler";
+const std::string kEnemyDataBase = "DataBaseHandler";
 }
 
 void EnemyMovement::Start() {
-  score1 = GameObject::Find(kDataBase)->GetComponent<Score1>();
+  score1 = GameObject::Find(kEnemyDataBase)->GetComponent<Score1>();
   MessageCenter::Default().AddObserver(*this, "UpgradeTime");
-  baseDatos = GameObject::Find(kDataBase)->GetComponent<BaseDatosHandler>();
+  baseDatos = GameObject::Find(kEnemyDataBase)->GetComponent<BaseDatosHandler>();
   cdamage =
       baseDatos->FindByName("canon")->acDamage.at(static_cast<size_t>(Prefs::GetInt(PrefKeys::kDamage, 0)));
   turret = baseDatos->FindByName("turret");
@@ -30,7 +30,7 @@ void EnemyMovement::Start() {
 
 void EnemyMovement::Update() {
   level = score1->nivelActual();
-  score1 = GameObject::Find(kDataBase)->GetComponent<Score1>();
+  score1 = GameObject::Find(kEnemyDataBase)->GetComponent<Score1>();
   numScrew = baseDatos->FindByName("coin")->acAmmo.at(static_cast<size_t>(level));
 
   if (health <= 0.0f) {
@@ -106,7 +106,7 @@ void EnemyMovement::OnTriggerEnter(Collider& other) {
 
 Score1& EnemyMovement::director() {
   // A copy spawned in view is seen in its spawn frame, before it starts; it still has to count.
-  if (!score1) score1 = GameObject::Find(kDataBase)->GetComponent<Score1>();
+  if (!score1) score1 = GameObject::Find(kEnemyDataBase)->GetComponent<Score1>();
   return *score1;
 }
 

@@ -12,18 +12,18 @@
 using namespace platform;
 
 namespace {
-const std::string kDataBase = "DataBaseHandler";
+const std::string kPlaneDataBase = "DataBaseHandler";
 }
 
 void EnemyPlaneMovement::Start() {
-  score1 = GameObject::Find(kDataBase)->GetComponent<Score1>();
-  baseDatos = GameObject::Find(kDataBase)->GetComponent<BaseDatosHandler>();
+  score1 = GameObject::Find(kPlaneDataBase)->GetComponent<Score1>();
+  baseDatos = GameObject::Find(kPlaneDataBase)->GetComponent<BaseDatosHandler>();
   visible = false;
   num = Random::Range(0, 2) == 0 ? -1 : 1;
 }
 
 void EnemyPlaneMovement::Update() {
-  score1 = GameObject::Find(kDataBase)->GetComponent<Score1>();
+  score1 = GameObject::Find(kPlaneDataBase)->GetComponent<Score1>();
   level = score1->nivelActual();
   numScrew = baseDatos->FindByName("coin")->acAmmo.at(static_cast<size_t>(level));
   if (visible) moverabajo();
@@ -59,7 +59,7 @@ void EnemyPlaneMovement::OnTriggerEnter(Collider& other) {
 
 Score1& EnemyPlaneMovement::director() {
   // A copy spawned in view is seen in its spawn frame, before it starts; it still has to count.
-  if (!score1) score1 = GameObject::Find(kDataBase)->GetComponent<Score1>();
+  if (!score1) score1 = GameObject::Find(kPlaneDataBase)->GetComponent<Score1>();
   return *score1;
 }
 

@@ -8,14 +8,13 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "render/Angles.h"
 #include "render/UiMesher.h"
 
 namespace render {
 namespace {
 
 constexpr float kHalf = 0.5f;
-constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr float kPi = 3.14159265358979323846f;
 
 // Adds a flat convex polygon, fanned from its first corner: one vertex a corner, since a flat face has one
 // normal. For solids centred on the origin the outward side is the one facing away from the origin, so the

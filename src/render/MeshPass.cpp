@@ -19,7 +19,7 @@
 namespace render {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kMeshVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_world0;
@@ -66,7 +66,7 @@ void main() {
 
 // highp: Mesa's software rasteriser runs mediump as 16-bit floats, which x86 has no arithmetic for, and
 // pays about three times as much a pixel for it; GPUs that gain from mediump draw this shader cheaply anyway.
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kMeshFragmentShader = R"(#version 300 es
 precision highp float;
 uniform vec3 u_fogColor;
 in vec4 v_color;
@@ -102,7 +102,7 @@ int bucketIndex(Shape shape, bool blended, bool mirrored) {
 
 MeshPass::MeshPass(bool softwareRasteriser)
     : flushAfterGround_(softwareRasteriser),
-      program_("mesh", kVertexShader, kFragmentShader),
+      program_("mesh", kMeshVertexShader, kMeshFragmentShader),
       uView_(program_.uniform("u_view")),
       uProjection_(program_.uniform("u_projection")),
       uLightDirection_(program_.uniform("u_lightDirection")),

@@ -6,10 +6,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/Angles.h"
+
 namespace render {
 namespace {
 
-constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kGravity = 9.81f;
 
 struct KindInfo {

@@ -9,7 +9,7 @@ namespace render {
 namespace {
 
 // A triangle that covers the viewport, from the vertex index alone (no vertex buffer).
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kSkyVertexShader = R"(#version 300 es
 uniform mat4 u_unproject;
 out vec3 v_ray;
 out float v_w;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kSkyFragmentShader = R"(#version 300 es
 precision highp float;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
@@ -46,7 +46,7 @@ void main() {
 }  // namespace
 
 SkyPass::SkyPass()
-    : program_("sky", kVertexShader, kFragmentShader),
+    : program_("sky", kSkyVertexShader, kSkyFragmentShader),
       uUnproject_(program_.uniform("u_unproject")),
       uHorizon_(program_.uniform("u_horizon")),
       uZenith_(program_.uniform("u_zenith")),

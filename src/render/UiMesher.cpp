@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Angles.h"
+
 namespace render {
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kTwoPi = 6.28318530717958647692f;
 
 glm::vec2 onEllipse(glm::vec2 center, glm::vec2 radius, float angle) {
   // Clockwise from the top on a y-down screen.

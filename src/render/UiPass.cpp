@@ -8,7 +8,7 @@
 namespace render {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kUiVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -24,7 +24,7 @@ void main() {
 )";
 
 // highp, as the mesh pass has it: software GL emulates mediump's 16-bit floats at a high cost a pixel.
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kUiFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_texture;
 uniform float u_coverage;
@@ -55,7 +55,7 @@ void main() {
 UiPass::UiPass(FontAtlas& font)
     : font_(font),
       mesher_(font),
-      program_("ui", kVertexShader, kFragmentShader),
+      program_("ui", kUiVertexShader, kUiFragmentShader),
       uScreen_(program_.uniform("u_screen")),
       uCoverage_(program_.uniform("u_coverage")),
       uTexture_(program_.uniform("u_texture")) {
@@ -103,7 +103,7 @@ UiPass::~UiPass() {
 
 void UiPass::compileSolidProgram() {
   if (solidProgram_) return;
-  auto program = std::make_unique<ShaderProgram>("ui-solid", kVertexShader, kSolidFragmentShader);
+  auto program = std::make_unique<ShaderProgram>("ui-solid", kUiVertexShader, kSolidFragmentShader);
   uSolidScreen_ = program->uniform("u_screen");
   solidProgram_ = std::move(program);
 }

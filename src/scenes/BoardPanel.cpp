@@ -11,8 +11,8 @@ using namespace platform;
 
 namespace {
 
-constexpr float kRowTop = 430.0f;
-constexpr float kRowStep = 108.0f;
+constexpr float kBoardRowTop = 430.0f;
+constexpr float kBoardRowStep = 108.0f;
 
 void button(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& caption,
             int size, ButtonStyle style, ScoreAsk ask, int index = 0) {
@@ -36,7 +36,8 @@ GameObject& BoardPanel::Build(GameObject& canvas) {
     const std::string n = std::to_string(i);
     GameObject& row = UiBuilders::Group(
         p, "FilaTabla" + n,
-        UiRect::At({0.5f, 0.5f}, {0.0f, kRowTop - kRowStep * static_cast<float>(i)}, {980.0f, 100.0f}));
+        UiRect::At({0.5f, 0.5f}, {0.0f, kBoardRowTop - kBoardRowStep * static_cast<float>(i)},
+                   {980.0f, 100.0f}));
     UiBuilders::Label(row, "TextoTabla" + n, UiRect::At({0.0f, 0.5f}, {0.0f, 0.0f}, {760.0f, 100.0f}), "", 40,
                       TextAnchor::MiddleLeft);
     button(row, "VerTabla" + n, UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, 90.0f}),

@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/BossAnimatorController.h"
 #include "scenes/Layout.h"
+#include "scenes/ModelTurns.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
@@ -17,11 +18,10 @@ using namespace platform;
 
 namespace {
 
-// The run director turns the boss by these Euler angles, which points its up axis down the track.
-const Vector3 kBossTurn{0.0f, 270.0f, 90.0f};
+using namespace model_turns;
+
 // The boss launches rockets turned by these, which points their forward axis down the track.
 const Vector3 kRocketLaunchTurn{180.0f, 0.0f, -90.0f};
-const Vector3 kAlongZ{90.0f, 0.0f, 0.0f};
 
 // The muzzles the boss fires from, as offsets across the track.
 constexpr float kMuzzles[] = {-2.3f, 1.2f, -1.2f, 2.4f};

@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "run/Score1.h"
 #include "scenes/Layout.h"
+#include "scenes/ModelTurns.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
@@ -13,10 +14,7 @@ using namespace platform;
 
 namespace {
 
-// The cannon is turned so that its −right axis, its firing direction, points down the track.
-const Vector3 kCannonTurn{0.0f, 90.0f, 0.0f};
-const Vector3 kAlongZ{90.0f, 0.0f, 0.0f};
-const Vector3 kAlongX{0.0f, 0.0f, 90.0f};
+using namespace model_turns;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Layout.h"
+#include "scenes/ModelTurns.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/Shapes.h"
@@ -17,16 +18,7 @@ using namespace platform;
 
 namespace {
 
-// The spawners' turns (Euler angles) for each kind.
-const Vector3 kDrillTurn{0.0f, -90.0f, 90.0f};
-const Vector3 kPlaneTurn{0.0f, -90.0f, 0.0f};
-const Vector3 kLogTurn{0.0f, -90.0f, 0.0f};
-
-// A cylinder's axis is its y; these turns lay it along z and along x.
-const Vector3 kAlongZ{90.0f, 0.0f, 0.0f};
-const Vector3 kAlongX{0.0f, 0.0f, 90.0f};
-// A cone's tip is at its +y; this points it down the track, towards the cannon.
-const Vector3 kTipDownTrack{-90.0f, 0.0f, 0.0f};
+using namespace model_turns;
 
 Rigidbody& body(GameObject& o, bool kinematic) {
   auto& rb = o.AddComponent<Rigidbody>();

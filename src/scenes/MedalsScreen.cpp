@@ -13,9 +13,9 @@ using namespace platform;
 
 namespace {
 
-constexpr float kRowTop = 700.0f;
-constexpr float kRowStep = 92.0f;
-constexpr float kRowWidth = 1000.0f;
+constexpr float kMedalRowTop = 700.0f;
+constexpr float kMedalRowStep = 92.0f;
+constexpr float kMedalRowWidth = 1000.0f;
 constexpr float kStatsTop = -470.0f;
 constexpr float kStatStep = 44.0f;
 
@@ -41,20 +41,20 @@ MedalsScreen& MedalsScreen::Build(GameObject& menu, std::size_t medals, std::siz
                         Texts::Get("medals.title"), 84);
   for (std::size_t i = 0; i < medals; ++i) {
     const std::string n = std::to_string(i);
-    GameObject& row =
-        UiBuilders::Group(p, "FilaMedalla" + n,
-                          UiRect::At({0.5f, 0.5f}, {0.0f, kRowTop - kRowStep * static_cast<float>(i)},
-                                     {kRowWidth, kRowStep - 6.0f}));
+    GameObject& row = UiBuilders::Group(
+        p, "FilaMedalla" + n,
+        UiRect::At({0.5f, 0.5f}, {0.0f, kMedalRowTop - kMedalRowStep * static_cast<float>(i)},
+                   {kMedalRowWidth, kMedalRowStep - 6.0f}));
     Image& icon = UiBuilders::Panel(row, "IconoMedalla" + n,
                                     UiRect::At({0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f}), kUnearnedIcon);
     icon.preserveAspect = true;
     screen.icons.push_back(icon);
     screen.names.push_back(UiBuilders::Label(
-        row, "NombreMedalla" + n, UiRect::At({0.0f, 1.0f}, {104.0f, 0.0f}, {kRowWidth - 104.0f, 46.0f}), "",
-        38, TextAnchor::MiddleLeft, kUnearnedName));
+        row, "NombreMedalla" + n, UiRect::At({0.0f, 1.0f}, {104.0f, 0.0f}, {kMedalRowWidth - 104.0f, 46.0f}),
+        "", 38, TextAnchor::MiddleLeft, kUnearnedName));
     screen.abouts.push_back(UiBuilders::Label(
-        row, "DetalleMedalla" + n, UiRect::At({0.0f, 0.0f}, {104.0f, 2.0f}, {kRowWidth - 104.0f, 38.0f}), "",
-        28, TextAnchor::MiddleLeft, kAbout));
+        row, "DetalleMedalla" + n, UiRect::At({0.0f, 0.0f}, {104.0f, 2.0f}, {kMedalRowWidth - 104.0f, 38.0f}),
+        "", 28, TextAnchor::MiddleLeft, kAbout));
   }
   UiBuilders::Label(p, "TituloEstadisticas",
                     UiRect::At({0.5f, 0.5f}, {0.0f, kStatsTop + 20.0f}, {1000.0f, 60.0f}),

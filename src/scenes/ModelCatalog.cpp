@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "scenes/ModelTurns.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/Palette.h"
 #include "scenes/SpawnFrame.h"
@@ -10,19 +11,9 @@ using namespace platform;
 
 namespace {
 
-// The same turns the templates are spawned with, so a part described along the world axes lands where
-// the template's own shapes are.
-const Vector3 kCannonTurn{0.0f, 90.0f, 0.0f};
-const Vector3 kDrillTurn{0.0f, -90.0f, 90.0f};
-const Vector3 kPlaneTurn{0.0f, -90.0f, 0.0f};
-const Vector3 kLogTurn{0.0f, -90.0f, 0.0f};
-const Vector3 kBossTurn{0.0f, 270.0f, 90.0f};
-const Vector3 kAmmoTurn{-90.0f, 0.0f, 0.0f};
+using namespace model_turns;
 
-// A cylinder's axis is its y; these lay it along z and along x. A cone's tip is at its +y.
-const Vector3 kAlongZ{90.0f, 0.0f, 0.0f};
-const Vector3 kAlongX{0.0f, 0.0f, 90.0f};
-const Vector3 kTipDownTrack{-90.0f, 0.0f, 0.0f};
+const Vector3 kAmmoTurn{-90.0f, 0.0f, 0.0f};
 
 class Builder {
  public:
@@ -209,7 +200,7 @@ ModelCatalog::Look enemyShot() {
   return b.shadow(0.27f, 0.27f).done();
 }
 
-std::vector<std::pair<std::string, ModelCatalog::Look>> build() {
+std::vector<std::pair<std::string, ModelCatalog::Look>> buildLooks() {
   std::vector<std::pair<std::string, ModelCatalog::Look>> all;
   const auto both = [&all](const std::string& name, const ModelCatalog::Look& look) {
     all.emplace_back(name, look);
@@ -234,7 +225,7 @@ std::vector<std::pair<std::string, ModelCatalog::Look>> build() {
 }  // namespace
 
 const std::vector<std::pair<std::string, ModelCatalog::Look>>& ModelCatalog::All() {
-  static const std::vector<std::pair<std::string, Look>> all = build();
+  static const std::vector<std::pair<std::string, Look>> all = buildLooks();
   return all;
 }
 

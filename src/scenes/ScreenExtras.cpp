@@ -19,11 +19,11 @@ using namespace platform;
 namespace {
 
 // The workshop's rows and their buttons, as WorkshopScene names them.
-struct Row {
+struct ExtraRow {
   const char* bar;
   const char* button;
 };
-constexpr Row kRows[] = {
+constexpr ExtraRow kExtraRows[] = {
     {"AmmoBar", "UpgradeVel"},
     {"DamBar", "UpgradeDam"},
     {"HealthBar", "UpgradeHealth"},
@@ -78,7 +78,7 @@ void ScreenExtras::Run(Engine& engine) {
 void ScreenExtras::Workshop(Engine& engine) {
   const Ref<GameObject> canvas = engine.Find(object_names::kHudCanvas);
   if (!canvas) return;
-  for (const Row& r : kRows) {
+  for (const ExtraRow& r : kExtraRows) {
     Transform* row = canvas->transform().Find(std::string("Fila") + r.bar);
     if (!row) continue;
     // Each row reads as one card (under its words): name, level, what the next step gives, the price.

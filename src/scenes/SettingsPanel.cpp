@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-constexpr float kRowWidth = 900.0f;
+constexpr float kSettingRowWidth = 900.0f;
 constexpr float kRowHeight = 150.0f;
 constexpr float kValueWidth = 400.0f;
 constexpr const char* kFullScreenButton = "AjustesPantallaCompleta";
@@ -23,12 +23,13 @@ constexpr const char* kPauseFullScreenButton = "PausaPantallaCompleta";
 
 // One row: the setting's name on the left, on the right its value on a button that changes it.
 GameObject& row(GameObject& panel, const std::string& name, float y, const char* title) {
-  GameObject& r =
-      UiBuilders::Group(panel, "Fila" + name, UiRect::At({0.5f, 0.5f}, {0.0f, y}, {kRowWidth, kRowHeight}));
+  GameObject& r = UiBuilders::Group(panel, "Fila" + name,
+                                    UiRect::At({0.5f, 0.5f}, {0.0f, y}, {kSettingRowWidth, kRowHeight}));
   // Names stand on the dimmed picture of the run in the pause menu: ringed.
-  UiBuilders::Label(r, "Nombre" + name,
-                    UiRect::At({0.0f, 0.5f}, {0.0f, 0.0f}, {kRowWidth - kValueWidth - 20.0f, kRowHeight}),
-                    Texts::Get(title), 44, TextAnchor::MiddleLeft)
+  UiBuilders::Label(
+      r, "Nombre" + name,
+      UiRect::At({0.0f, 0.5f}, {0.0f, 0.0f}, {kSettingRowWidth - kValueWidth - 20.0f, kRowHeight}),
+      Texts::Get(title), 44, TextAnchor::MiddleLeft)
       .outlineColor = palette::kTextOutline;
   return r;
 }

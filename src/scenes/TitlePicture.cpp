@@ -36,7 +36,7 @@ void model(std::vector<Part>& parts, const std::string& name, const Vector3& at,
   }
 }
 
-std::vector<Part> build() {
+std::vector<Part> buildTitleParts() {
   std::vector<Part> parts;
   const float half = layout::kTrackHalfWidth;
   add(parts, P::Plane, palette::kTrack, {layout::kTrackWidth, 1.0f, 300.0f}, {0.0f, 0.0f, 140.0f});
@@ -79,6 +79,6 @@ const TitlePicture::View& TitlePicture::Camera() {
 }
 
 const std::vector<ModelCatalog::Part>& TitlePicture::Parts() {
-  static const std::vector<Part> parts = build();
+  static const std::vector<Part> parts = buildTitleParts();
   return parts;
 }

@@ -38,14 +38,14 @@ std::shared_ptr<const AnimatorController> pressController() {
   return b.Build();
 }
 
-struct Row {
+struct UpgradeRow {
   const char* button;
   const char* bar;
   const char* title;  // a text key
   const char* key;
 };
 // The buttons' names pick the upgrade; the ammunition one is "UpgradeVel".
-constexpr Row kRows[] = {
+constexpr UpgradeRow kUpgradeRows[] = {
     {"UpgradeVel", "AmmoBar", "workshop.ammo", "ammo"},
     {"UpgradeDam", "DamBar", "workshop.damage", "damage"},
     {"UpgradeHealth", "HealthBar", "workshop.health", "health"},
@@ -77,26 +77,27 @@ void WorkshopScene::Build(Engine& engine) {
   GameObject* rows[4] = {};
   for (int i = 0; i < 4; ++i) {
     const float y = -500.0f - 210.0f * static_cast<float>(i);
-    GameObject& row = UiBuilders::Group(canvas, std::string("Fila") + kRows[i].bar,
+    GameObject& row = UiBuilders::Group(canvas, std::string("Fila") + kUpgradeRows[i].bar,
                                         UiRect::At({0.5f, 1.0f}, {0.0f, y}, {980.0f, 200.0f}));
-    UiBuilders::Label(row, std::string("Nombre") + kRows[i].bar,
-                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {380.0f, 70.0f}), Texts::Get(kRows[i].title), 52,
-                      TextAnchor::MiddleLeft);
+    UiBuilders::Label(row, std::string("Nombre") + kUpgradeRows[i].bar,
+                      UiRect::At({0.0f, 1.0f}, {0.0f, 0.0f}, {380.0f, 70.0f}),
+                      Texts::Get(kUpgradeRows[i].title), 52, TextAnchor::MiddleLeft);
     // The level out of nine and, under it, what the next step gives.
     auto& info = row.AddComponent<UpgradeRowInfo>();
     // Words only: presses on them reach nothing.
-    info.key = kRows[i].key;
+    info.key = kUpgradeRows[i].key;
     info.table = table;
-    info.levelText = UiBuilders::Label(row, std::string("Nivel") + kRows[i].bar,
+    info.levelText = UiBuilders::Label(row, std::string("Nivel") + kUpgradeRows[i].bar,
                                        UiRect::At({0.0f, 1.0f}, {390.0f, 0.0f}, {170.0f, 70.0f}), "0/9", 44,
                                        TextAnchor::MiddleRight, palette::kBarUpgrade);
     info.levelText->raycastTarget = false;
-    info.nextText = UiBuilders::Label(row, std::string("Siguiente") + kRows[i].bar,
+    info.nextText = UiBuilders::Label(row, std::string("Siguiente") + kUpgradeRows[i].bar,
                                       UiRect::At({0.0f, 1.0f}, {0.0f, -72.0f}, {560.0f, 46.0f}), "", 30,
                                       TextAnchor::MiddleLeft);
     info.nextText->raycastTarget = false;
-    bars[i] = &UiBuilders::Bar(row, kRows[i].bar, UiRect::At({0.0f, 0.0f}, {0.0f, 16.0f}, {560.0f, 56.0f}),
-                               palette::kBarUpgrade, 0.1f);
+    bars[i] =
+        &UiBuilders::Bar(row, kUpgradeRows[i].bar, UiRect::At({0.0f, 0.0f}, {0.0f, 16.0f}, {560.0f, 56.0f}),
+                         palette::kBarUpgrade, 0.1f);
     rows[i] = &row;
   }
 
@@ -119,8 +120,8 @@ void WorkshopScene::Build(Engine& engine) {
   };
   for (int i = 0; i < 4; ++i) {
     UpgradeButon& u =
-        upgradeButton(*rows[i], kRows[i].button, UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}), "",
-                      ButtonStyle::Normal);
+        upgradeButton(*rows[i], kUpgradeRows[i].button,
+                      UiRect::At({1.0f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}), "", ButtonStyle::Normal);
     // The caption is the price of the next step, or "Max"; it shakes when a press buys nothing.
     u.CostText = u.gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
     u.gameObject().AddComponent<PriceShake>().button = u;

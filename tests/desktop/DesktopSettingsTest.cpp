@@ -34,7 +34,7 @@ fs::path freshDir(const std::string& name) {
   return dir;
 }
 
-std::string readAll(const fs::path& file) {
+std::string readSettingsFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -118,7 +118,7 @@ TEST(DesktopSettings, RoundTripsThroughTheFileWithItsOwnKeysOnly) {
     settings.stepVolume(-2);
     ASSERT_TRUE(settings.saveIfChanged());
   }
-  const nlohmann::json doc = nlohmann::json::parse(readAll(file));
+  const nlohmann::json doc = nlohmann::json::parse(readSettingsFile(file));
   EXPECT_EQ(doc.at("muted"), true);
   EXPECT_EQ(doc.at("volume").get<double>(), 0.3) << "written as the step it landed on, free of float noise";
   // Whatever else the file held is not carried along: a save writes only what the settings are.
@@ -189,7 +189,7 @@ TEST(DesktopSettings, OnlyACopyThatMayWriteSavesOrSweeps) {
     second.setMuted(true);
     EXPECT_FALSE(second.saveIfChanged()) << "another copy holds the progress lock";
   }
-  EXPECT_EQ(readAll(file), R"({"muted": false})");
+  EXPECT_EQ(readSettingsFile(file), R"({"muted": false})");
   EXPECT_TRUE(fs::exists(file.string() + ".tmp-9-1-2"));
   {
     DesktopSettings first(file.string());
@@ -257,7 +257,7 @@ TEST(DesktopSettings, CorruptFileIsSetAsideWithOneLogLineAndTheDefaultsAreUsed) 
     EXPECT_FLOAT_EQ(settings.volume(), DesktopSettings::kDefaultVolume);
     const auto aside = asideCopies(dir);
     ASSERT_EQ(aside.size(), 1u) << content;
-    EXPECT_EQ(readAll(aside[0]), content) << "the old bytes are kept as they were";
+    EXPECT_EQ(readSettingsFile(aside[0]), content) << "the old bytes are kept as they were";
     EXPECT_NE(log.sink.lines()[0].find(aside[0].string()), std::string::npos)
         << "the line says where it went";
 
@@ -277,7 +277,7 @@ TEST(DesktopSettings, SecondCorruptFileInTheSameSecondDoesNotReplaceTheFirstCopy
   std::ofstream(file) << "second {";
   { DesktopSettings settings(file.string()); }
   std::vector<std::string> kept;
-  for (const fs::path& p : asideCopies(dir)) kept.push_back(readAll(p));
+  for (const fs::path& p : asideCopies(dir)) kept.push_back(readSettingsFile(p));
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first {", "second {"}));
   fs::remove_all(dir);
@@ -307,7 +307,7 @@ TEST(DesktopSettings, WhatCannotBeReadOrWrittenIsLeftAloneWithALogLine) {
     settings.setVolume(0.5f);
     EXPECT_FALSE(settings.saveIfChanged());
     EXPECT_EQ(log.sink.lines().size(), 1u);
-    EXPECT_EQ(readAll(dir / "blocker"), "x");
+    EXPECT_EQ(readSettingsFile(dir / "blocker"), "x");
     fs::remove(dir / "blocker");
     EXPECT_TRUE(settings.saveIfChanged()) << "still unsaved, so the next call writes it";
     EXPECT_FLOAT_EQ(DesktopSettings((dir / "blocker" / "settings.json").string()).volume(), 0.5f);

@@ -34,8 +34,8 @@ using render::SceneFrameBuilder;
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+constexpr int kFrameWidth = 540;
+constexpr int kFrameHeight = 960;
 
 class PressTaker : public Component {
  public:
@@ -96,7 +96,7 @@ GameObject& addCanvas(Engine& e) {
 }
 
 struct BuilderFixture : ::testing::Test {
-  HeadlessDriver driver{EngineSettings{"resources", ".", kWidth, kHeight}, 0.02f};
+  HeadlessDriver driver{EngineSettings{"resources", ".", kFrameWidth, kFrameHeight}, 0.02f};
   SceneFrameBuilder builder;
   render::Frame frame;
 
@@ -278,12 +278,12 @@ TEST_F(BuilderFixture, UiRectanglesTurnFromBottomLeftToTopLeftAndTextsScaleWithT
   const render::Frame& f = build();
   const auto rects = commandsOf<render::UiRect>(f);
   ASSERT_EQ(rects.size(), 1u);
-  expectVec4Near(rects[0].rect, {20, kHeight - 30 - 50, 100, 50});
+  expectVec4Near(rects[0].rect, {20, kFrameHeight - 30 - 50, 100, 50});
   expectVec4Near(rects[0].color, {1, 0, 0, 1});
   const auto texts = commandsOf<render::UiList::TextItem>(f);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(f.ui.text(texts[0]), "Nivel 3");
-  expectVec4Near(texts[0].rect, {kWidth - 200, 0, 200, 40});  // top-right corner
+  expectVec4Near(texts[0].rect, {kFrameWidth - 200, 0, 200, 40});  // top-right corner
   EXPECT_FLOAT_EQ(texts[0].pixelSize, 32.0f);
   EXPECT_EQ(texts[0].align, render::Align::Right);
   EXPECT_EQ(texts[0].valign, render::VAlign::Bottom);
@@ -399,7 +399,7 @@ TEST_F(BuilderFixture, AJoystickIsDrawnRoundWithItsKnobFollowingTheFinger) {
   ASSERT_EQ(idle.size(), 1u);
   EXPECT_TRUE(commandsOf<render::UiRect>(frame).empty()) << "the stick's square images give way to the stick";
   EXPECT_FLOAT_EQ(idle[0].center.x, 100.0f);
-  EXPECT_FLOAT_EQ(idle[0].center.y, kHeight - 100.0f);
+  EXPECT_FLOAT_EQ(idle[0].center.y, kFrameHeight - 100.0f);
   EXPECT_FLOAT_EQ(idle[0].baseRadius, 100.0f);
   EXPECT_FLOAT_EQ(idle[0].baseColor.a, 0.3f);
   EXPECT_FLOAT_EQ(idle[0].knobRadius, 40.0f);
@@ -442,10 +442,10 @@ TEST_F(BuilderFixture, AdsAndOverlayLabelsDrawOverTheUi) {
   expectVec4Near(rects[0].color, {0, 0, 1, 1});
   // The banner is an ad slot (a card in a thin frame) centred at the top edge of the window.
   EXPECT_NEAR(rects[1].rect.y, 0.0f, 1e-3f);
-  EXPECT_NEAR(rects[1].rect.x + rects[1].rect.z * 0.5f, kWidth * 0.5f, 1e-3f);
+  EXPECT_NEAR(rects[1].rect.x + rects[1].rect.z * 0.5f, kFrameWidth * 0.5f, 1e-3f);
   const std::vector<std::string> texts = textsOf(f);
   ASSERT_EQ(texts.size(), 3u);
-  EXPECT_NEAR(rects[2].rect.x + rects[2].rect.z * 0.5f, kWidth * 0.5f, 1e-3f);
+  EXPECT_NEAR(rects[2].rect.x + rects[2].rect.z * 0.5f, kFrameWidth * 0.5f, 1e-3f);
   EXPECT_LT(rects[2].rect.z, rects[1].rect.z) << "the card sits inside its frame";
   EXPECT_EQ(texts[0], render::SceneFrameBuilder::AdWords{}.label);
   EXPECT_EQ(texts[1], "FPS : 60");  // its shadow, then the label itself last, on top of everything
@@ -461,7 +461,7 @@ TEST_F(BuilderFixture, AdsAndOverlayLabelsDrawOverTheUi) {
   const render::Frame& shown = build();
   const auto cardRects = commandsOf<render::UiRect>(shown);
   ASSERT_GE(cardRects.size(), 4u);
-  expectVec4Near(cardRects[3].rect, {0, 0, kWidth, kHeight});
+  expectVec4Near(cardRects[3].rect, {0, 0, kFrameWidth, kFrameHeight});
   bool countdown = false;
   for (const std::string& t : textsOf(shown)) countdown = countdown || t.find("(5)") != std::string::npos;
   EXPECT_TRUE(countdown) << "the card says how long until it closes by itself";
@@ -509,14 +509,14 @@ TEST_F(BuilderFixture, ACanvasSortedOverTheOverlayCoversItsLabelsAndEveryCanvasB
   };
   EXPECT_EQ(order(), (std::vector<std::string>{"button", "bar", "label", "label", "dim"}));
   UiSystem& ui = driver.engine().module<UiSystem>();
-  EXPECT_EQ(ui.targetAt({kWidth * 0.5f, kHeight * 0.5f}), &find("Dim"))
+  EXPECT_EQ(ui.targetAt({kFrameWidth * 0.5f, kFrameHeight * 0.5f}), &find("Dim"))
       << "the button beneath takes no press";
 
   // Without the layer, the labels are on top again and the button takes its press.
   find("Dim").SetActive(false);
   driver.step();
   EXPECT_EQ(order(), (std::vector<std::string>{"button", "bar", "label", "label"}));
-  EXPECT_EQ(ui.targetAt({kWidth * 0.5f, kHeight * 0.5f}), &find("Button"));
+  EXPECT_EQ(ui.targetAt({kFrameWidth * 0.5f, kFrameHeight * 0.5f}), &find("Button"));
 }
 
 TEST_F(BuilderFixture, ANamedObjectDrawsItsModelOnceWithAShadowAndItsFlash) {
@@ -603,8 +603,9 @@ TEST_F(BuilderFixture, ASceneLoadFadesInFromBlackButTheFirstSceneSeenDoesNot) {
   driver.step();
   auto cover = [this] {
     const auto rects = commandsOf<render::UiRect>(build());
-    return rects.empty() || rects.back().rect != glm::vec4(0, 0, kWidth, kHeight) ? -1.0f
-                                                                                  : rects.back().color.a;
+    return rects.empty() || rects.back().rect != glm::vec4(0, 0, kFrameWidth, kFrameHeight)
+               ? -1.0f
+               : rects.back().color.a;
   };
   EXPECT_EQ(cover(), -1.0f);
   driver.loadScene("S");
@@ -680,7 +681,7 @@ TEST_F(BuilderFixture, APickedUpObjectFliesToItsCounterButOneThatScrollsAwayDoes
   driver.step();
   const auto start = discs();
   ASSERT_EQ(start.size(), 2u) << "one flying screw: a disc and its glint";
-  EXPECT_NEAR(start[0].center.x, kWidth * 0.5f, 20.0f) << "it starts where the screw was seen";
+  EXPECT_NEAR(start[0].center.x, kFrameWidth * 0.5f, 20.0f) << "it starts where the screw was seen";
   for (int i = 0; i < 12; ++i) driver.step();
   const auto later = discs();
   ASSERT_EQ(later.size(), 2u);

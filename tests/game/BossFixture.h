@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "SameRotation.h"
 #include "boss/BossBehaviour.h"
 #include "data/BaseDatosHandler.h"
 #include "platform/animation/Animator.h"
@@ -135,9 +136,5 @@ struct BossFixture : ::testing::Test {
   }
   void setState(int stateNum) { animator->SetInteger("StateNum", stateNum); }
 };
-
-inline bool SameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-5f;
-}
 
 }  // namespace boss_test

@@ -3,14 +3,11 @@
 #include <set>
 
 #include "CannonFixture.h"
+#include "SameRotation.h"
 
 using namespace cannontest;
 
 namespace {
-
-bool sameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-5f;
-}
 
 // Frames of 1/8 s, so elapsed times are exact and the 0.5 s interval (time upgrade 0) ends on a frame.
 struct FiringScene : CannonFixture {
@@ -163,7 +160,7 @@ TEST_F(FiringScene, EachFireLevelFiresItsVolleyAsChildrenOfTheCannon) {
       EXPECT_EQ(t.parent(), &self);
       const Vector3 at = t.position() - (p + want[i].offset);
       EXPECT_LT(glm::length(at), 1e-4f) << "placed by world offsets, not the cannon's axes";
-      EXPECT_TRUE(sameRotation(t.rotation(), want[i].angled ? Euler(15.0f, 0.0f, 0.0f) : kIdentity));
+      EXPECT_TRUE(SameRotation(t.rotation(), want[i].angled ? Euler(15.0f, 0.0f, 0.0f) : kIdentity));
       const Vector3 v = bullets[i]->GetComponent<Rigidbody>()->velocity;
       EXPECT_LT(glm::length(v - s * (100.0f * d + want[i].sideways * f)), 1e-3f);
       straight += !want[i].angled;
@@ -172,7 +169,7 @@ TEST_F(FiringScene, EachFireLevelFiresItsVolleyAsChildrenOfTheCannon) {
     for (GameObject* fl : flashes) {
       EXPECT_EQ(fl->transform().parent(), &self);
       EXPECT_LT(glm::length(fl->transform().position() - flash->transform().position()), 1e-5f);
-      EXPECT_TRUE(sameRotation(fl->transform().rotation(), flash->transform().rotation()));
+      EXPECT_TRUE(SameRotation(fl->transform().rotation(), flash->transform().rotation()));
     }
   }
 }

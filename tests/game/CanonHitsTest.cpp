@@ -3,14 +3,11 @@
 #include <limits>
 
 #include "CannonFixture.h"
+#include "SameRotation.h"
 
 using namespace cannontest;
 
 namespace {
-
-bool sameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-5f;
-}
 
 // Health upgrade 1 (every damage × 0.5) and run level 3.
 struct HitScene : CannonFixture {
@@ -139,7 +136,7 @@ TEST_F(HitScene, PickUpsGiveCoinsAmmunitionHealthAndFireLevels) {
   auto splashes = named("ScrewSplash(Clone)");
   ASSERT_EQ(splashes.size(), 1u);
   EXPECT_EQ(splashes[0]->transform().position(), coinAt);
-  EXPECT_TRUE(sameRotation(splashes[0]->transform().rotation(), Euler(90.0f, 0.0f, 0.0f)));
+  EXPECT_TRUE(SameRotation(splashes[0]->transform().rotation(), Euler(90.0f, 0.0f, 0.0f)));
   Destroy(*splashes[0]);
 
   // Ammunition: +20 each time, no upper bound, a splash at its place and rotation.
@@ -154,7 +151,7 @@ TEST_F(HitScene, PickUpsGiveCoinsAmmunitionHealthAndFireLevels) {
     splashes = named("ScrewSplash(Clone)");
     ASSERT_EQ(splashes.size(), 1u);
     EXPECT_EQ(splashes[0]->transform().position(), at);
-    EXPECT_TRUE(sameRotation(splashes[0]->transform().rotation(), turned));
+    EXPECT_TRUE(SameRotation(splashes[0]->transform().rotation(), turned));
     Destroy(*splashes[0]);
   }
   EXPECT_FLOAT_EQ(cannon->cAmmo, 70.0f);

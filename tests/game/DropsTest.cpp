@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "SameRotation.h"
 #include "TrackFixture.h"
 #include "enemies/EnemyDrops.h"
 #include "platform/random/Random.h"
@@ -13,10 +14,6 @@ namespace {
 
 PrefabRef Plain(const std::string& name) {
   return MakePrefab(name, [](GameObject&) {});
-}
-
-bool SameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
 }
 
 // A zone whose collider is offset from its origin, so the origin and the box centre differ.

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "SameRotation.h"
 #include "TrackFixture.h"
 #include "enemies/EnemyDrops.h"
 #include "enemies/EnemyMovement.h"
@@ -14,10 +15,6 @@
 using namespace track_test;
 
 namespace {
-
-bool SameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
-}
 
 // A turret or drill template: trigger box, free body, renderer, a 2 × 2 screw zone, a health bar and the
 // boost effect as children.

@@ -37,7 +37,7 @@ PrefabRef PlaneTemplate(const DropTemplates& drops, bool withBar = true) {
   });
 }
 
-struct SpawnInUpdate : Component {
+struct SpawnPlaneInUpdate : Component {
   std::function<void()> spawn;
   void Update() override {
     if (spawn) std::exchange(spawn, nullptr)();
@@ -216,7 +216,7 @@ TEST_F(PlaneScene, PlanesCountThemselvesOnAndOffCameraQuietly) {
   EnemyPlaneMovement* spawned = nullptr;
   world([&] {
     ForwardCamera();
-    engine().CreateObject("Spawner").AddComponent<SpawnInUpdate>().spawn = [&] {
+    engine().CreateObject("Spawner").AddComponent<SpawnPlaneInUpdate>().spawn = [&] {
       spawned = &spawnPlane(Vector3(0, 1, 20));
     };
   });

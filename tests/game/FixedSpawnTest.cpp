@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SameRotation.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/random/Random.h"
 #include "run/Score1.h"
@@ -17,10 +18,6 @@ struct Placed {
   Vector3 position;
   Quaternion rotation;
 };
-
-bool SameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
-}
 
 // The run director with its anchor and the three wave templates, at 4 frames a second so the waves
 // come on whole frames: the first 2 s after start, then one a second.

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "SameRotation.h"
 #include "TrackFixture.h"
 #include "enemies/EnemyDrops.h"
 #include "platform/random/Random.h"
@@ -11,10 +12,6 @@
 using namespace track_test;
 
 namespace {
-
-bool SameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
-}
 
 struct Spawned {
   std::string name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NotificationRecorder.h"
+#include "SameRotation.h"
 #include "data/PrefKeys.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/messaging/MessageCenter.h"
@@ -28,10 +29,6 @@ int countLines(HeadlessDriver& d, const std::string& line) {
   int n = 0;
   for (const auto& l : d.log().lines()) n += l == line;
   return n;
-}
-
-bool sameRotation(const Quaternion& a, const Quaternion& b) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-5f;
 }
 
 // The run director alone, with its anchor and a boss template, at 4 frames a second so the clock
@@ -124,7 +121,7 @@ TEST_F(DirectorScene, BossIsSpawnedOnceAtItsOffsetAsAChildOfTheAnchorAndTheClock
   EXPECT_NEAR(p.x, -1.0f, 1e-4f);
   EXPECT_NEAR(p.y, 2.5f, 1e-4f);
   EXPECT_NEAR(p.z, 10.0f, 1e-4f);
-  EXPECT_TRUE(sameRotation(boss.transform().rotation(), Euler(0.0f, 270.0f, 90.0f)));
+  EXPECT_TRUE(SameRotation(boss.transform().rotation(), Euler(0.0f, 270.0f, 90.0f)));
   EXPECT_TRUE(director->bossSpawned);
   EXPECT_FALSE(director->eliminado);
 
@@ -269,7 +266,7 @@ TEST_F(LabelScene, EveryCoinRaisesTheStoredBalanceAtOnceAndSplashesAtTheCoinImag
     for (GameObject* s : made) {
       EXPECT_EQ(s->transform().parent(), nullptr);
       EXPECT_EQ(s->transform().position(), Vector3(100.0f, 200.0f, 0.0f)) << "the image's place on screen";
-      EXPECT_TRUE(sameRotation(s->transform().rotation(), coinImage->transform().rotation()));
+      EXPECT_TRUE(SameRotation(s->transform().rotation(), coinImage->transform().rotation()));
       Destroy(*s);
     }
     driver.step();

@@ -8,7 +8,7 @@ using namespace physics_test;
 
 namespace {
 
-void expectBounds(const Bounds& b, const Vector3& center, const Vector3& extents) {
+void expectBodyBounds(const Bounds& b, const Vector3& center, const Vector3& extents) {
   EXPECT_NEAR(b.center.x, center.x, 1e-4f);
   EXPECT_NEAR(b.center.y, center.y, 1e-4f);
   EXPECT_NEAR(b.center.z, center.z, 1e-4f);
@@ -29,28 +29,28 @@ TEST_F(PhysicsFixture, BoxBoundsFollowRotationScaleParentsAndCentre) {
   box.size = Vector3(2, 1, 4);
   box.center = Vector3(0, 1, 0);
 
-  expectBounds(box.bounds(), Vector3(10, 1, 0), Vector3(2, 0.5f, 2));  // parent's x scale doubles x
+  expectBodyBounds(box.bounds(), Vector3(10, 1, 0), Vector3(2, 0.5f, 2));  // parent's x scale doubles x
   o.transform().setLocalPosition(Vector3(1, 0, 0));
-  expectBounds(box.bounds(), Vector3(12, 1, 0), Vector3(2, 0.5f, 2));  // local offsets scale too
+  expectBodyBounds(box.bounds(), Vector3(12, 1, 0), Vector3(2, 0.5f, 2));  // local offsets scale too
 
   // A quarter turn of the child about y swaps its x and z before the parent's scale applies.
   o.transform().setLocalRotation(Euler(0, 90, 0));
-  expectBounds(box.bounds(), Vector3(12, 1, 0), Vector3(4, 0.5f, 1));
+  expectBodyBounds(box.bounds(), Vector3(12, 1, 0), Vector3(4, 0.5f, 1));
 
   // Turned 45° about y, unscaled: a 2×4 footprint reaches (1 + 2)·√½ each way.
   parent.transform().setLocalScale(Vector3(1));
   o.transform().setLocalRotation(Euler(0, 45, 0));
   const float r = 3.0f * std::sqrt(0.5f);
-  expectBounds(box.bounds(), Vector3(11, 1, 0), Vector3(r, 0.5f, r));
+  expectBodyBounds(box.bounds(), Vector3(11, 1, 0), Vector3(r, 0.5f, r));
 
   // The parent's rotation moves the centre offset as well.
   o.transform().setLocalRotation(kIdentity);
   o.transform().setLocalPosition(Vector3(0));
   parent.transform().setRotation(Euler(0, 0, 90));  // local up is world -x
-  expectBounds(box.bounds(), Vector3(9, 0, 0), Vector3(0.5f, 1, 2));
+  expectBodyBounds(box.bounds(), Vector3(9, 0, 0), Vector3(0.5f, 1, 2));
 
   box.size = Vector3(-2, 1, 4);  // a negative size counts by its magnitude
-  expectBounds(box.bounds(), Vector3(9, 0, 0), Vector3(0.5f, 1, 2));
+  expectBodyBounds(box.bounds(), Vector3(9, 0, 0), Vector3(0.5f, 1, 2));
 }
 
 TEST_F(PhysicsFixture, SphereBoundsUseTheLargestWorldScale) {
@@ -63,7 +63,7 @@ TEST_F(PhysicsFixture, SphereBoundsUseTheLargestWorldScale) {
   auto& sphere = o.AddComponent<SphereCollider>();
   sphere.radius = 0.5f;
   sphere.center = Vector3(1, 0, 0);
-  expectBounds(sphere.bounds(), Vector3(0, 0, -1), Vector3(1.5f));
+  expectBodyBounds(sphere.bounds(), Vector3(0, 0, -1), Vector3(1.5f));
 }
 
 struct CapsuleCase {
@@ -95,7 +95,7 @@ TEST_F(PhysicsFixture, CapsuleBoundsCoverTheSegmentPlusRadius) {
     capsule.radius = 0.5f;
     capsule.height = c.height;
     capsule.direction = c.direction;
-    expectBounds(capsule.bounds(), Vector3(1, 2, 3), c.extents);
+    expectBodyBounds(capsule.bounds(), Vector3(1, 2, 3), c.extents);
   }
 }
 

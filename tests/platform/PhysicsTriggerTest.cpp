@@ -20,7 +20,7 @@ class OnEnter : public Component {
   }
 };
 
-class Thrower : public Component {
+class TriggerThrower : public Component {
  public:
   void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom in a trigger"); }
 };
@@ -316,7 +316,7 @@ TEST_F(PhysicsFixture, ReceiverSwitchedOffByAnEarlierCallbackHearsNothing) {
 TEST_F(PhysicsFixture, AnExceptionInOneCallbackIsLoggedAndTheRestStillRun) {
   scene([&] {
     GameObject& gate = box("Gate", Vector3(0), Vector3(4), true);
-    gate.AddComponent<Thrower>();
+    gate.AddComponent<TriggerThrower>();
     gate.AddComponent<ContactLog>().out = &events;
     body(box("Ball", Vector3(0), Vector3(1), false));
   });

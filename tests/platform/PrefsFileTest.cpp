@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshDir(const std::string& name) {
+fs::path freshPrefsDir(const std::string& name) {
   fs::path dir = fs::temp_directory_path() / ("cannon-prefsfile-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -73,7 +73,7 @@ TEST(PrefsRules, ValuesOutsideTheirRangeAreClampedWithOneLineAndSavedBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const fs::path dir = freshDir("rules");
+    const fs::path dir = freshPrefsDir("rules");
     const std::string file = (dir / "prefs.json").string();
     std::ofstream(file) << c.file;
     LogCapture log;
@@ -113,7 +113,7 @@ TEST(SafeFile, OnlyTheWritersOwnTemporaryNamesAreItsToSweep) {
 }
 
 TEST(SafeFile, APlantedLinkIsNeverFollowedAndStaleTemporariesGoAtStart) {
-  const fs::path dir = freshDir("planted");
+  const fs::path dir = freshPrefsDir("planted");
   const fs::path victim = dir / "victim.txt";
   std::ofstream(victim) << "precious";
   const std::string file = (dir / "prefs.json").string();
@@ -152,7 +152,7 @@ TEST(SafeFile, APlantedLinkIsNeverFollowedAndStaleTemporariesGoAtStart) {
 }
 
 TEST(SafeFile, ReadsRefuseWhatIsNotAPlainFileAndStopAtTheCap) {
-  const fs::path dir = freshDir("reads");
+  const fs::path dir = freshPrefsDir("reads");
   std::ofstream(dir / "small") << "12345";
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_EQ(SafeFile::Read((dir / "small").string()).text, "12345");
@@ -166,7 +166,7 @@ TEST(SafeFile, ReadsRefuseWhatIsNotAPlainFileAndStopAtTheCap) {
 }
 
 TEST(SessionLock, ASecondCopyReadsTheProgressButNeverWritesIt) {
-  const fs::path dir = freshDir("twocopies");
+  const fs::path dir = freshPrefsDir("twocopies");
   const std::string file = (dir / "prefs.json").string();
   std::ofstream(file) << R"({"coins": 10})";
   LogCapture log;
@@ -214,7 +214,7 @@ TEST(SessionLock, ALockFileThatCannotBeMadeMeansNoCopyWrites) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path dir = freshDir("planted-lock");
+    const fs::path dir = freshPrefsDir("planted-lock");
     const std::string file = (dir / "prefs.json").string();
     std::ofstream(file) << R"({"coins": 10})";
     c.plant(file + ".lock");
@@ -241,7 +241,7 @@ TEST(SessionLock, ALockFileThatCannotBeMadeMeansNoCopyWrites) {
 }
 
 TEST(SessionLock, ALockTakenLateNeverWritesOverAFileChangedMeanwhile) {
-  const fs::path dir = freshDir("late-lock");
+  const fs::path dir = freshPrefsDir("late-lock");
   const std::string file = (dir / "prefs.json").string();
   std::ofstream(file) << R"({"coins": 10})";
   fs::create_directories(file + ".lock");
@@ -261,7 +261,7 @@ TEST(SessionLock, ALockTakenLateNeverWritesOverAFileChangedMeanwhile) {
 }
 
 TEST(PrefsSaving, AFailingSaveIsLoggedOnceRetriedAndReportedUntilItWorksAgain) {
-  const fs::path dir = freshDir("failing");
+  const fs::path dir = freshPrefsDir("failing");
   // A plain file where the folder should be: every write fails, even for root.
   std::ofstream(dir / "blocked") << "x";
   const std::string file = (dir / "blocked" / "prefs.json").string();
@@ -294,7 +294,7 @@ TEST(PrefsSaving, AFailingSaveIsLoggedOnceRetriedAndReportedUntilItWorksAgain) {
 }
 
 TEST(PrefsSaving, TheLastStateIsOnDiskWhenTheGameQuits) {
-  const fs::path dir = freshDir("quit");
+  const fs::path dir = freshPrefsDir("quit");
   const std::string file = (dir / "prefs.json").string();
   {
     HeadlessDriver driver;

@@ -35,7 +35,7 @@ class PressRecorder : public Component {
 };
 
 // A canvas in screen pixels (no scaler) on a 1000 × 2000 screen.
-GameObject& makeCanvas(Engine& e, const std::string& name = "Canvas", int sortingOrder = 0) {
+GameObject& makePointerCanvas(Engine& e, const std::string& name = "Canvas", int sortingOrder = 0) {
   auto& canvas = e.CreateObject(name);
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>().sortingOrder = sortingOrder;
@@ -66,7 +66,7 @@ struct UiFixture : ::testing::Test {
 
 TEST_F(UiFixture, ReleaseReachesThePressedControlEvenWhenReleasedElsewhere) {
   driver.registerScene("S", [this](Engine& e) {
-    auto& canvas = makeCanvas(e);
+    auto& canvas = makePointerCanvas(e);
     makeBox(canvas, "Fire", 100, 100, 200, 200).AddComponent<PressRecorder>().events = &events;
     makeBox(canvas, "Other", 600, 100, 200, 200).AddComponent<PressRecorder>().events = &events;
   });
@@ -84,7 +84,7 @@ TEST_F(UiFixture, ReleaseReachesThePressedControlEvenWhenReleasedElsewhere) {
 
 TEST_F(UiFixture, EachFingerKeepsItsOwnTarget) {
   driver.registerScene("S", [this](Engine& e) {
-    auto& canvas = makeCanvas(e);
+    auto& canvas = makePointerCanvas(e);
     makeBox(canvas, "A", 0, 0, 400, 400).AddComponent<PressRecorder>().events = &events;
     makeBox(canvas, "B", 500, 0, 400, 400).AddComponent<PressRecorder>().events = &events;
   });
@@ -106,7 +106,7 @@ TEST_F(UiFixture, EachFingerKeepsItsOwnTarget) {
 
 TEST_F(UiFixture, ReleaseFollowsTheTargetWhenItMoves) {
   driver.registerScene("S", [this](Engine& e) {
-    auto& canvas = makeCanvas(e);
+    auto& canvas = makePointerCanvas(e);
     makeBox(canvas, "Fire", 0, 0, 100, 100).AddComponent<PressRecorder>().events = &events;
   });
   driver.loadScene("S");
@@ -131,14 +131,14 @@ TEST(UiTargets, TopmostActiveTargetTakesThePress) {
   const std::vector<Case> cases = {
       {"a later sibling is on top",
        [&](Engine& e, auto& log) {
-         auto& c = makeCanvas(e);
+         auto& c = makePointerCanvas(e);
          recorder(makeBox(c, "Under", 0, 0, 100, 100), log);
          recorder(makeBox(c, "Over", 0, 0, 100, 100), log);
        },
        "Over"},
       {"a child is over its parent but under the parent's later sibling",
        [&](Engine& e, auto& log) {
-         auto& c = makeCanvas(e);
+         auto& c = makePointerCanvas(e);
          auto& parent = makeBox(c, "Parent", 0, 0, 100, 100);
          recorder(parent, log);
          recorder(makeBox(parent, "Child", 0, 0, 100, 100), log);
@@ -147,7 +147,7 @@ TEST(UiTargets, TopmostActiveTargetTakesThePress) {
        "Sibling"},
       {"a child is over its parent",
        [&](Engine& e, auto& log) {
-         auto& c = makeCanvas(e);
+         auto& c = makePointerCanvas(e);
          auto& parent = makeBox(c, "Parent", 0, 0, 100, 100);
          recorder(parent, log);
          recorder(makeBox(parent, "Child", 0, 0, 100, 100), log);
@@ -155,19 +155,19 @@ TEST(UiTargets, TopmostActiveTargetTakesThePress) {
        "Child"},
       {"a higher sorting order wins over a later canvas",
        [&](Engine& e, auto& log) {
-         recorder(makeBox(makeCanvas(e, "C1", 5), "High", 0, 0, 100, 100), log);
-         recorder(makeBox(makeCanvas(e, "C2", 0), "Low", 0, 0, 100, 100), log);
+         recorder(makeBox(makePointerCanvas(e, "C1", 5), "High", 0, 0, 100, 100), log);
+         recorder(makeBox(makePointerCanvas(e, "C2", 0), "Low", 0, 0, 100, 100), log);
        },
        "High"},
       {"of two canvases of the same order the later is on top",
        [&](Engine& e, auto& log) {
-         recorder(makeBox(makeCanvas(e, "C1", 1), "Early", 0, 0, 100, 100), log);
-         recorder(makeBox(makeCanvas(e, "C2", 1), "Late", 0, 0, 100, 100), log);
+         recorder(makeBox(makePointerCanvas(e, "C1", 1), "Early", 0, 0, 100, 100), log);
+         recorder(makeBox(makePointerCanvas(e, "C2", 1), "Late", 0, 0, 100, 100), log);
        },
        "Late"},
       {"an inactive object and one that is not a raycast target are skipped",
        [&](Engine& e, auto& log) {
-         auto& c = makeCanvas(e);
+         auto& c = makePointerCanvas(e);
          recorder(makeBox(c, "Under", 0, 0, 100, 100), log);
          auto& hidden = makeBox(c, "Hidden", 0, 0, 100, 100);
          recorder(hidden, log);
@@ -179,7 +179,7 @@ TEST(UiTargets, TopmostActiveTargetTakesThePress) {
        "Under"},
       {"a purely visual child presses the control it belongs to",
        [&](Engine& e, auto& log) {
-         auto& button = makeBox(makeCanvas(e), "Button", 0, 0, 100, 100);
+         auto& button = makeBox(makePointerCanvas(e), "Button", 0, 0, 100, 100);
          recorder(button, log);
          auto& icon = makeBox(button, "Icon", 0, 0, 100, 100);
          icon.CreateChild("Label").AddComponent<RectTransform>().stretch();
@@ -187,7 +187,8 @@ TEST(UiTargets, TopmostActiveTargetTakesThePress) {
        },
        "Button"},
       {"nothing outside every control",
-       [&](Engine& e, auto& log) { recorder(makeBox(makeCanvas(e), "Far", 500, 500, 100, 100), log); }, ""},
+       [&](Engine& e, auto& log) { recorder(makeBox(makePointerCanvas(e), "Far", 500, 500, 100, 100), log); },
+       ""},
       {"an image outside any canvas is not a target",
        [&](Engine& e, auto& log) {
          auto& loose = e.CreateObject("Loose");
@@ -215,7 +216,7 @@ TEST(UiTargets, TopmostActiveTargetTakesThePress) {
 
 TEST_F(UiFixture, RemovedTargetGetsNoRelease) {
   driver.registerScene("S", [this](Engine& e) {
-    auto& canvas = makeCanvas(e);
+    auto& canvas = makePointerCanvas(e);
     makeBox(canvas, "Fire", 0, 0, 100, 100).AddComponent<PressRecorder>().events = &events;
   });
   driver.loadScene("S");
@@ -231,7 +232,7 @@ TEST_F(UiFixture, RemovedTargetGetsNoRelease) {
 
 TEST_F(UiFixture, HiddenTargetGetsNoReleaseUntilShownAgain) {
   driver.registerScene("S", [this](Engine& e) {
-    makeBox(makeCanvas(e), "Fire", 0, 0, 100, 100).AddComponent<PressRecorder>().events = &events;
+    makeBox(makePointerCanvas(e), "Fire", 0, 0, 100, 100).AddComponent<PressRecorder>().events = &events;
   });
   driver.loadScene("S");
   driver.input().pointerDown(0, {50, 50});
@@ -256,7 +257,7 @@ TEST_F(UiFixture, PressAndReleaseInOneFrameArriveInOrderBeforeUpdate) {
     void Update() override { events->push_back(button->held ? "Update.held" : "Update.free"); }
   };
   driver.registerScene("S", [this](Engine& e) {
-    auto& button = makeBox(makeCanvas(e), "Fire", 0, 0, 100, 100);
+    auto& button = makeBox(makePointerCanvas(e), "Fire", 0, 0, 100, 100);
     auto& rec = button.AddComponent<PressRecorder>();
     rec.events = &events;
     auto& w = e.CreateObject("W").AddComponent<Watcher>();
@@ -277,7 +278,7 @@ TEST_F(UiFixture, PressAndReleaseInOneFrameArriveInOrderBeforeUpdate) {
 
 TEST_F(UiFixture, ScreenCenterOfFindsWhereToTapAControl) {
   driver.registerScene("S", [](Engine& e) {
-    auto& canvas = makeCanvas(e);
+    auto& canvas = makePointerCanvas(e);
     canvas.AddComponent<CanvasScaler>().referenceResolution = {500, 1000};  // scale 2 on 1000 × 2000
     auto& button = canvas.CreateChild("Pausa");
     button.AddComponent<RectTransform>().set({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 40});

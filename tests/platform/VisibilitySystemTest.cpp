@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-std::vector<std::string>* g_events = nullptr;
+std::vector<std::string>* g_visibilityEvents = nullptr;
 int g_onCamera = 0;  // like the game's counter of enemies on camera
 
 /// Counts its object's visibility changes and records them in order.
@@ -26,12 +26,12 @@ class Watcher : public Component {
   void OnBecameVisible() override {
     ++visible;
     ++g_onCamera;
-    if (g_events) g_events->push_back(name() + "+");
+    if (g_visibilityEvents) g_visibilityEvents->push_back(name() + "+");
   }
   void OnBecameInvisible() override {
     ++invisible;
     --g_onCamera;
-    if (g_events) g_events->push_back(name() + "-");
+    if (g_visibilityEvents) g_visibilityEvents->push_back(name() + "-");
   }
 };
 
@@ -64,10 +64,10 @@ struct VisibilityFixture : ::testing::Test {
   Ref<Camera> back;   // at the origin looking along −z, disabled at first
 
   void SetUp() override {
-    g_events = &events;
+    g_visibilityEvents = &events;
     g_onCamera = 0;
   }
-  void TearDown() override { g_events = nullptr; }
+  void TearDown() override { g_visibilityEvents = nullptr; }
 
   Camera& addCameras(Engine& e) {
     front = e.CreateObject("Front").AddComponent<Camera>();

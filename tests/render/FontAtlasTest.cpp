@@ -12,7 +12,7 @@ namespace {
 
 using render::FontAtlas;
 
-std::string fontPath() {
+std::string atlasFontPath() {
   return std::string(CANNON_BUILD_DIR) + "/resources/" + FontAtlas::kDefaultFontFile;
 }
 
@@ -37,7 +37,7 @@ TEST(FontAtlas, MissingOrBrokenFontFilesAreNamedInOneLine) {
 }
 
 TEST(FontAtlas, MeasuresTextThatGrowsWithLengthSizeAndLines) {
-  FontAtlas font(fontPath());
+  FontAtlas font(atlasFontPath());
   EXPECT_EQ(font.measure("", 20).x, 0.0f);
   const glm::vec2 a = font.measure("A", 20);
   const glm::vec2 ab = font.measure("AB", 20);
@@ -52,7 +52,7 @@ TEST(FontAtlas, MeasuresTextThatGrowsWithLengthSizeAndLines) {
 }
 
 TEST(FontAtlas, GlyphsAreRasterisedOnceAndScaleWithSize) {
-  FontAtlas font(fontPath());
+  FontAtlas font(atlasFontPath());
   const render::Glyph small = font.glyph('H', 16);
   const std::size_t count = font.glyphCount();
   const render::Glyph again = font.glyph('H', 16);
@@ -78,7 +78,7 @@ TEST(FontAtlas, GlyphsAreRasterisedOnceAndScaleWithSize) {
 }
 
 TEST(FontAtlas, FullAtlasReportsItAndResetStartsAgain) {
-  FontAtlas font(fontPath(), 64);
+  FontAtlas font(atlasFontPath(), 64);
   for (std::uint32_t c = 'A'; c <= 'Z'; ++c) font.glyph(c, 60);
   EXPECT_TRUE(font.full());
   const render::Glyph lost = font.glyph('Q', 60);

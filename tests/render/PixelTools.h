@@ -10,6 +10,14 @@
 
 namespace render_test {
 
+// The flat colours the tests draw with.
+inline const glm::vec3 kBlack{0, 0, 0};
+inline const glm::vec3 kWhite{1, 1, 1};
+inline const glm::vec3 kGrey{0.5f, 0.5f, 0.5f};
+inline const glm::vec3 kRed{1, 0, 0};
+inline const glm::vec3 kGreen{0, 1, 0};
+inline const glm::vec3 kBlue{0, 0, 1};
+
 /// True when every channel of `p` is within `tolerance` (0..255) of the 0..1 colour `c`.
 inline bool near(glm::u8vec4 p, glm::vec3 c, int tolerance = 3) {
   for (int i = 0; i < 3; ++i) {

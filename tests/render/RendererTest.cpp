@@ -21,12 +21,6 @@ namespace {
 using render::Frame;
 using render::Image;
 
-const glm::vec3 kRed{1, 0, 0};
-const glm::vec3 kGreen{0, 1, 0};
-const glm::vec3 kBlue{0, 0, 1};
-const glm::vec3 kBlack{0, 0, 0};
-const glm::vec3 kGrey{0.5f, 0.5f, 0.5f};
-
 class RendererTest : public GlTest {};
 
 TEST_F(RendererTest, PngHasTheRequestedSizeAndTheDrawnPixels) {

@@ -12,7 +12,7 @@ using render::UiList;
 using render::UiMesher;
 using render::UiVertex;
 
-std::string fontPath() {
+std::string mesherFontPath() {
   return std::string(CANNON_BUILD_DIR) + "/resources/" + render::FontAtlas::kDefaultFontFile;
 }
 
@@ -42,7 +42,7 @@ const glm::u8vec4 kRed{255, 0, 0, 255};
 
 class UiMesherTest : public ::testing::Test {
  protected:
-  render::FontAtlas font{fontPath()};
+  render::FontAtlas font{mesherFontPath()};
   UiMesher mesher{font};
   UiList list;
 };

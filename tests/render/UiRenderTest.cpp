@@ -12,12 +12,6 @@ namespace {
 using render::Frame;
 using render::Image;
 
-const glm::vec3 kBlack{0, 0, 0};
-const glm::vec3 kWhite{1, 1, 1};
-const glm::vec3 kRed{1, 0, 0};
-const glm::vec3 kGreen{0, 1, 0};
-const glm::vec3 kBlue{0, 0, 1};
-
 class UiRenderTest : public GlTest {};
 
 // A frame without cameras is black under the UI.

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // Frame times are floats; sums of them land a hair off round numbers.
-constexpr double kTimeEpsilon = 1e-4;
+constexpr double kAdTimeEpsilon = 1e-4;
 const Color kBannerColor{0.95f, 0.75f, 0.1f, 1.0f};
 
 std::string sizeText(const AdSize& size) {
@@ -22,7 +22,7 @@ std::string sizeText(const AdSize& size) {
 bool advanceLoad(bool& loading, double& elapsed, float dt, float latency) {
   if (!loading) return false;
   elapsed += dt;
-  if (elapsed + kTimeEpsilon < latency) return false;
+  if (elapsed + kAdTimeEpsilon < latency) return false;
   loading = false;
   return true;
 }
@@ -144,7 +144,7 @@ void AdsSystem::onInput() {
   }
   if (showing_ != 0) {
     shownFor_ += dt;
-    if (shownFor_ + kTimeEpsilon >= kInterstitialSeconds) showing_ = 0;
+    if (shownFor_ + kAdTimeEpsilon >= kInterstitialSeconds) showing_ = 0;
   }
 }
 

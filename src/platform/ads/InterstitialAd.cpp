@@ -8,29 +8,30 @@
 namespace platform {
 
 namespace {
-AdsSystem& ads() {
+AdsSystem& interstitialAds() {
   return Engine::current().module<AdsSystem>();
 }
-void requireMade(int id) {
+void requireInterstitial(int id) {
   if (id == 0) throw std::logic_error("InterstitialAd: this interstitial was never created");
 }
 }  // namespace
 
-InterstitialAd::InterstitialAd(const std::string& adUnitId) : id_(ads().createInterstitial(adUnitId)) {}
+InterstitialAd::InterstitialAd(const std::string& adUnitId)
+    : id_(interstitialAds().createInterstitial(adUnitId)) {}
 
 void InterstitialAd::LoadAd(const AdRequest& request) const {
-  requireMade(id_);
-  ads().loadInterstitial(id_, request.id());
+  requireInterstitial(id_);
+  interstitialAds().loadInterstitial(id_, request.id());
 }
 
 void InterstitialAd::Show() const {
-  requireMade(id_);
-  ads().showInterstitial(id_);
+  requireInterstitial(id_);
+  interstitialAds().showInterstitial(id_);
 }
 
 bool InterstitialAd::IsLoaded() const {
-  requireMade(id_);
-  return ads().interstitialLoaded(id_);
+  requireInterstitial(id_);
+  return interstitialAds().interstitialLoaded(id_);
 }
 
 }  // namespace platform

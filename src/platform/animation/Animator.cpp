@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // Float state times drift by an ulp or two per step; this keeps an exact exit time from slipping a frame.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kClipTimeEpsilon = 1e-6;
 
 /// Seconds into the clip for a state played `seconds`: wrapped when it loops, held at the end otherwise.
 float clipTime(const AnimatorState& s, double seconds) {
@@ -221,12 +221,12 @@ bool Animator::exitTimeReached(const AnimatorTransition& t, double previousTime)
   if (!t.hasExitTime) return true;
   const AnimatorState& s = bound_->states()[static_cast<size_t>(current_.state)];
   const double length = static_cast<double>(s.length);
-  const double now = current_.time / length + kTimeEpsilon;
+  const double now = current_.time / length + kClipTimeEpsilon;
   const double exit = static_cast<double>(t.exitTime);
   if (s.loop && exit < 1.0) {
     // Checked again in every loop: from exitTime to the end of each loop, or when a long step ran past it.
     if (now - std::floor(now) >= exit) return true;
-    return std::floor(now - exit) > std::floor(previousTime / length + kTimeEpsilon - exit);
+    return std::floor(now - exit) > std::floor(previousTime / length + kClipTimeEpsilon - exit);
   }
   return now >= exit;
 }
@@ -306,7 +306,7 @@ void Animator::step(float dt) {
     const double nextPrevious = next_.time;
     next_.time += advance;
     transitionTime_ += advance;
-    if (transitionTime_ + kTimeEpsilon >= static_cast<double>(transition_->duration)) {
+    if (transitionTime_ + kClipTimeEpsilon >= static_cast<double>(transition_->duration)) {
       completeTransition();
       previous = nextPrevious;
     }

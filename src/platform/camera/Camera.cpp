@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kFovDegToRad = 0.017453292519943295f;
 
 bool finite(float v) {
   return std::isfinite(v);
@@ -71,7 +71,7 @@ Matrix4 Camera::projectionMatrix() const {
     const float h = orthographicSize, w = orthographicSize * a;
     return glm::orthoRH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveRH_NO(fieldOfView * kDegToRad, a, nearClipPlane, farClipPlane);
+  return glm::perspectiveRH_NO(fieldOfView * kFovDegToRad, a, nearClipPlane, farClipPlane);
 }
 
 Frustum Camera::frustum() const {
@@ -101,7 +101,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
   if (orthographic) {
     view = {nx * orthographicSize * a, ny * orthographicSize, -d};
   } else {
-    const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
+    const float tanHalf = std::tan(fieldOfView * kFovDegToRad * 0.5f);
     view = {nx * d * tanHalf * a, ny * d * tanHalf, -d};
   }
   return Vector3(cameraToWorldMatrix() * Vector4(view, 1.0f));

@@ -11,7 +11,7 @@ Engine* g_current = nullptr;
 // Each engine numbers its slots' generations from its own base, so a handle kept from an earlier engine
 // (a class-wide instance, a test that makes many engines) never matches an object of a later one.
 std::uint32_t g_generationBase = 0;
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kClockEpsilon = 1e-6;
 }  // namespace
 
 namespace detail {
@@ -457,7 +457,7 @@ void Engine::runScheduled() {
   for (size_t i = 0; i < scheduled_.size(); ++i) {
     GameObject* object = scheduled_[i].owner.get();
     if (!object || object->removalPending() || !object->activeInHierarchy()) continue;
-    while (i < scheduled_.size() && scheduled_[i].due <= time_.time + kTimeEpsilon) {
+    while (i < scheduled_.size() && scheduled_[i].due <= time_.time + kClockEpsilon) {
       const std::function<void()> op = scheduled_[i].op;  // the op may schedule more and move the vector
       if (scheduled_[i].every > 0.0) {
         scheduled_[i].due += scheduled_[i].every;
@@ -491,7 +491,7 @@ void Engine::Frame(float realDeltaSeconds) {
   startPending();
 
   time_.fixedAccumulator += time_.deltaTime;
-  while (time_.deltaTime > 0.0f && time_.fixedAccumulator + kTimeEpsilon >= Time::kFixedStep) {
+  while (time_.deltaTime > 0.0f && time_.fixedAccumulator + kClockEpsilon >= Time::kFixedStep) {
     time_.fixedAccumulator -= Time::kFixedStep;
     time_.inFixedStep = true;
     forEachLive(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });

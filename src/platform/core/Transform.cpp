@@ -31,13 +31,13 @@ void Transform::localChanged() noexcept {
 
 namespace {
 template <class T>
-bool sameBits(const T& a, const T& b) noexcept {
+bool sameTransformBits(const T& a, const T& b) noexcept {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
 void Transform::setLocalPosition(const Vector3& p) noexcept {
-  if (sameBits(p, localPosition_)) return;
+  if (sameTransformBits(p, localPosition_)) return;
   localPosition_ = p;
   // A move keeps the local linear part: it depends on rotation and scale only.
   localAffine_.translation = p;
@@ -45,13 +45,13 @@ void Transform::setLocalPosition(const Vector3& p) noexcept {
 }
 
 void Transform::assignRotation(const Quaternion& q) noexcept {
-  if (sameBits(q, localRotation_)) return;
+  if (sameTransformBits(q, localRotation_)) return;
   localRotation_ = q;
   localChanged();
 }
 
 void Transform::setLocalScale(const Vector3& s) noexcept {
-  if (sameBits(s, localScale_)) return;
+  if (sameTransformBits(s, localScale_)) return;
   localScale_ = s;
   localChanged();
 }
