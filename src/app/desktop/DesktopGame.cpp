@@ -196,6 +196,9 @@ int DesktopGame::setUp() {
     fail(problem);
     platform::Debug::Log(problem);
     // Started from a menu, nobody reads standard error; with no display this shows nothing and returns.
+    // SDL shows the box from a forked process: the loads finish first, for the reason SDL's video started
+    // before them.
+    loads_.reset();
     if (config.requireDisplay) {
       SDL_ShowSimpleMessageBox(
           SDL_MESSAGEBOX_ERROR, "Cannon Run",
