@@ -46,13 +46,13 @@ Renderer::Renderer(std::unique_ptr<FontAtlas> font) : font_(std::move(font)) {
   if (!font_) throw RenderError("no UI font");
   // The 3D pass waits: the title is all UI, and a software driver compiles each program on its first draw.
   ui_ = std::make_unique<UiPass>(*font_);
-  multisample_ = std::make_unique<MultisampleTarget>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   maxSamples_ = maxSamples;
   const std::string name = glString(GL_RENDERER);
   software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
               name.find("SwiftShader") != std::string::npos;
+  multisample_ = std::make_unique<MultisampleTarget>(software_);
   setMultisampling(software_ ? 0 : 4);
 }
 
