@@ -8,7 +8,7 @@ set -euo pipefail
 # Building and playing the desktop game.
 packages=(
   cmake ninja-build g++ pkg-config
-  libglm-dev nlohmann-json3-dev libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
+  libglm-dev nlohmann-json3-dev libsdl2-dev libgles-dev libegl-dev libstb-dev zlib1g-dev fonts-dejavu-core libopenal-dev
 )
 everything=1
 case "${1:-}" in

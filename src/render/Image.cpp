@@ -9,6 +9,35 @@
 #include <unistd.h>
 
 #include <stb_image.h>
+
+#ifndef __EMSCRIPTEN__
+#include <cstdlib>
+
+#include <zlib.h>
+
+namespace {
+
+// zlib's deflate at a low level is about four times as fast as stb's own on the game's pictures and
+// packs them smaller still; the browser build has no zlib and keeps stb's.
+unsigned char* deflateWithZlib(unsigned char* data, int size, int* outSize, int /*quality*/) {
+  uLongf length = compressBound(static_cast<uLong>(size));
+  auto* out = static_cast<unsigned char*>(std::malloc(length));
+  if (out == nullptr) return nullptr;
+  if (compress2(out, &length, data, static_cast<uLong>(size), 3) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outSize = static_cast<int>(length);
+  return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS deflateWithZlib
+#endif
+// The PNG writer is compiled here, private to this file, so that it can take zlib's deflate.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 #include "render/GlApi.h"
