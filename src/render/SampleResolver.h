@@ -29,10 +29,11 @@ class SampleResolver {
   void resolve(unsigned texture, int samples, int x, int y, int width, int height) const;
 
  private:
+  // The browser build never makes one.
   std::unique_ptr<ShaderProgram> program_;
-  int uSamples_ = -1;
-  int uCount_ = -1;
-  int uOrigin_ = -1;
+  [[maybe_unused]] int uSamples_ = -1;
+  [[maybe_unused]] int uCount_ = -1;
+  [[maybe_unused]] int uOrigin_ = -1;
   unsigned vao_ = 0;
 };
 
