@@ -11,14 +11,14 @@ namespace {
 
 #ifndef __EMSCRIPTEN__
 // A triangle that covers the viewport, from the vertex index alone.
-constexpr const char* kVertexShader = R"(#version 310 es
+constexpr const char* kResolveVertexShader = R"(#version 310 es
 void main() {
   gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
 }
 )";
 
 // The mean of the samples, summed in order and scaled once, as a blit's resolve does.
-constexpr const char* kFragmentShader = R"(#version 310 es
+constexpr const char* kResolveFragmentShader = R"(#version 310 es
 precision highp float;
 uniform highp sampler2DMS u_samples;
 uniform int u_count;
@@ -87,7 +87,7 @@ SampleResolver::SampleResolver() {
 #ifdef __EMSCRIPTEN__
   throw RenderError("resolving samples with a shader needs OpenGL ES 3.1");
 #else
-  program_ = std::make_unique<ShaderProgram>("sample resolve", kVertexShader, kFragmentShader);
+  program_ = std::make_unique<ShaderProgram>("sample resolve", kResolveVertexShader, kResolveFragmentShader);
   uSamples_ = program_->uniform("u_samples");
   uCount_ = program_->uniform("u_count");
   uOrigin_ = program_->uniform("u_origin");

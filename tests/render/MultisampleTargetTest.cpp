@@ -17,7 +17,7 @@ namespace {
 using render::Image;
 using render::MultisampleTarget;
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kTriangleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec4 a_color;
 out vec4 v_color;
@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kTriangleFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
 out vec4 o_color;
@@ -40,7 +40,8 @@ void drawSlantedTriangles() {
       -0.9f, -0.8f,  1, 0, 0, 1, 0.7f,  -0.3f, 0, 1, 0, 1, -0.2f, 0.9f, 0, 0, 1, 1,
       -0.1f, -0.95f, 1, 1, 0, 1, 0.95f, 0.6f,  0, 1, 1, 1, 0.3f,  0.2f, 1, 0, 1, 0.5f,
   };
-  static const render::ShaderProgram program("test triangles", kVertexShader, kFragmentShader);
+  static const render::ShaderProgram program("test triangles", kTriangleVertexShader,
+                                             kTriangleFragmentShader);
   GLuint vao = 0;
   GLuint buffer = 0;
   glGenVertexArrays(1, &vao);
