@@ -1,11 +1,12 @@
 #include "app/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
@@ -98,26 +99,54 @@ struct TagRows {
   size_t end;
 };
 
-std::vector<TagRows> rowsByTag() {
-  std::vector<TagRows> groups;
+constexpr size_t kTagCount = [] {
+  size_t tags = 0;
+  for (size_t i = 0; i < std::size(kKinds); ++i) tags += i == 0 || kKinds[i].tag != kKinds[i - 1].tag;
+  return tags;
+}();
+
+constexpr std::array<TagRows, kTagCount> rowsByTag() {
+  std::array<TagRows, kTagCount> groups{};
+  size_t g = 0;
   for (size_t i = 0; i < std::size(kKinds); ++i) {
-    auto group =
-        std::find_if(groups.begin(), groups.end(), [&](const TagRows& g) { return g.tag == kKinds[i].tag; });
-    if (group == groups.end()) {
-      groups.push_back({kKinds[i].tag, i, i + 1});
-    } else if (group->end == i) {
-      group->end = i + 1;
+    if (i > 0 && kKinds[i].tag == kKinds[i - 1].tag) {
+      groups[g - 1].end = i + 1;
     } else {
-      throw std::logic_error("Autoplay: the rows of a tag must stand together");
+      groups[g++] = {kKinds[i].tag, i, i + 1};
     }
   }
   return groups;
 }
 
+constexpr std::array<TagRows, kTagCount> kTagRows = rowsByTag();
+
+constexpr bool rowsOfATagStandTogether() {
+  for (size_t a = 0; a < kTagRows.size(); ++a) {
+    for (size_t b = a + 1; b < kTagRows.size(); ++b) {
+      if (kTagRows[a].tag == kTagRows[b].tag) return false;
+    }
+  }
+  return true;
+}
+static_assert(rowsOfATagStandTogether(), "Autoplay: the rows of a tag must stand together");
+
+// The shortest and longest tag: most objects' tag ("Untagged") has another length and is passed by at once.
+constexpr std::pair<size_t, size_t> tagLengths() {
+  size_t shortest = kTagRows[0].tag.size();
+  size_t longest = shortest;
+  for (const TagRows& g : kTagRows) {
+    shortest = std::min(shortest, g.tag.size());
+    longest = std::max(longest, g.tag.size());
+  }
+  return {shortest, longest};
+}
+constexpr size_t kShortestTag = tagLengths().first;
+constexpr size_t kLongestTag = tagLengths().second;
+
 const Autoplay::Kind* kindOf(const GameObject& o) {
-  static const std::vector<TagRows> groups = rowsByTag();
   const std::string_view tag = o.tag;
-  for (const TagRows& group : groups) {
+  if (tag.size() < kShortestTag || tag.size() > kLongestTag) return nullptr;
+  for (const TagRows& group : kTagRows) {
     if (tag != group.tag) continue;
     const std::string_view name = o.name;
     for (size_t i = group.first; i < group.end; ++i) {
@@ -283,6 +312,24 @@ Window overlap(const Vector3& p, const Vector3& v, float depth, const Vector3& c
   return {(dz - reach) / closing, (dz + reach) / closing};
 }
 
+// The lanes weighed, from wall to wall a step apart (each the float the steps add up to), padded to a
+// round number of slots with lanes past the wall that are never chosen.
+struct LaneSet {
+  static constexpr size_t kSlots = 72;
+  std::array<float, kSlots> lane{};
+  size_t count = 0;
+};
+
+const LaneSet& laneSet() {
+  static const LaneSet set = [] {
+    LaneSet s;
+    for (float lane = kLaneMin; lane <= kLaneMax + 1e-4f; lane += kLaneStep) s.lane.at(s.count++) = lane;
+    for (size_t l = s.count; l < LaneSet::kSlots; ++l) s.lane[l] = s.lane[l - 1] + kLaneStep;
+    return s;
+  }();
+  return set;
+}
+
 }  // namespace
 
 Autoplay::Meeting Autoplay::meeting(float first, float last, float x, float vx, bool strafes, float reach,
@@ -334,34 +381,68 @@ float Autoplay::chooseLane(const Vector3& c, float ammo, float health) {
     }
   }
 
+  // Every lane's score at once, meeting by meeting in the same order as ever (so each lane adds up to the
+  // same float). Written so that the compiler can work on several lanes at once: every arithmetic step done
+  // for each lane, then a choice of what to add (a lane a meeting misses adds nothing).
+  const LaneSet& set = laneSet();
+  constexpr size_t kSlots = LaneSet::kSlots;
+  alignas(32) float across[kSlots];
+  alignas(32) float score[kSlots];
+  alignas(32) float gap[kSlots];
+  alignas(32) float close[kSlots];
+  const float cx = c.x;
+  for (size_t l = 0; l < kSlots; ++l) {
+    across[l] = set.lane[l] - cx;
+    score[l] = 0.0f;
+  }
+  for (const Meeting& m : meetings_) {
+    // The closest the cannon, on its way to each lane, comes to the thing while they are level.
+    for (size_t l = 0; l < kSlots; ++l) gap[l] = 1e9f;
+    for (int k = 0; k < Meeting::kMoments; ++k) {
+      const float hi = m.side[k];
+      const float lo = -hi;
+      const float x = m.x[k];
+      for (size_t l = 0; l < kSlots; ++l) {
+        const float a = across[l];
+        const float along = a < lo ? lo : (hi < a ? hi : a);  // std::clamp, step for step
+        const float g = std::fabs(cx + along - x);
+        gap[l] = g < gap[l] ? g : gap[l];
+      }
+    }
+    const float reach = m.reach;
+    const float full = m.full;
+    if (m.damage) {
+      // Damage: certain inside the reach, a growing risk close to it.
+      const float near = m.near;
+      const float certain = reach + kMargin;
+      const float risky = reach + kMargin + 1.0f;
+      for (size_t l = 0; l < kSlots; ++l) close[l] = near * (1.0f - (gap[l] - reach - kMargin));
+      for (size_t l = 0; l < kSlots; ++l) {
+        const float g = gap[l];
+        const float cost = g < certain ? full : close[l];
+        score[l] = score[l] + (g < risky ? cost : 0.0f);
+      }
+    } else {
+      const float within = reach - 0.15f;
+      for (size_t l = 0; l < kSlots; ++l) score[l] = score[l] + (gap[l] < within ? full : 0.0f);
+    }
+  }
+  for (const Target& target : targets_) {
+    const float x = target.x;
+    const float reach = target.reach;
+    const float worth = target.worth;
+    for (size_t l = 0; l < kSlots; ++l) {
+      score[l] = score[l] + (std::fabs(set.lane[l] - x) < reach ? worth : 0.0f);
+    }
+  }
+
   Option best{c.x, -1e9f};
-  for (float lane = kLaneMin; lane <= kLaneMax + 1e-4f; lane += kLaneStep) {
-    float score = 0.0f;
-    const float across = lane - c.x;
-    for (const Meeting& m : meetings_) {
-      // The closest the cannon, on its way to `lane`, comes to the thing while they are level.
-      float gap = 1e9f;
-      for (int k = 0; k < Meeting::kMoments; ++k) {
-        const float along = std::clamp(across, -m.side[k], m.side[k]);
-        gap = std::min(gap, std::fabs(c.x + along - m.x[k]));
-      }
-      if (m.damage) {
-        // Damage: certain inside the reach, a growing risk close to it.
-        if (gap < m.reach + kMargin) {
-          score += m.full;
-        } else if (gap < m.reach + kMargin + 1.0f) {
-          score += m.near * (1.0f - (gap - m.reach - kMargin));
-        }
-      } else if (gap < m.reach - 0.15f) {
-        score += m.full;
-      }
-    }
-    for (const Target& target : targets_) {
-      if (std::fabs(lane - target.x) < target.reach) score += target.worth;
-    }
+  for (size_t l = 0; l < set.count; ++l) {
+    const float lane = set.lane[l];
     // Stay put unless it pays, and keep room to both sides.
-    score -= 0.05f * std::fabs(lane - lane_) + 0.03f * std::fabs(lane - c.x) + 0.05f * std::fabs(lane);
-    if (score > best.score) best = {lane, score};
+    const float total = score[l] - (0.05f * std::fabs(lane - lane_) + 0.03f * std::fabs(lane - c.x) +
+                                    0.05f * std::fabs(lane));
+    if (total > best.score) best = {lane, total};
   }
   return best.lane;
 }
