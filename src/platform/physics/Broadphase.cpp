@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 // Below this many boxes testing every pair is cheaper than sorting them.
-constexpr std::size_t kBruteForceLimit = 32;
+constexpr std::size_t kBruteForceLimit = 8;
 
 bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {
   // All six faces at once, with one branch for the answer: the outcome of each face is a coin toss
@@ -78,28 +78,28 @@ void Broadphase::sweep(const std::vector<Box>& boxes, std::vector<Pair>& out) {
 template <int A>
 void Broadphase::sweepAlong(const std::vector<Box>& boxes, std::vector<Pair>& out) {
   const std::size_t n = boxes.size();
-  // Insertion sort by the low face, starting from the last call's order: boxes move little between
-  // steps, so that order is nearly right already.
-  if (order_.size() != n || sweepAxis_ != A) {
+  if (slots_.size() != n || sweepAxis_ != A) {
     // From scratch: the same order the insertion sort below would reach (both are stable), without its
     // cost on a crowd in no order at all.
-    order_.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
+    slots_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) slots_[i] = Slot{boxes[i], i};
     sweepAxis_ = A;
-    std::stable_sort(order_.begin(), order_.end(), [&boxes](std::uint32_t x, std::uint32_t y) {
-      return along<A>(boxes[x].min) < along<A>(boxes[y].min);
-    });
+    std::stable_sort(slots_.begin(), slots_.end(),
+                     [](const Slot& x, const Slot& y) { return along<A>(x.box.min) < along<A>(y.box.min); });
+  } else {
+    // The boxes as they are now, in the order the last call left, which boxes moving a little between
+    // steps leave nearly right: an insertion sort by the low face mends it. The slots hold the boxes
+    // themselves, so the sort and the sweep read them in a row.
+    for (Slot& slot : slots_) slot.box = boxes[slot.index];
+    for (std::size_t i = 1; i < n; ++i) {
+      const float key = along<A>(slots_[i].box.min);
+      if (!(along<A>(slots_[i - 1].box.min) > key)) continue;
+      const Slot moving = slots_[i];
+      std::size_t j = i;
+      for (; j > 0 && along<A>(slots_[j - 1].box.min) > key; --j) slots_[j] = slots_[j - 1];
+      slots_[j] = moving;
+    }
   }
-  for (std::size_t i = 1; i < n; ++i) {
-    const std::uint32_t box = order_[i];
-    const float key = along<A>(boxes[box].min);
-    std::size_t j = i;
-    for (; j > 0 && along<A>(boxes[order_[j - 1]].min) > key; --j) order_[j] = order_[j - 1];
-    order_[j] = box;
-  }
-  // Copied in that order, so each box's candidates are read in a row.
-  slots_.resize(n);
-  for (std::size_t p = 0; p < n; ++p) slots_[p] = Slot{boxes[order_[p]], order_[p]};
 
   for (std::size_t p = 0; p < n; ++p) {
     const Slot& first = slots_[p];

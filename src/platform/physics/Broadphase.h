@@ -36,8 +36,7 @@ class Broadphase {
   template <int A>
   void sweepAlong(const std::vector<Box>& boxes, std::vector<Pair>& out);
 
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> order_;  // boxes by their low face on sweepAxis_, as the last sweep left them
+  std::vector<Slot> slots_;  // boxes by their low face on sweepAxis_, as the last sweep left them
   int sweepAxis_ = -1;
 };
 

@@ -182,6 +182,8 @@ bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const noexcep
 void PhysicsWorld::onFixedStep(float dt) {
   if (holes_) compact();
   integrate(dt);
+  // Which solids take part, and with which body, cannot change before the callbacks: nothing else runs.
+  collectSolids();
   resolveSolids();
   findContacts();
   // Callbacks run only once the step is complete, so they never see half-solved state.
@@ -216,32 +218,65 @@ void PhysicsWorld::integrate(float dt) {
   }
 }
 
-void PhysicsWorld::gather(bool solidsOnly) {
+void PhysicsWorld::collectSolids() {
+  solids_.clear();
+  const std::uint64_t structure = engine_.structureVersion();
+  for (const ColliderEntry& e : colliders_) {
+    Collider* c = e.collider;
+    if ((c && c->isTrigger) || !takesPart(c)) continue;
+    Rigidbody* body = bodyOf(*c, structure);
+    solids_.push_back(Proxy{c, body, e.order, false, body && !body->isKinematic});
+  }
+}
+
+Rigidbody* PhysicsWorld::bodyOf(Collider& c, std::uint64_t structure) const noexcept {
+  // The body a collider belongs to changes only with the tree's shape or its components.
+  if (c.bodyVersion_ != structure) {
+    c.body_ = bodyOf(c.gameObject());
+    c.bodyVersion_ = structure;
+  }
+  return c.body_;
+}
+
+namespace {
+
+[[gnu::noinline]] void reportBadBounds(Collider& c, bool& reported) {
+  if (reported) return;
+  Debug::Log("Collider on \"" + c.name() + "\": its bounds are not finite numbers; it takes no part");
+  reported = true;
+}
+
+}  // namespace
+
+inline bool PhysicsWorld::keepBox(Collider& c, const Bounds& b) {
+  if (!finite(b.center) || !finite(b.extents)) {
+    reportBadBounds(c, c.reportedBad_);
+    return false;
+  }
+  c.reportedBad_ = false;
+  boxes_.push_back(Broadphase::Box{b.min(), b.max()});
+  return true;
+}
+
+void PhysicsWorld::gatherSolids() {
+  proxies_.clear();
+  boxes_.clear();
+  for (const Proxy& solid : solids_) {
+    if (keepBox(*solid.collider, solid.collider->bounds())) proxies_.push_back(solid);
+  }
+}
+
+void PhysicsWorld::gatherAll() {
   proxies_.clear();
   boxes_.clear();
   const std::uint64_t structure = engine_.structureVersion();
   for (std::size_t k = 0; k < colliders_.size(); ++k) {
-    if (!solidsOnly) prefetchAhead(colliders_, k);
+    prefetchAhead(colliders_, k);
     const ColliderEntry& e = colliders_[k];
     Collider* c = e.collider;
-    if ((solidsOnly && c && c->isTrigger) || !takesPart(c)) continue;
-    const Bounds b = c->bounds();
-    if (!finite(b.center) || !finite(b.extents)) {
-      if (!c->reportedBad_) {
-        Debug::Log("Collider on \"" + c->name() + "\": its bounds are not finite numbers; it takes no part");
-        c->reportedBad_ = true;
-      }
-      continue;
-    }
-    c->reportedBad_ = false;
-    // The body a collider belongs to changes only with the tree's shape or its components.
-    if (c->bodyVersion_ != structure) {
-      c->body_ = bodyOf(c->gameObject());
-      c->bodyVersion_ = structure;
-    }
-    Rigidbody* body = c->body_;
+    if (!takesPart(c) || !keepBox(*c, c->bounds())) continue;
+    Rigidbody* body = bodyOf(*c, structure);
     proxies_.push_back(Proxy{c, body, e.order, c->isTrigger, body && !body->isKinematic});
-    boxes_.push_back(Broadphase::Box{b.min(), b.max()});
   }
 }
 
@@ -254,7 +289,7 @@ void PhysicsWorld::resolveSolids() {
 }
 
 bool PhysicsWorld::pushOutOfSolids() {
-  gather(true);
+  gatherSolids();
   const bool anyDynamic =
       std::any_of(proxies_.begin(), proxies_.end(), [](const Proxy& p) { return p.dynamic; });
   if (!anyDynamic) return false;
@@ -340,7 +375,7 @@ bool PhysicsWorld::pushOutOfSolids() {
 }
 
 void PhysicsWorld::findContacts() {
-  gather(false);
+  gatherAll();
   contactsPhase_.findPairs(boxes_, pairs_);
   // Proxies are in creation order, so a pair (i < j) is already (earlier, later) and sorting contacts by
   // creation order is sorting pairs by place: counted by the first place, then the few of each by the

@@ -97,7 +97,15 @@ class PhysicsWorld : public EngineModule {
   [[nodiscard]] Rigidbody* bodyOf(const GameObject& object) const noexcept;
 
   void integrate(float dt);
-  void gather(bool solidsOnly);
+  /// The solids taking part in this step, in creation order.
+  void collectSolids();
+  /// The world boxes of those solids as they stand now, into proxies_ and boxes_.
+  void gatherSolids();
+  /// Every collider taking part and its world box, into proxies_ and boxes_.
+  void gatherAll();
+  /// Adds the collider's box to boxes_ unless it is not finite (said once in the log); whether it did.
+  bool keepBox(Collider& collider, const Bounds& bounds);
+  [[nodiscard]] Rigidbody* bodyOf(Collider& collider, std::uint64_t structure) const noexcept;
   void resolveSolids();
   /// One pass of pushes; whether any body moved.
   bool pushOutOfSolids();
@@ -115,8 +123,9 @@ class PhysicsWorld : public EngineModule {
   bool holes_ = false;
 
   // One per box set: each keeps the order its last call sorted, which the next call starts from.
-  Broadphase solidsPhase_;    // the solids being pushed apart
-  Broadphase contactsPhase_;  // every collider, triggers too
+  Broadphase solidsPhase_;     // the solids being pushed apart
+  Broadphase contactsPhase_;   // every collider, triggers too
+  std::vector<Proxy> solids_;  // this step's solids, kept through its passes
   std::vector<Proxy> proxies_;
   std::vector<Broadphase::Box> boxes_;
   std::vector<Broadphase::Pair> pairs_;
