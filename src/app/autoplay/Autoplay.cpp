@@ -143,15 +143,29 @@ constexpr std::pair<size_t, size_t> tagLengths() {
 constexpr size_t kShortestTag = tagLengths().first;
 constexpr size_t kLongestTag = tagLengths().second;
 
+// Tags and names are a few letters long: compared in place, byte by byte, as a library call for each
+// would cost more than the comparing, hundreds of times a frame.
+bool sameStart(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  for (size_t i = 0; i < start.size(); ++i) {
+    if (text[i] != start[i]) return false;
+  }
+  return true;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameStart(a, b);
+}
+
 const Autoplay::Kind* kindOf(const GameObject& o) {
   const std::string_view tag = o.tag;
   if (tag.size() < kShortestTag || tag.size() > kLongestTag) return nullptr;
   for (const TagRows& group : kTagRows) {
-    if (tag != group.tag) continue;
+    if (!sameText(tag, group.tag)) continue;
     const std::string_view name = o.name;
     for (size_t i = group.first; i < group.end; ++i) {
       const Autoplay::Kind& k = kKinds[i];
-      if (k.wholeName ? name == k.name : name.starts_with(k.name)) return &k;
+      if (k.wholeName ? sameText(name, k.name) : sameStart(name, k.name)) return &k;
     }
     return nullptr;
   }

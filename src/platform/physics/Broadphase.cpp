@@ -7,7 +7,8 @@ namespace platform {
 
 namespace {
 
-// Below this many boxes testing every pair is cheaper than sorting them.
+// Below this many boxes testing every pair is cheaper than sorting them; the game's few dozen, spread
+// along the track, meet far fewer candidates swept than paired.
 constexpr std::size_t kBruteForceLimit = 8;
 
 bool overlaps(const Broadphase::Box& a, const Broadphase::Box& b) noexcept {

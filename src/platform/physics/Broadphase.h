@@ -8,7 +8,7 @@
 
 namespace platform {
 
-/// Finds every overlapping pair among the boxes: every pair tested for a few dozen boxes, otherwise the
+/// Finds every overlapping pair among the boxes: every pair tested for a handful of boxes, otherwise the
 /// boxes sorted along the axis they spread most on (from the order the last call left) and swept. The
 /// game's crowds stay in the low hundreds (a level-9 run with every upgrade peaked under 200 colliders),
 /// where this costs less than building a grid would.
