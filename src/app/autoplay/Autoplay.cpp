@@ -418,7 +418,8 @@ float Autoplay::chooseLane(const Vector3& c, float ammo, float health) {
       const float x = m.x[k];
       for (size_t l = 0; l < kSlots; ++l) {
         const float a = across[l];
-        const float along = a < lo ? lo : (hi < a ? hi : a);  // std::clamp, step for step
+        // std::clamp's answer, here where lo <= hi (a meeting's moments are never in the past).
+        const float along = std::min(std::max(a, lo), hi);
         const float g = std::fabs(cx + along - x);
         gap[l] = g < gap[l] ? g : gap[l];
       }

@@ -24,9 +24,6 @@ ObjectId ownerId(const GameObject* o) noexcept {
 ObjectId ownerId(const Transform* t) noexcept {
   return t ? t->gameObject().id() : ObjectId{};
 }
-bool isAlive(ObjectId id) noexcept {
-  return g_current && g_current->isAlive(id);
-}
 
 void throwMissing(const char* typeName, bool wasSet) {
   int status = 0;
@@ -49,6 +46,12 @@ Engine::Engine(EngineSettings settings)
   g_generationBase += 1u << 20u;
   generationBase_ = g_generationBase | 1u;
   slots_.emplace_back();  // index 0 is the null id
+  liveGenerations_.push_back(0);
+  publishLiveObjects();
+}
+
+void Engine::publishLiveObjects() noexcept {
+  detail::g_liveObjects = {liveGenerations_.data(), static_cast<std::uint32_t>(liveGenerations_.size())};
 }
 
 Engine::~Engine() {
@@ -57,6 +60,7 @@ Engine::~Engine() {
   modules_.clear();
   moduleIndex_.clear();
   g_current = nullptr;
+  detail::g_liveObjects = {};
 }
 
 Engine& Engine::current() {
@@ -78,10 +82,13 @@ GameObject& Engine::allocate(std::string name, Transform* parent) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back(Slot{generationBase_, nullptr});
+    liveGenerations_.push_back(0);
+    publishLiveObjects();
   }
   Slot& slot = slots_[index];
   slot.object =
       std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name), nextSequence_++);
+  liveGenerations_[index] = slot.generation;
   ++liveObjects_;
   GameObject& object = *slot.object;
   inOrder_.push_back(&object);                 // sequences only grow, so the list stays in creation order
@@ -331,8 +338,10 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
     // Children are freed with their parent; drop the links first so no destructor walks freed memory.
     o->transform().children_.clear();
     o->transform().parent_ = nullptr;
+    liveGenerations_[id.index] = 0;  // first: handles read as empty while the object is freed, as always
     slot.object.reset();
-    ++slot.generation;
+    // Generation 0 marks a slot with no object; a slot's generation skips it when it wraps round.
+    if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(id.index);
     --liveObjects_;
   }

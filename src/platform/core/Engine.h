@@ -200,6 +200,8 @@ class Engine {
   void removeNow(const std::vector<ObjectId>& roots, bool sceneUnload);
   void flushRemovals();
   void removeRoots(bool includeKept);
+  /// Points every handle at this engine's table of live objects (again after it grew).
+  void publishLiveObjects() noexcept;
   void mergePending();
   void runScheduled();
   void reportError(const std::string& text) noexcept;
@@ -211,6 +213,8 @@ class Engine {
   // Live objects by their name as it is now, each list in creation order.
   std::unordered_map<std::string, std::vector<GameObject*>> nameIndex_;
   std::vector<Slot> slots_;
+  std::vector<std::uint32_t>
+      liveGenerations_;               // by slot: its object's generation, 0 if none (handles read it)
   std::vector<GameObject*> inOrder_;  // live objects in creation order
   std::uint64_t structureVersion_ = 1;
   std::vector<std::uint32_t> freeSlots_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -18,7 +19,18 @@ namespace detail {
 [[nodiscard]] ObjectId ownerId(const Component* c) noexcept;
 [[nodiscard]] ObjectId ownerId(const GameObject* o) noexcept;
 [[nodiscard]] ObjectId ownerId(const Transform* t) noexcept;
-[[nodiscard]] bool isAlive(ObjectId id) noexcept;
+/// The running engine's objects by index: the generation of the object living in each slot, 0 where none
+/// lives (no object is given generation 0). The engine keeps it; every handle reads it, so asking whether
+/// an object still lives is a look in a table, not a call.
+struct LiveObjects {
+  const std::uint32_t* generations = nullptr;
+  std::uint32_t count = 0;
+};
+inline LiveObjects g_liveObjects;
+[[nodiscard]] inline bool isAlive(ObjectId id) noexcept {
+  return id.index < g_liveObjects.count && id.generation != 0 &&
+         g_liveObjects.generations[id.index] == id.generation;
+}
 [[noreturn]] void throwMissing(const char* typeName, bool wasSet);
 }  // namespace detail
 
