@@ -54,13 +54,16 @@ Image Image::readFramebuffer(int width, int height) {
   Image image(width, height);
   if (image.pixels_.empty()) return image;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  std::vector<std::uint8_t> bottomUp(image.pixels_.size());
-  glReadPixels(0, 0, image.width_, image.height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  // GL returns the bottom row first.
+  glReadPixels(0, 0, image.width_, image.height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels_.data());
+  // GL returns the bottom row first: the rows are swapped in place, through one row's copy.
   const std::size_t row = static_cast<std::size_t>(image.width_) * 4;
-  for (int y = 0; y < image.height_; ++y) {
-    std::memcpy(image.pixels_.data() + static_cast<std::size_t>(y) * row,
-                bottomUp.data() + static_cast<std::size_t>(image.height_ - 1 - y) * row, row);
+  std::vector<std::uint8_t> spare(row);
+  for (int top = 0, bottom = image.height_ - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* a = image.pixels_.data() + static_cast<std::size_t>(top) * row;
+    std::uint8_t* b = image.pixels_.data() + static_cast<std::size_t>(bottom) * row;
+    std::memcpy(spare.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, spare.data(), row);
   }
   return image;
 }
