@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/leaderboard/ScoreScreens.h"
+#include "app/windowed/WindowedSession.h"
+#include "menus/MenuButton.h"
+#include "platform/prefs/PrefsStore.h"
+#include "texts/Texts.h"
 
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/Engine.h"
@@ -344,4 +351,179 @@ TEST_F(KeyboardGame, TheKeysReachThePauseMenusSoundRowAFrontEndAdds) {
   EXPECT_TRUE(key("return"));
   EXPECT_EQ(settings->TakeAsked(), std::vector<SettingsAction>{SettingsAction::Sound});
   EXPECT_EQ(Time::timeScale(), 0.0f) << "the run stays paused";
+}
+
+namespace {
+
+/// A windowed game's whole session, headless, on the title: with the board's TABLA and the question
+/// whether to share scores, which the score screens add.
+struct KeyboardSession : ::testing::Test {
+  std::unique_ptr<WindowedSession> session;
+  ScoreScreens::Sharing kept;
+
+  void SetUp() override {
+    Texts::SetCurrent(Language::English);
+    EngineSettings settings{CANNON_SOURCE_RESOURCES, ".", 540, 960};
+    session = std::make_unique<WindowedSession>(settings, std::make_unique<MemoryPrefsStore>());
+    session->registerScenes(3, false);
+    WindowedSession::Parts parts;
+    parts.sounds = false;
+    parts.saveRecords = [](const RunRecords&) {};
+    parts.keepSharing = [this](const ScoreScreens::Sharing& s) { kept = s; };
+    session->setUp(std::move(parts));
+    session->engine().LoadScene("PantallaIni");
+    frames(3);
+  }
+  void TearDown() override {
+    session.reset();
+    Texts::SetCurrent(Language::Spanish);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) session->step(1.0 / 60.0);
+  }
+  MenuFocus& focus() { return session->menuFocus(); }
+  // A menu key as the front ends hand it on, then the two frames of its press and release.
+  void key(const std::string& name) {
+    if (name == "escape") {
+      session->escape();
+    } else if (!session->questionKey(name)) {
+      focus().keyDown(name);
+    }
+    frames(2);
+  }
+  std::string highlighted() {
+    const GameObject* o = focus().highlighted();
+    return o != nullptr ? std::string(o->name) : std::string();
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const GameObject* o : focus().buttons()) out.push_back(o->name);
+    return out;
+  }
+  std::string field() {
+    const Ref<GameObject> f = session->engine().Find("CampoNombre");
+    return f ? f->transform().Find("Text")->gameObject().GetComponent<Text>()->text : "<none>";
+  }
+  bool shown(const char* name) { return static_cast<bool>(session->engine().Find(name)); }
+};
+
+}  // namespace
+
+TEST_F(KeyboardSession, TheBoardScreenIsWalkedByTheKeysAndEscapeLeavesIt) {
+  const std::vector<std::string> title = names();
+  ASSERT_NE(std::find(title.begin(), title.end(), "Tabla"), title.end()) << "TABLA is reached too";
+  key("down");
+  EXPECT_EQ(highlighted(), "Jugar") << "TABLA only opens a screen: the highlight starts past it";
+  for (int i = 0; i < 12 && highlighted() != "Tabla"; ++i) key("up");
+  ASSERT_EQ(highlighted(), "Tabla");
+  key("return");
+  ASSERT_TRUE(session->scores().boardOpen());
+  EXPECT_EQ(names(), (std::vector<std::string>{"TablaHoy", "TablaSiempre", "CerrarTabla"}))
+      << "the board's own buttons, nothing of the title behind it";
+  key("tab");
+  EXPECT_EQ(highlighted(), "TablaHoy");
+  key("right");
+  EXPECT_EQ(highlighted(), "TablaSiempre");
+  key("return");
+  const Ref<GameObject> allTime = session->engine().Find("TablaSiempre");
+  EXPECT_EQ(allTime->transform().Find("Text")->gameObject().GetComponent<Text>()->color, Color::white())
+      << "Return showed the all-time board";
+  key("escape");
+  EXPECT_FALSE(session->scores().boardOpen()) << "Escape backs out of the board";
+  EXPECT_EQ(session->engine().activeScene().name, "PantallaIni");
+  EXPECT_EQ(names(), title);
+
+  // Opened again, the highlight starts on its first tab, and CERRAR closes it from the keys too.
+  for (int i = 0; i < 12 && highlighted() != "Tabla"; ++i) key("up");
+  key("return");
+  ASSERT_TRUE(session->scores().boardOpen());
+  EXPECT_EQ(highlighted(), "");
+  key("up");
+  EXPECT_EQ(highlighted(), "TablaHoy");
+  key("up");
+  EXPECT_EQ(highlighted(), "CerrarTabla");
+  key("return");
+  EXPECT_FALSE(session->scores().boardOpen());
+}
+
+TEST_F(KeyboardSession, TheShareQuestionIsWalkedByTheKeysAndTheNameFieldKeepsItsOwn) {
+  ScoreScreens& scores = session->scores();
+  const std::vector<std::string> title = names();
+  scores.openQuestion();
+  frames(2);
+  ASSERT_TRUE(scores.questionOpen());
+  EXPECT_EQ(names(), (std::vector<std::string>{"CampoNombre", "CompartirSi", "CompartirNo"}));
+
+  // On the field, the arrows are the caret's and the text goes where it is.
+  scores.typed("Aa");
+  key("left");
+  EXPECT_EQ(scores.caret(), 1u);
+  EXPECT_EQ(field(), "A|a");
+  scores.typed("n");
+  EXPECT_EQ(scores.typedName(), "Ana");
+  key("home");
+  scores.typed("Ñ");
+  key("end");
+  EXPECT_EQ(field(), "ÑAna_");
+  key("home");
+  key("delete");
+  key("right");
+  key("backspace");
+  EXPECT_EQ(scores.typedName(), "na");
+  EXPECT_FALSE(session->questionKey("space")) << "space is a character of a name, typed as text";
+  EXPECT_FALSE(session->questionKey("m"));
+  EXPECT_EQ(highlighted(), "") << "editing showed no highlight";
+
+  // Down walks to the answers; left and right there move the highlight, not the caret.
+  scores.setTyped("Ana");
+  key("down");
+  EXPECT_EQ(highlighted(), "CampoNombre") << "the first key shows where the highlight is";
+  key("down");
+  EXPECT_EQ(highlighted(), "CompartirSi");
+  key("right");
+  EXPECT_EQ(highlighted(), "CompartirNo");
+  key("left");
+  key("left");
+  EXPECT_EQ(highlighted(), "CampoNombre");
+  EXPECT_EQ(scores.typedName(), "Ana");
+  EXPECT_EQ(scores.caret(), 3u) << "walking over the field left the caret alone";
+  key("tab");
+  key("tab");
+  ASSERT_EQ(highlighted(), "CompartirNo");
+  key("return");
+  EXPECT_FALSE(scores.questionOpen()) << "Return pressed NO";
+  EXPECT_EQ(kept.state, ScoreScreens::Sharing::State::No);
+
+  // Return on the field answers yes under the typed name; Escape leaves it unanswered.
+  scores.openQuestion();
+  frames(2);
+  scores.setTyped("Ana");
+  key("return");
+  EXPECT_FALSE(scores.questionOpen());
+  EXPECT_EQ(kept.state, ScoreScreens::Sharing::State::Yes);
+  EXPECT_EQ(kept.name, "Ana");
+  scores.openQuestion();
+  frames(2);
+  EXPECT_EQ(field(), "Ana_") << "asked again, the kept name is there to edit";
+  key("down");
+  key("escape");
+  EXPECT_FALSE(scores.questionOpen());
+  EXPECT_EQ(kept.name, "Ana");
+  EXPECT_EQ(names(), title) << "back on the title's menu";
+
+  // Where it is asked first: over the game-over menu, once a run has ended.
+  session->engine().LoadScene("Scene1");
+  frames(30);
+  const Ref<GameObject> pause = session->engine().Find("Pausa");
+  ASSERT_TRUE(pause);
+  session->engine().messages().PostNotification(pause->GetComponent<MenuButton>().get(), "DestruidoCanon");
+  frames(3);
+  ASSERT_TRUE(shown("MenuGameOver"));
+  scores.openQuestion();
+  frames(2);
+  ASSERT_TRUE(scores.questionOpen());
+  EXPECT_EQ(names(), (std::vector<std::string>{"CampoNombre", "CompartirSi", "CompartirNo"}));
+  key("down");
+  key("down");
+  EXPECT_EQ(highlighted(), "CompartirSi");
 }

@@ -533,19 +533,16 @@ bool DesktopGame::pollEvents() {
 }
 
 bool DesktopGame::typeName(const desktop::WindowEvent& event) {
-  ScoreScreens& scores = session_->scores();
   if (event.type == desktop::WindowEventType::TextInput) {
-    scores.typed(event.key);
+    session_->scores().typed(event.key);
     return true;
   }
   if (event.type != desktop::WindowEventType::KeyDown) return false;
-  if (event.key == "backspace") {
-    scores.erase();
-  } else if (event.key == "return" && !event.repeat) {
-    scores.enter();
-  } else if (event.key == "escape" && !event.repeat) {
-    scores.escape();
-  }
+  // Held down, the keys that answer or walk act once; those that edit go on.
+  const std::string& k = event.key;
+  const bool once = k == "return" || k == "escape" || k == "up" || k == "down" || k == "tab";
+  if (!(event.repeat && once)) session_->questionKey(k);
+  // Every key is the name's meanwhile (M types an m, it does not mute).
   return true;
 }
 

@@ -22,9 +22,12 @@ namespace {
 
 constexpr double kNoticeSeconds = 6.0;
 
+bool continuation(char c) {
+  return (static_cast<unsigned char>(c) >> 6) == 2;
+}
+
 std::size_t characters(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) >> 6) != 2; }));
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !continuation(c); }));
 }
 
 std::string trimmed(const std::string& s) {
@@ -137,6 +140,7 @@ void ScoreScreens::openQuestion() {
   if (!canvas) return;
   question_ = SharePanel::Build(*canvas);
   typed_ = sharing_.name;
+  caret_ = typed_.size();
   nameRefused_ = false;
   fillQuestion();
 }
@@ -150,7 +154,8 @@ void ScoreScreens::typed(const std::string& utf8) {
     i += len;
     // Control characters never go into a name; past the longest name nothing more is taken.
     if ((len == 1 && (c < 0x20 || c == 0x7f)) || characters(typed_) >= kMostNameCharacters) continue;
-    typed_ += one;
+    typed_.insert(caret_, one);
+    caret_ += one.size();
   }
   nameRefused_ = false;
   fillQuestion();
@@ -158,14 +163,49 @@ void ScoreScreens::typed(const std::string& utf8) {
 
 void ScoreScreens::setTyped(const std::string& utf8) {
   typed_.clear();
+  caret_ = 0;
   typed(utf8);
 }
 
 void ScoreScreens::erase() {
-  if (!question_ || typed_.empty()) return;
-  std::size_t at = typed_.size() - 1;
-  while (at > 0 && (static_cast<unsigned char>(typed_[at]) >> 6) == 2) --at;
-  typed_.erase(at);
+  if (!question_ || caret_ == 0) return;
+  const std::size_t end = caret_;
+  moveCaret(-1);
+  typed_.erase(caret_, end - caret_);
+  fillQuestion();
+}
+
+void ScoreScreens::eraseAfter() {
+  if (!question_ || caret_ >= typed_.size()) return;
+  const std::size_t start = caret_;
+  moveCaret(1);
+  typed_.erase(start, caret_ - start);
+  caret_ = start;
+  fillQuestion();
+}
+
+void ScoreScreens::moveCaret(int characters) {
+  if (!question_) return;
+  for (; characters < 0 && caret_ > 0; ++characters) {
+    do {
+      --caret_;
+    } while (caret_ > 0 && continuation(typed_[caret_]));
+  }
+  for (; characters > 0 && caret_ < typed_.size(); --characters) {
+    do {
+      ++caret_;
+    } while (caret_ < typed_.size() && continuation(typed_[caret_]));
+  }
+  fillQuestion();
+}
+
+void ScoreScreens::caretToStart() {
+  caret_ = 0;
+  fillQuestion();
+}
+
+void ScoreScreens::caretToEnd() {
+  caret_ = typed_.size();
   fillQuestion();
 }
 
@@ -345,7 +385,10 @@ void ScoreScreens::watchEntry(int index) {
 void ScoreScreens::fillQuestion() {
   if (!question_) return;
   GameObject& q = *question_;
-  setText(q, "CampoNombre/Text", typed_ + "_");
+  // The caret: an underscore after the name, a bar inside it.
+  const std::string shown =
+      caret_ >= typed_.size() ? typed_ + "_" : typed_.substr(0, caret_) + "|" + typed_.substr(caret_);
+  setText(q, "CampoNombre/Text", shown);
   setText(q, "AvisoNombre", nameRefused_ ? NameProblem(typed_) : Texts::Get("scores.nameHint"));
 }
 

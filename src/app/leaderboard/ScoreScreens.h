@@ -62,12 +62,22 @@ class ScoreScreens {
   [[nodiscard]] bool questionOpen() const;
   [[nodiscard]] bool boardOpen() const;
 
-  /// While the question is open, typed text goes to the name.
+  /// While the question is open, typed text goes to the name, at its caret.
   [[nodiscard]] bool wantsText() const { return questionOpen(); }
   void typed(const std::string& utf8);
-  /// The whole name as a text field holds it (the browser's input on a phone).
+  /// The whole name as a text field holds it (the browser's input on a phone); the caret goes to its end.
   void setTyped(const std::string& utf8);
+  /// Backspace: the character before the caret.
   void erase();
+  /// Delete: the character after the caret.
+  void eraseAfter();
+  /// The caret moves `characters` to the right (left when negative), within the name.
+  void moveCaret(int characters);
+  /// Home and End.
+  void caretToStart();
+  void caretToEnd();
+  /// Where the caret is, in bytes into typedName().
+  [[nodiscard]] std::size_t caret() const noexcept { return caret_; }
   /// Return: answers yes. False when the question is not open.
   bool enter();
   /// Escape: leaves the question (asked again next time) or the board. False when neither is open.
@@ -104,6 +114,8 @@ class ScoreScreens {
   std::optional<std::vector<std::uint8_t>> pending_;
   platform::Ref<platform::GameObject> question_;
   std::string typed_;
+  /// Bytes into typed_, always at the start of a character.
+  std::size_t caret_ = 0;
   bool nameRefused_ = false;
   platform::Ref<platform::GameObject> board_;
   std::unique_ptr<Shown> shown_;

@@ -486,12 +486,12 @@ void WebGame::pageShown() {
 bool WebGame::typeName(const EmscriptenKeyboardEvent* e) {
   ScoreScreens& scores = session_->scores();
   const std::string key = e->key;
-  if (key == "Backspace") {
-    scores.erase();
-  } else if (key == "Enter") {
-    if (!e->repeat) scores.enter();
-  } else if (key == "Escape") {
-    if (!e->repeat) scores.escape();
+  const std::string name = WebInput::KeyName(key);
+  // Held down, the keys that answer or walk act once; those that edit go on.
+  const bool once = name == "return" || name == "escape" || name == "up" || name == "down" || name == "tab";
+  if (e->repeat && once) return EM_TRUE;
+  if (session_->questionKey(name)) {
+    // Used.
   } else if (!key.empty() && key.size() <= 4 &&
              (static_cast<unsigned char>(key[0]) >= 0x80 || (key.size() == 1 && key[0] >= 0x20))) {
     // One character (a phone's keyboard says "Unidentified" and types into the page's field instead).

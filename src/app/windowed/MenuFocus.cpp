@@ -12,6 +12,7 @@
 #include "scenes/FrontEndButton.h"
 #include "scenes/MenuKeys.h"
 #include "scenes/ObjectNames.h"
+#include "scenes/ScoreButton.h"
 #include "scenes/SettingsButton.h"
 
 using platform::GameObject;
@@ -35,7 +36,14 @@ bool leavesOrRestarts(const GameObject& o) {
 // highlight starts past it, so Return at once on the title still plays.
 bool opensPanel(const GameObject& o) {
   const platform::Ref<DialogButton> b = o.GetComponent<DialogButton>();
-  return b && b->opens;
+  const platform::Ref<ScoreButton> board = o.GetComponent<ScoreButton>();
+  return (b && b->opens) || (board && board->action == ScoreAsk::OpenBoard);
+}
+
+// The name's field in the question whether to share scores: the keys that edit a name are its own.
+bool isTextField(const GameObject& o) {
+  const platform::Ref<ScoreButton> b = o.GetComponent<ScoreButton>();
+  return b && b->action == ScoreAsk::EditName;
 }
 
 // The front end's own entries (the daily run, VER, export and import) are reachable, but the highlight
@@ -53,6 +61,8 @@ void eachButton(platform::Engine& engine, Visit visit) {
   for (auto* b : engine.FindObjectsOfType<FrontEndButton>()) visit(*b);
   // The settings' rows (the title's panel, the pause menu's sound and full screen).
   for (auto* b : engine.FindObjectsOfType<SettingsButton>()) visit(*b);
+  // TABLA, its board's tabs and rows, and the question whether to share scores.
+  for (auto* b : engine.FindObjectsOfType<ScoreButton>()) visit(*b);
 }
 
 }  // namespace
@@ -119,6 +129,11 @@ const GameObject* MenuFocus::highlighted() const {
   if (o == nullptr) return nullptr;
   const std::vector<GameObject*> all = buttons();
   return std::find(all.begin(), all.end(), o) != all.end() ? o : nullptr;
+}
+
+bool MenuFocus::onTextField() const {
+  const GameObject* o = highlighted();
+  return o == nullptr || isTextField(*o);
 }
 
 bool MenuFocus::keyDown(const std::string& key) {

@@ -18,7 +18,7 @@ class GameObject;
 /// menu opens (a scene's, the pause or the game-over menu, a question) the highlight hides and starts
 /// again on the menu's first safe button: the first in reading order that neither leaves, restarts nor
 /// erases nor only opens a panel (CONTINUAR, JUGAR, NO), so Return pressed at once never throws anything
-/// away.
+/// away. A question with a text field (the name to share scores under) starts on the field.
 class MenuFocus {
  public:
   /// The pointer id of keyboard presses; clear of the mouse, the fingers and scripted controls.
@@ -40,6 +40,9 @@ class MenuFocus {
   [[nodiscard]] std::vector<platform::GameObject*> buttons() const;
   /// True while no on-screen joystick is up, so the arrows and space belong to the menus.
   [[nodiscard]] bool menuMode() const;
+  /// While a question with a text field is open: true unless the highlight shows on one of its buttons,
+  /// so the keys that edit text (the caret's arrows, Return to answer) are the field's.
+  [[nodiscard]] bool onTextField() const;
 
  private:
   /// When the buttons up have changed, the highlight goes to the new menu's first safe button.

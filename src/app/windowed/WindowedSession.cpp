@@ -174,6 +174,33 @@ void WindowedSession::escape() {
   }
 }
 
+bool WindowedSession::questionKey(const std::string& key) {
+  ScoreScreens& q = *scores_;
+  if (!q.wantsText()) return false;
+  const bool onField = menuFocus_->onTextField();
+  if (key == "escape") {
+    q.escape();
+  } else if (key == "backspace") {
+    q.erase();
+  } else if (key == "delete") {
+    q.eraseAfter();
+  } else if (key == "home") {
+    q.caretToStart();
+  } else if (key == "end") {
+    q.caretToEnd();
+  } else if ((key == "left" || key == "right") && onField) {
+    q.moveCaret(key == "left" ? -1 : 1);
+  } else if (key == "return" && onField) {
+    q.enter();
+  } else if (key == "return" || key == "up" || key == "down" || key == "tab" || key == "left" ||
+             key == "right") {
+    menuFocus_->keyDown(key);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void WindowedSession::hear() {
   if (sounds_) sounds_->afterFrame();
 }

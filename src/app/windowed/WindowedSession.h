@@ -116,6 +116,11 @@ class WindowedSession {
   void focusLost();
   /// Escape or a pad's Start: leaves a watched run, else answers, goes on or pauses as in a run.
   void escape();
+  /// A key pressed while the question whether to share scores is open (its text arrives as text): the
+  /// up and down arrows and Tab walk the field and the answers; on the field, left and right, Home and
+  /// End move the caret, Backspace and Delete erase and Return answers yes; on an answer, Return presses
+  /// it; Escape leaves the question. False for a key it has no use for (a letter, space: they type).
+  bool questionKey(const std::string& key);
   /// The game's sounds, or nullptr in a silent session.
   [[nodiscard]] GameSounds* sounds() noexcept { return sounds_.get(); }
 
