@@ -18,6 +18,10 @@ struct Frame {
   std::vector<EffectBurst> effects;
   Lighting lighting;
   UiList ui;
+  /// The screen size the UI is laid out in; zero: the size of the area it is drawn into. A picture laid
+  /// out for another screen (a replay's) drawn into a smaller area is scaled down whole.
+  int uiWidth = 0;
+  int uiHeight = 0;
 
   /// Empties the lists but keeps their storage for the next frame.
   void clear() {

@@ -179,10 +179,11 @@ void Renderer::render(const Frame& frame, int surfaceWidth, int surfaceHeight, i
     stats_.cameras += 1;
   }
   if (smoothed) multisample_->resolveInto(static_cast<unsigned>(target), originX, originY);
-  // The UI stays inside the area too.
+  // The UI stays inside the area too, in the units it was laid out in.
   glScissor(originX, originY, width, height);
   glViewport(originX, originY, width, height);
-  ui_->draw(frame.ui, width, height, textures_, stats_);
+  ui_->draw(frame.ui, frame.uiWidth > 0 ? frame.uiWidth : width, frame.uiHeight > 0 ? frame.uiHeight : height,
+            textures_, stats_);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -235,6 +235,8 @@ glm::vec4 SceneFrameBuilder::pressedColor(const glm::vec4& color) noexcept {
 void SceneFrameBuilder::build(platform::Engine& engine, Frame& frame) {
   frame.clear();
   frame.lighting = Lighting{};
+  frame.uiWidth = engine.settings().screenWidth;
+  frame.uiHeight = engine.settings().screenHeight;
   started_.clear();
   addCameras(engine, frame);
   addRenderers(engine, frame);

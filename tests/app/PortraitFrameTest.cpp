@@ -90,3 +90,27 @@ TEST(PortraitFrame, HeldPointerOnABarIsHeldToTheFramesEdge) {
   const PixelPoint inside = frame.clampToFrame(1000.0f, 20.0f);
   EXPECT_FLOAT_EQ(inside.x, 344.0f);
 }
+
+TEST(PortraitFrame, APictureOfAnotherScreenIsShownWholeAndCentred) {
+  struct Case {
+    PixelRect within;
+    int width;
+    int height;
+    PixelRect shown;
+  };
+  const Case cases[] = {
+      // The same shape at another size takes the whole frame, bars or no bars round it.
+      {{0, 0, 540, 960}, 1080, 1920, {0, 0, 540, 960}},
+      {{656, 0, 608, 1080}, 1080, 1920, {656, 0, 608, 1080}},
+      // A 9:16 replay in a 9:20 frame: bars above and below; a 9:20 one in a 9:16 frame: at the sides.
+      {{0, 0, 1080, 2400}, 1080, 1920, {0, 240, 1080, 1920}},
+      {{0, 0, 1080, 1920}, 1080, 2400, {108, 0, 864, 1920}},
+      {{10, 20, 390, 844}, 720, 1280, {10, 95, 390, 693}},
+      // Nothing to fit: the frame as it is.
+      {{0, 0, 540, 960}, 0, 1920, {0, 0, 540, 960}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PortraitFrame::Fit(c.within, c.width, c.height), c.shown)
+        << c.width << "x" << c.height << " in " << c.within.width << "x" << c.within.height;
+  }
+}

@@ -271,6 +271,7 @@ int DesktopGame::setUp() {
     settings_->saveIfChanged();
   };
   session_->setUp(std::move(parts));
+  session_->setScreen(portrait_.width(), portrait_.height());
   // A desktop without a touch screen is played with keys: the first-run notes name them.
   session_->records().setHintDevice(SDL_GetNumTouchDevices() > 0 ? ControlsHint::Device::Touch
                                                                  : ControlsHint::Device::Keys);
@@ -339,7 +340,9 @@ void DesktopGame::build() {
 }
 
 void DesktopGame::draw() {
-  const PixelRect area = portrait_.rect();
+  // A watched run keeps the screen it was recorded on: shown whole inside the frame, with bars.
+  const platform::EngineSettings& screen = session_->engine().settings();
+  const PixelRect area = PortraitFrame::Fit(portrait_.rect(), screen.screenWidth, screen.screenHeight);
   session_->renderer()->render(session_->picture(), portrait_.drawableWidth(), portrait_.drawableHeight(),
                                area.x, area.y, area.width, area.height);
 }
@@ -584,9 +587,8 @@ void DesktopGame::act(FrontEndAction action, const desktop::WindowEvent& event) 
 void DesktopGame::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   portrait_.resize(width, height);
-  // Every scene lays itself out for the engine's screen size: the frame's, so always a phone's shape.
-  session_->engine().settings().screenWidth = portrait_.width();
-  session_->engine().settings().screenHeight = portrait_.height();
+  // The frame's size, so always a phone's shape.
+  session_->setScreen(portrait_.width(), portrait_.height());
   redraw_ = true;
 }
 

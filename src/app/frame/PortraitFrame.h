@@ -33,6 +33,10 @@ class PortraitFrame {
   PortraitFrame() = default;
   PortraitFrame(int drawableWidth, int drawableHeight) { resize(drawableWidth, drawableHeight); }
 
+  /// The largest rectangle of the shape of `width` x `height` centred in `within`: a picture laid out for
+  /// another screen (a replay's) shown whole, with bars where the shapes differ.
+  [[nodiscard]] static PixelRect Fit(const PixelRect& within, int width, int height) noexcept;
+
   /// Fits the frame to a new drawable size; a size without area keeps the previous frame.
   void resize(int drawableWidth, int drawableHeight);
 

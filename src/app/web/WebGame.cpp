@@ -278,10 +278,9 @@ void WebGame::layout() {
     canvasWidth_ = drawableWidth;
     canvasHeight_ = drawableHeight;
     cannon_place_canvas(0.0, 0.0, cssWidth, cssHeight);
+    placed_ = {};
     return;
   }
-  const PixelRect r = portrait_.rect();
-  cannon_place_canvas(r.x / scale, r.y / scale, r.width / scale, r.height / scale);
   fitScreen();
 }
 
@@ -321,15 +320,10 @@ void WebGame::drawTurnScreen() {
 
 void WebGame::fitScreen() {
   // A watched run keeps the screen it was recorded on (its touches land where they landed); the canvas
-  // holds that many pixels meanwhile and the browser scales them into the frame's place.
+  // holds that many pixels meanwhile and the browser scales them, whole, into the frame.
   Engine& engine = session_->engine();
   const PixelRect r = portrait_.rect();
-  const bool watching = session_->replays().watching();
-  if (!watching) {
-    // The canvas scaler and the portrait/landscape camera switch read the engine's screen size.
-    engine.settings().screenWidth = r.width;
-    engine.settings().screenHeight = r.height;
-  }
+  session_->setScreen(r.width, r.height);
   const int width = engine.settings().screenWidth;
   const int height = engine.settings().screenHeight;
   if (width != canvasWidth_ || height != canvasHeight_) {
@@ -337,6 +331,13 @@ void WebGame::fitScreen() {
     canvasWidth_ = width;
     canvasHeight_ = height;
     needsDraw_ = true;
+  }
+  const PixelRect shown = PortraitFrame::Fit(r, width, height);
+  if (!(shown == placed_) || cssScale_ != placedScale_) {
+    cannon_place_canvas(shown.x / cssScale_, shown.y / cssScale_, shown.width / cssScale_,
+                        shown.height / cssScale_);
+    placed_ = shown;
+    placedScale_ = cssScale_;
   }
 }
 

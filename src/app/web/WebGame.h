@@ -123,6 +123,9 @@ class WebGame {
   int canvasWidth_ = 0;
   int canvasHeight_ = 0;
   double cssScale_ = 1.0;
+  /// Where the canvas was last placed (drawable pixels), at which scale.
+  PixelRect placed_;
+  double placedScale_ = 0.0;
   double maxBackingPixels_ = kMaxBackingPixels;
   double rateSince_ = -1.0;
   int rateDrawn_ = 0;

@@ -131,7 +131,22 @@ void WindowedSession::dropRenderer() {
   renderer_.reset();
 }
 
+void WindowedSession::setScreen(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  fitScreen();
+}
+
+void WindowedSession::fitScreen() {
+  if (screenWidth_ <= 0 || replays_->watching()) return;
+  engine_->settings().screenWidth = screenWidth_;
+  engine_->settings().screenHeight = screenHeight_;
+}
+
 bool WindowedSession::step(double dt) {
+  // A watched run that ended gave back the screen it found: the frame may have changed since.
+  fitScreen();
   if (replays_->watching()) {
     // A watched run: its own recorded input, nothing of the player's but the way out.
     replays_->stepWatching();

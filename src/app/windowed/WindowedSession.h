@@ -87,6 +87,12 @@ class WindowedSession {
   void dropRenderer();
   [[nodiscard]] render::Renderer* renderer() noexcept { return renderer_.get(); }
 
+  /// The front end's frame has this size now. Every scene lays itself out for the engine's screen size,
+  /// which follows it, except while a run is watched: that keeps the screen it was recorded on (its
+  /// touches land where they landed) until it ends, and the front end shows its picture whole inside
+  /// the frame (PortraitFrame::Fit).
+  void setScreen(int width, int height);
+
   /// One game frame of `dt` seconds: input (controls, script, built-in player, the highlight's key),
   /// the engine's frame, then the records and the save notice. False (no frame) once quit was asked.
   bool step(double dt);
@@ -125,6 +131,8 @@ class WindowedSession {
   [[nodiscard]] GameSounds* sounds() noexcept { return sounds_.get(); }
 
  private:
+  /// The engine's screen size follows the front end's frame unless a run is watched.
+  void fitScreen();
   /// The medals kept in the replays' store, beside them.
   MedalKeeper::Hooks MedalHooks(const ReplayShelf::Store& store);
 
@@ -146,4 +154,7 @@ class WindowedSession {
   std::unique_ptr<MedalKeeper> medals_;
   std::unique_ptr<ScoreScreens> scores_;
   std::function<void()> afterFrame_;
+  /// The front end's frame, once it said.
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
 };
