@@ -13,6 +13,7 @@
 #include "app/controls/GameControls.h"
 #include "app/frame/PortraitFrame.h"
 #include "app/medals/MedalList.h"
+#include "app/notices/SaveNoticeLabel.h"
 #include "cannon/JoyButton.h"
 #include "cannon/JoystickAppear.h"
 #include "menus/MenuButton.h"
@@ -21,6 +22,7 @@
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GuiLabel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -374,4 +376,55 @@ void ScreenLayout::check(const Screen& screen, Language language) {
       }
     }
   }
+}
+
+// The lines told at the top of a run (the progress that cannot be saved, the board's answer): every one,
+// in each language, on every shape, clear of the HUD's labels (the level's NIVEL among them), its bars
+// and its controls.
+TEST_F(ScreenLayout, ANoticeInARunLiesOnNoLabelBarOrControl) {
+  const char* const kNotices[] = {"notice.saveLocked", "notice.saveFailed",  "notice.noStorage",
+                                  "notice.anotherTab", "notice.storageFull", "notice.saveDamaged",
+                                  "notice.noHome"};
+  const Language before = Texts::current();
+  for (const Language language : {Language::Spanish, Language::English}) {
+    Texts::SetCurrent(language);
+    for (const Screen& screen : kScreens) {
+      const PortraitFrame frame(screen.width, screen.height);
+      const int w = frame.width();
+      const int h = frame.height();
+      SCOPED_TRACE(std::string(Texts::Code(language)) + " on " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      reach(kSituations[5], w, h);  // "run"
+      ASSERT_STREQ(kSituations[5].name, "run");
+      Engine& e = driver->engine();
+      std::vector<Box> taken = pressable();
+      for (const UiDrawItem& item : e.module<UiSystem>().drawList()) {
+        const bool caption = item.text != nullptr && !item.text->text.empty();
+        const bool bar = item.image != nullptr && item.image->fillMethod == Image::FillMethod::Horizontal;
+        if (caption || bar) taken.push_back({item.object->name, item.screenRect});
+      }
+      ASSERT_TRUE(
+          std::any_of(taken.begin(), taken.end(), [](const Box& b) { return b.what == "NivelTitulo"; }));
+      auto& notice = e.CreateObject("SaveNotice").AddComponent<SaveNoticeLabel>();
+      for (const char* key : kNotices) {
+        notice.text = Texts::Get(key);
+        driver->step(1);
+        const std::vector<GuiLabel>& lines = e.module<UiSystem>().guiLabels();
+        ASSERT_FALSE(lines.empty());
+        for (const GuiLabel& line : lines) {
+          // The glyphs, centred in the line's box.
+          const glm::vec2 size = font.measure(line.text, line.style.fontSize);
+          const Rect r = line.screenRect;
+          const Rect glyphs{r.x + (r.width - size.x) / 2.0f, r.y + r.height - size.y, size.x, size.y};
+          EXPECT_TRUE(inside(glyphs, w, h)) << key << " \"" << line.text << "\" at " << describe(glyphs);
+          for (const Box& b : taken) {
+            EXPECT_FALSE(overlap(glyphs, b.rect)) << key << " \"" << line.text << "\" " << describe(glyphs)
+                                                  << " lies on " << b.what << " " << describe(b.rect);
+          }
+        }
+      }
+      if (HasFailure()) break;
+    }
+  }
+  Texts::SetCurrent(before);
 }

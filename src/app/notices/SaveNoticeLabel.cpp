@@ -33,9 +33,10 @@ void SaveNoticeLabel::OnGUI() {
   style.fontSize = std::max(12, static_cast<int>(overMenu ? width / 30.0f : height / 48.0f));
   style.textColor = color;
   style.alignment = platform::TextAnchor::UpperCenter;
-  // In a run: below the top row of labels and clear of the buttons on the right.
+  // In a run: below the labels down the top left (the points, then the level, whose label ends 265 of
+  // the layout's 1080 units of width down) and clear of the buttons on the right.
   const float margin = width * (overMenu ? 0.05f : 0.15f);
-  const float top = overMenu ? width * 0.012f : height * 0.11f;
+  const float top = overMenu ? width * 0.012f : std::max(height * 0.11f, width * (280.0f / 1080.0f));
   const float usable = width - 2.0f * margin;
   if (text != wrappedFor_ || usable != wrappedWidth_) {
     // About half the font size per character is the width of an average glyph.
