@@ -19,12 +19,15 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 
+# A player some 18 runs in, the shop bought whole: every number agrees with the medals shown earned
+# (and with those not: no run of ten minutes, fewer than 25 runs, three daily days), and the screws left
+# are those earned less those spent. FLAWLESS is not earned yet: the banner picture earns it.
 printf '%s\n' '{"ammo": 9, "damage": 9, "health": 9, "time": 9, "coins": 250}' > "$scratch/prefs.json"
 mkdir -p "$scratch/prefs.replays"
 cat > "$scratch/prefs.replays/medals.json" <<'JSON'
-{"earned": ["firstBoss", "threeBosses", "level9", "screws50", "untouchable", "fullWorkshop"],
- "stats": {"runs": 31, "secondsPlayed": 6100.4, "turretKills": 812, "drillKills": 240, "planeKills": 96,
-           "screwsEarned": 4120, "screwsSpent": 3680, "bossesBeaten": 40, "bestLevel": 9, "bestPoints": 2555,
+{"earned": ["firstBoss", "threeBosses", "level9", "screws50", "points1000", "untouchable", "ace", "fullWorkshop"],
+ "stats": {"runs": 18, "secondsPlayed": 5340.6, "turretKills": 1290, "drillKills": 455, "planeKills": 160,
+           "screwsEarned": 3930, "screwsSpent": 3680, "bossesBeaten": 9, "bestLevel": 9, "bestPoints": 2555,
            "bestDaily": 910, "dailyDays": 3, "lastDailyDay": 20270101}}
 JSON
 printf '0.5 tap Medallas\n' > "$scratch/medals.input"
