@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -525,4 +526,121 @@ TEST_F(VisibilityFixture, AScrollingCameraKeepsOnlyAnswersAFreshTestWouldGive) {
     }
   }
   EXPECT_GT(checked, 1000) << "the field is mostly in view somewhere along the way";
+}
+
+namespace {
+/// Moves the objects it is given while the visibility step calls out, so those moves land between steps
+/// the way a game's reactions do.
+class MoveWhenSeen : public Component {
+ public:
+  std::vector<Ref<GameObject>>* targets = nullptr;
+  void OnBecameVisible() override {
+    for (Ref<GameObject>& t : *targets) {
+      if (t) t->transform().setLocalPosition(t->transform().localPosition() + Vector3(0, 0, 3));
+    }
+  }
+};
+}  // namespace
+
+TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
+  // Objects three deep under movers, changed between steps in every way the engine allows (each level
+  // moved, turned and scaled, switched off and on, re-parented, renderers switched and reshaped, and
+  // placements read in between, which a watcher must not take for its own read), while the camera
+  // scrolls: after each step every answer is a fresh test's and the callbacks add up.
+  std::vector<Ref<GameObject>> roots, middles, leaves;
+  std::vector<Ref<Renderer>> renderers;
+  std::vector<Ref<Watcher>> watchers;
+  load([&](Engine& e) {
+    addCameras(e);
+    for (int i = 0; i < 6; ++i) {
+      GameObject& root = e.CreateObject("Root");
+      root.transform().setPosition({static_cast<float>(i) * 4.0f - 10.0f, 0, 8});
+      roots.push_back(root);
+      for (int j = 0; j < 2; ++j) {
+        GameObject& middle = root.CreateChild("Middle");
+        middle.transform().setLocalPosition({0, static_cast<float>(j) * 2.0f - 1.0f, 0});
+        middles.push_back(middle);
+        for (int k = 0; k < 2; ++k) {
+          GameObject& leaf = middle.CreateChild("Leaf");
+          leaf.transform().setLocalPosition({static_cast<float>(k), 0, static_cast<float>(k) * 3.0f});
+          renderers.push_back(leaf.AddComponent<Renderer>());
+          watchers.push_back(leaf.AddComponent<Watcher>());
+          leaves.push_back(leaf);
+        }
+      }
+    }
+    // The movers: seeing the first root moves every middle on by a step.
+    roots[0]->AddComponent<Renderer>();
+    roots[0]->AddComponent<MoveWhenSeen>().targets = &middles;
+  });
+  std::mt19937 random(27);
+  const auto pick = [&random](auto& list) -> auto& {
+    return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)];
+  };
+  const auto chance = [&random](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const auto offset = [&random] { return std::uniform_real_distribution<float>(-6.0f, 6.0f)(random); };
+  int checked = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    front->transform().setPosition({0, 0, static_cast<float>(frame % 100) * 0.15f - 5.0f});
+    for (int change = 0; change < 3; ++change) {
+      switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0:
+          pick(roots)->transform().setPosition({offset(), offset(), 8.0f + offset()});
+          break;
+        case 1:
+          pick(middles)->transform().setLocalPosition({offset(), offset(), offset()});
+          break;
+        case 2:
+          pick(leaves)->transform().setLocalEulerAngles({0, offset() * 15.0f, 0});
+          break;
+        case 3:
+          pick(middles)->transform().setLocalScale(Vector3(chance(50) ? 4.0f : 1.0f));
+          break;
+        case 4: {
+          GameObject& o = chance(50) ? *pick(middles) : *pick(leaves);
+          o.SetActive(!o.activeSelf());
+          break;
+        }
+        case 5: {
+          // A leaf moves to another middle and may land under a switched-off one.
+          GameObject& leaf = *pick(leaves);
+          leaf.transform().SetParent(&pick(middles)->transform(), chance(50));
+          break;
+        }
+        case 6: {
+          Renderer& r = *pick(renderers);
+          r.enabled = !r.enabled;
+          break;
+        }
+        case 7:
+          pick(renderers)->setMeshOffset({offset() * 2.0f, 0, 0});
+          break;
+        case 8:
+          pick(renderers)->setShape(
+              static_cast<PrimitiveShape>(std::uniform_int_distribution<int>(0, 4)(random)));
+          break;
+        default: {
+          // Read, then move again: the second move must still be heard of.
+          GameObject& leaf = *pick(leaves);
+          (void)leaf.transform().position();
+          (void)pick(renderers)->bounds();
+          leaf.transform().setLocalPosition(leaf.transform().localPosition() + Vector3(offset(), 0, 0));
+          break;
+        }
+      }
+    }
+    driver.step();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+      const Renderer& r = *renderers[i];
+      const bool fresh =
+          r.enabled && r.gameObject().activeInHierarchy() && front->frustum().Intersects(r.bounds());
+      ASSERT_EQ(r.isVisible(), fresh) << "frame " << frame << ", renderer " << i;
+      ASSERT_EQ(watchers[i]->visible - watchers[i]->invisible, fresh ? 1 : 0) << "frame " << frame;
+      checked += fresh;
+    }
+  }
+  EXPECT_GT(checked, 400) << "many answers were yes";
+  EXPECT_GT(watchers.size() * 400 - static_cast<size_t>(checked), 400u) << "and many no";
 }

@@ -35,31 +35,36 @@ bool sameBits(const T& a, const T& b) noexcept {
 
 // Only a real change moves the version on, so setting the same value every frame costs no new bounds.
 template <class T>
-void assign(T& field, const T& value, std::uint64_t& version) noexcept {
-  if (sameBits(field, value)) return;
+bool assign(T& field, const T& value, std::uint64_t& version) noexcept {
+  if (sameBits(field, value)) return false;
   field = value;
   ++version;
+  return true;
 }
 
 }  // namespace
 
 void Renderer::setShape(PrimitiveShape shape) noexcept {
-  assign(shape_, shape, shapeVersion_);
+  if (assign(shape_, shape, shapeVersion_)) reshaped();
 }
 void Renderer::setEffect(EffectKind effect) noexcept {
-  assign(effect_, effect, shapeVersion_);
+  if (assign(effect_, effect, shapeVersion_)) reshaped();
 }
 void Renderer::setEffectRadius(float radius) noexcept {
-  assign(effectRadius_, radius, shapeVersion_);
+  if (assign(effectRadius_, radius, shapeVersion_)) reshaped();
 }
 void Renderer::setMeshOffset(const Vector3& offset) noexcept {
-  assign(meshOffset_, offset, shapeVersion_);
+  if (assign(meshOffset_, offset, shapeVersion_)) reshaped();
 }
 void Renderer::setMeshScale(const Vector3& scale) noexcept {
-  assign(meshScale_, scale, shapeVersion_);
+  if (assign(meshScale_, scale, shapeVersion_)) reshaped();
 }
 void Renderer::setMeshRotation(const Quaternion& rotation) noexcept {
-  assign(meshRotation_, rotation, shapeVersion_);
+  if (assign(meshRotation_, rotation, shapeVersion_)) reshaped();
+}
+
+void Renderer::reshaped() noexcept {
+  if (system_) system_->reshaped(*this);
 }
 
 void Renderer::placeShape() const {

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class VisibilitySystem;
+
 /// The unit shapes a renderer can draw, each centred on its origin: a 1×1×1 box, a sphere of diameter 1,
 /// a cylinder and a cone of diameter 1 and height 1 along y (the cone's tip at +y), a 1×1 plane in x–z.
 enum class PrimitiveShape { Box, Sphere, Cylinder, Cone, Plane };
@@ -20,14 +22,23 @@ enum class EffectKind { None, Muzzle, ScrewSplash, Boom };
 /// Makes its object visible to cameras and tells the front end what to draw. Cameras test its bounds;
 /// the VisibilitySystem sends the object OnBecameVisible/OnBecameInvisible.
 ///
-/// What decides the bounds (shape, burst, placement of the shape) is set through setters, so that a
-/// renderer whose object did not move can tell it is unchanged without comparing every field.
+/// What decides the bounds (shape, burst, placement of the shape) is set through setters, so that the
+/// visibility step hears of every change instead of comparing fields.
 class Renderer : public Component {
  private:
-  // First, beside the enabled flag: the visibility step reads these for every renderer in every frame.
+  // First, beside the enabled flag, which the visibility step reads for every renderer in every frame;
+  // then what it reads when it works out a box.
   std::uint64_t shapeVersion_ = 0;  // moves on whenever a field the bounds depend on changes
   std::uint32_t slot_ = ~0u;        // the VisibilitySystem's record of this renderer
   bool visible_ = false;
+  // How the unit shape sits in its object, worked out once per change of the fields below.
+  struct Placement {
+    enum Kind : std::uint8_t { Box, Ellipsoid, Plane } kind = Box;
+    bool moved = false;  // false: the shape sits exactly on its object, mesh is unused
+    Affine mesh{};
+  };
+  mutable std::uint64_t placementVersion_ = ~0ull;
+  mutable Placement placement_{};
 
  public:
   Color color = Color::white();
@@ -73,17 +84,13 @@ class Renderer : public Component {
 
  private:
   friend class VisibilitySystem;
-  // How the unit shape sits in its object, worked out once per change of the fields above.
-  struct Placement {
-    enum Kind : std::uint8_t { Box, Ellipsoid, Plane } kind = Box;
-    bool moved = false;  // false: the shape sits exactly on its object, mesh is unused
-    Affine mesh{};
-  };
   [[nodiscard]] const Placement& placement() const {
     if (placementVersion_ != shapeVersion_) placeShape();
     return placement_;
   }
   void placeShape() const;
+  /// A field the bounds depend on changed: the visibility step is told.
+  void reshaped() noexcept;
   /// The box around the shape when its object's local-to-world is toWorld.
   [[nodiscard]] Bounds boundsUnder(const Affine& toWorld) const;
 
@@ -93,9 +100,7 @@ class Renderer : public Component {
   Vector3 meshOffset_{0.0f};
   Vector3 meshScale_{1.0f};
   Quaternion meshRotation_{kIdentity};
-
-  mutable std::uint64_t placementVersion_ = ~0ull;
-  mutable Placement placement_{};
+  VisibilitySystem* system_ = nullptr;  // while registered
 };
 
 }  // namespace platform

@@ -36,6 +36,8 @@ float reachScale(const Bounds& b) {
                    std::fabs(b.center.z) + b.extents.z});
 }
 
+constexpr std::uint32_t kNoSlot = ~0u;
+
 // How many records ahead the step asks for memory: enough to cover a miss, few enough to stay in cache.
 constexpr size_t kAhead = 8;
 
@@ -47,13 +49,6 @@ void prefetch(const void* p) {
 #endif
 }
 
-// The object's active flags sit right before its transform, whose change marks and version come first.
-void prefetchObject(const GameObject& object) {
-  const auto* t = reinterpret_cast<const char*>(&object.transform());
-  prefetch(t - 1);
-  prefetch(t + sizeof(void*) + sizeof(std::uint64_t));
-}
-
 float distanceScale(const std::vector<Frustum>& frustums) {
   float most = 0.0f;
   for (const Frustum& f : frustums) {
@@ -63,18 +58,22 @@ float distanceScale(const std::vector<Frustum>& frustums) {
 }
 }  // namespace
 
-bool VisibilitySystem::retest(Slot& slot, const Renderer& renderer, const Transform& transform) {
+bool VisibilitySystem::retest(Slot& slot, Box& box, const Renderer& renderer, const Transform& transform) {
   const std::uint64_t version = transform.worldVersion();
-  if (version != slot.transformVersion || renderer.shapeVersion_ != slot.shapeVersion) {
-    slot.bounds = renderer.boundsUnder(transform.worldAffine());
-    slot.transformVersion = version;
-    slot.shapeVersion = renderer.shapeVersion_;
+  if (version != box.transformVersion || renderer.shapeVersion_ != box.shapeVersion) {
+    box.bounds = renderer.boundsUnder(transform.worldAffine());
+    box.transformVersion = version;
+    box.shapeVersion = renderer.shapeVersion_;
   }
+  return test(slot, box);
+}
+
+bool VisibilitySystem::test(Slot& slot, Box& box) {
   // Seen: by the first camera that sees it, for as long as that one does. Unseen: until any camera could.
   bool visible = false;
   float clearance = kNever;
   for (const Frustum& f : frustums_) {
-    const Frustum::BoxTest test = f.Test(slot.bounds);
+    const Frustum::BoxTest test = f.Test(box.bounds);
     if (test.intersects) {
       visible = true;
       clearance = test.clearance;
@@ -82,32 +81,15 @@ bool VisibilitySystem::retest(Slot& slot, const Renderer& renderer, const Transf
     }
     clearance = std::min(clearance, test.clearance);
   }
-  const CameraState& now = states_[camerasState_ % kCameraStates];
-  slot.reach = reachScale(slot.bounds);
-  slot.clearance = clearance - kRounding * (slot.reach + now.distanceScale);
+  box.reach = reachScale(box.bounds);
+  box.turnedAtTest = turnedNormal_;
+  slot.expiry = movedDistance_ + static_cast<double>(clearance - kRounding * (box.reach + distanceScale_));
+  slot.tested = camerasState_;
   slot.visible = visible;
-  slot.testedCameras = camerasState_;
   return visible;
 }
 
-void VisibilitySystem::measureDrifts() {
-  // The planes' moves from each remembered state to this one, summed step by step: never less than the
-  // move itself.
-  const CameraState& now = states_[camerasState_ % kCameraStates];
-  for (std::uint64_t back = 0; back < kCameraStates && back < camerasState_; ++back) {
-    const CameraState& then = states_[(camerasState_ - back) % kCameraStates];
-    Drift& drift = drifts_[(camerasState_ - back) % kCameraStates];
-    if (then.frustums.size() != now.frustums.size()) {
-      drift = {kNever, kNever};
-      continue;
-    }
-    drift.distance =
-        static_cast<float>(now.movedDistance - then.movedDistance) + kRounding * now.distanceScale;
-    drift.normal = static_cast<float>(now.turnedNormal - then.turnedNormal);
-  }
-}
-
-void VisibilitySystem::onVisibility() {
+void VisibilitySystem::moveCameras() {
   frustums_.clear();
   for (Camera* camera : allCameras_) {
     if (!camera->enabled || !camera->gameObject().activeInHierarchy()) continue;
@@ -115,76 +97,115 @@ void VisibilitySystem::onVisibility() {
     if (!f.isEmpty()) frustums_.push_back(f);
   }
   // A renderer whose box and cameras are as they were at its last test keeps that answer.
-  if (const CameraState& last = states_[camerasState_ % kCameraStates];
-      !sameFrustums(frustums_, last.frustums)) {
-    // How far the planes moved in this step (nothing to add up when the cameras themselves changed: a
-    // clearance measured against other cameras is never used).
+  if (sameFrustums(frustums_, lastFrustums_)) return;
+  ++camerasState_;
+  if (lastFrustums_.size() != frustums_.size()) {
+    // Other cameras: a clearance measured against the old ones says nothing.
+    setSince_ = camerasState_;
+  } else {
+    // How far the planes moved in this step.
     double distance = 0.0;
     double normal = 0.0;
-    if (last.frustums.size() == frustums_.size()) {
-      for (size_t f = 0; f < frustums_.size(); ++f) {
-        for (size_t i = 0; i < 6; ++i) {
-          const Frustum::Plane& a = last.frustums[f].planes()[i];
-          const Frustum::Plane& b = frustums_[f].planes()[i];
-          distance = std::max(distance, static_cast<double>(std::fabs(a.distance - b.distance)));
-          const Vector3 d = glm::abs(a.normal - b.normal);
-          normal = std::max(normal, static_cast<double>(d.x + d.y + d.z));
-        }
+    for (size_t f = 0; f < frustums_.size(); ++f) {
+      for (size_t i = 0; i < 6; ++i) {
+        const Frustum::Plane& a = lastFrustums_[f].planes()[i];
+        const Frustum::Plane& b = frustums_[f].planes()[i];
+        distance = std::max(distance, static_cast<double>(std::fabs(a.distance - b.distance)));
+        const Vector3 d = glm::abs(a.normal - b.normal);
+        normal = std::max(normal, static_cast<double>(d.x + d.y + d.z));
       }
     }
-    const double movedDistance = last.movedDistance + distance;
-    const double turnedNormal = last.turnedNormal + normal;
-    ++camerasState_;
-    CameraState& now = states_[camerasState_ % kCameraStates];
-    now.frustums.assign(frustums_.begin(), frustums_.end());
-    now.distanceScale = distanceScale(frustums_);
-    now.movedDistance = movedDistance;
-    now.turnedNormal = turnedNormal;
-    measureDrifts();
+    movedDistance_ += distance;
+    if (normal > 0.0) {
+      turnedNormal_ += normal;
+      turnedSince_ = camerasState_;
+    }
   }
+  lastFrustums_.assign(frustums_.begin(), frustums_.end());
+  distanceScale_ = distanceScale(frustums_);
+  motion_ = movedDistance_ + static_cast<double>(kRounding * distanceScale_);
+}
 
+void VisibilitySystem::objectChanged(GameObject& /*object*/, std::uint32_t handle) noexcept {
+  changed_.push_back(handle);
+}
+
+void VisibilitySystem::takeChanges() {
+  // Done here, while the object is at hand, rather than in its turn: the answers are the same.
+  const bool anyCamera = !frustums_.empty();
+  for (const std::uint32_t handle : changed_) {
+    const std::uint32_t index = handles_[handle];
+    if (index == kNoSlot) continue;  // gone; a handle given anew meanwhile costs a test, nothing else
+    Tracked& t = tracked_[index];
+    GameObject& object = *t.object;
+    if (object.watcher() != this) continue;
+    // Watched again, and read, so that its next move is told.
+    object.watchChanges(this, handle);
+    const Transform& transform = object.transform();
+    (void)transform.worldVersion();
+    const bool active = object.activeInHierarchy();
+    for (std::uint32_t i = t.first; i < t.first + t.count; ++i) {
+      Slot& slot = slots_[i];
+      Renderer& r = *slot.renderer;
+      bool visible = false;
+      if (!active) {
+        slot.tested = kAsleep;
+      } else if (anyCamera && r.enabled) {
+        visible = retest(slot, boxes_[i], r, transform);
+      } else {
+        slot.tested = kUntested;
+      }
+      slot.visible = visible;
+      if (r.visible_ != visible) r.visible_ = visible;
+    }
+  }
+  changed_.clear();
+}
+
+void VisibilitySystem::onVisibility() {
+  moveCameras();
   compact();
+  takeChanges();
   // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
   changes_.clear();
   const bool anyCamera = !frustums_.empty();
   Slot* const slots = slots_.data();
+  Box* const boxes = boxes_.data();
   const size_t slotCount = slots_.size();
-  const std::uint64_t cameras = camerasState_;
+  const std::uint64_t now = camerasState_;
+  const std::uint64_t keepFrom = std::max(setSince_, turnedSince_);
+  const double motion = motion_;
   Tracked* const tracked = tracked_.data();
   const size_t trackedCount = tracked_.size();
   for (size_t ti = 0; ti < trackedCount; ++ti) {
     Tracked& t = tracked[ti];
-    // The objects and renderers a few records on are asked for now, so that with thousands of them their
-    // memory is on its way while this one is read (every step reads each one's flags and versions).
-    if (ti + kAhead < trackedCount) prefetchObject(*tracked[ti + kAhead].object);
+    // The renderers a few records on are asked for now, so that with thousands of them their memory is
+    // on its way while this one is read (every step reads each one's enabled flag).
     if (t.first + kAhead < slotCount) {
-      if (const Renderer* r = slots[t.first + kAhead].renderer) {
-        prefetch(&r->enabled);
-        prefetch(&r->shapeVersion_);
-      }
+      if (const Slot& ahead = slots[t.first + kAhead]; ahead.tested != kAsleep)
+        prefetch(&ahead.renderer->enabled);
     }
-    const GameObject& object = *t.object;
-    const Transform& transform = object.transform();
-    const bool live = anyCamera && object.activeInHierarchy();
-    // Callbacks wait until every answer is in, so the placement cannot change during this object's turn.
-    const std::uint64_t version = live ? transform.worldVersion() : 0;
     bool seen = false;
     for (Slot *s = slots + t.first, *const end = s + t.count; s != end; ++s) {
-      Renderer& r = *s->renderer;
+      if (s->tested == kAsleep) continue;  // unseen, its flag cleared as the object was switched off
+      const bool was = s->visible;
       bool visible = false;
-      if (live && r.enabled) {
-        // The box is worked out again only when the object (or a parent) moved or the shape changed, and
-        // tested again only when the box moved or a camera moved past its clearance.
-        if (version == s->transformVersion && r.shapeVersion_ == s->shapeVersion &&
-            (s->testedCameras == cameras || stillHolds(*s))) {
-          visible = s->visible;
+      if (anyCamera && s->renderer->enabled) {
+        // Tested again only when a camera moved past the box's clearance: the objects that moved or were
+        // switched on, and the renderers whose shape changed, said so and were tested then.
+        if (s->tested == now ||
+            (s->tested >= keepFrom ? motion < s->expiry : stillHoldsAfterTurn(*s, boxes[s - slots]))) {
+          visible = was;
+        } else if (s->tested != kUntested) {
+          visible = test(*s, boxes[s - slots]);  // the box is as it was
         } else {
-          visible = retest(*s, r, transform);
+          visible = retest(*s, boxes[s - slots], *s->renderer, t.object->transform());
         }
       } else {
-        s->testedCameras = 0;  // untested: the next test is a real one
+        s->tested = kUntested;
+        s->visible = false;
       }
-      if (r.visible_ != visible) r.visible_ = visible;
+      if (was != visible) s->renderer->visible_ = visible;
       seen = seen || visible;
     }
     if (seen != t.seen) {
@@ -204,7 +225,8 @@ void VisibilitySystem::onObjectRemoving(GameObject& object, bool sceneUnload) {
   for (Slot* s = slots_.data() + t->first; s != slots_.data() + t->first + t->count; ++s) {
     if (!s->renderer) continue;
     s->renderer->visible_ = false;
-    s->testedCameras = 0;
+    s->tested = kUntested;
+    s->visible = false;
   }
   // A whole scene going away is not the object leaving the view.
   if (!sceneUnload) dispatch(object, false);
@@ -260,23 +282,55 @@ const VisibilitySystem::Tracked* VisibilitySystem::find(const GameObject& object
   return &*it;
 }
 
-namespace {
-constexpr std::uint32_t kNoSlot = ~0u;
-}  // namespace
+VisibilitySystem::Tracked VisibilitySystem::track(GameObject& object, std::uint32_t first) const {
+  std::uint32_t handle;
+  if (!freeHandles_.empty()) {
+    handle = freeHandles_.back();
+    freeHandles_.pop_back();
+  } else {
+    handle = static_cast<std::uint32_t>(handles_.size());
+    handles_.push_back(kNoSlot);
+  }
+  return {object.id(), object.sequence(), &object, first, 0, 0, handle, false};
+}
+
+VisibilitySystem::Slot VisibilitySystem::startSlot(Renderer& renderer, std::uint32_t handle) const {
+  GameObject& object = renderer.gameObject();
+  // Watched from now on; read, so that its first move is told.
+  object.watchChanges(const_cast<VisibilitySystem*>(this), handle);
+  (void)object.transform().worldVersion();
+  renderer.system_ = const_cast<VisibilitySystem*>(this);
+  return {&renderer, -std::numeric_limits<double>::infinity(),
+          object.activeInHierarchy() ? kUntested : kAsleep, false};
+}
+
+VisibilitySystem::Box VisibilitySystem::startBox(std::uint32_t handle) noexcept {
+  // Never tested: the first test works the box out.
+  return {{}, ~0ull, 0, 0.0, 0.0f, handle};
+}
+
+void VisibilitySystem::reshaped(const Renderer& renderer) noexcept {
+  // Its object's renderers are tested again at the next step, with the new box.
+  if (renderer.slot_ != kNoSlot) changed_.push_back(boxes_[renderer.slot_].handle);
+}
 
 void VisibilitySystem::add(Renderer& renderer) {
   GameObject& object = renderer.gameObject();
   const auto index = static_cast<std::uint32_t>(slots_.size());
-  const Slot fresh{&renderer, ~0ull, 0, 0, {}, 0.0f, 0.0f, false};
   // Renderers come mostly with new objects, which go last; anything else waits for compact().
   if (!dirty_ && (tracked_.empty() || tracked_.back().sequence < object.sequence())) {
-    tracked_.push_back({object.id(), object.sequence(), &object, index, 1, 1, false});
-    slots_.push_back(fresh);
+    Tracked t = track(object, index);
+    t.count = t.live = 1;
+    handles_[t.handle] = static_cast<std::uint32_t>(tracked_.size());
+    tracked_.push_back(t);
+    slots_.push_back(startSlot(renderer, t.handle));
+    boxes_.push_back(startBox(t.handle));
     renderer.slot_ = index;
   } else if (!dirty_ && tracked_.back().id == object.id()) {
     ++tracked_.back().count;
     ++tracked_.back().live;
-    slots_.push_back(fresh);
+    slots_.push_back(startSlot(renderer, tracked_.back().handle));
+    boxes_.push_back(startBox(tracked_.back().handle));
     renderer.slot_ = index;
   } else {
     pending_.push_back(&renderer);
@@ -287,6 +341,7 @@ void VisibilitySystem::add(Renderer& renderer) {
 
 void VisibilitySystem::remove(Renderer& renderer) {
   renderer.visible_ = false;
+  renderer.system_ = nullptr;
   if (renderer.slot_ == kNoSlot) {
     std::erase(pending_, &renderer);
     return;
@@ -296,7 +351,10 @@ void VisibilitySystem::remove(Renderer& renderer) {
   dirty_ = true;
   // An object left without renderers is forgotten: one that gets a renderer again starts unseen.
   Tracked* t = find(renderer.gameObject());
-  if (t && --t->live == 0) t->seen = false;
+  if (t && --t->live == 0) {
+    t->seen = false;
+    renderer.gameObject().watchChanges(nullptr);
+  }
 }
 
 void VisibilitySystem::compact() const {
@@ -306,21 +364,23 @@ void VisibilitySystem::compact() const {
   });
   spareTracked_.clear();
   spareSlots_.clear();
+  spareBoxes_.clear();
   auto next = pending_.begin();
   // The pending renderers of the object at `next`, after its kept ones.
   const auto takePending = [&](Tracked& t) {
     for (; next != pending_.end() && (*next)->gameObject().sequence() == t.sequence; ++next) {
       (*next)->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
-      spareSlots_.push_back({*next, ~0ull, 0, 0, {}, 0.0f, 0.0f, false});
+      spareSlots_.push_back(startSlot(**next, t.handle));
+      spareBoxes_.push_back(startBox(t.handle));
       ++t.count;
     }
   };
   const auto placeNewObjectsBefore = [&](std::uint64_t sequence) {
     while (next != pending_.end() && (*next)->gameObject().sequence() < sequence) {
-      GameObject& o = (*next)->gameObject();
-      Tracked t{o.id(), o.sequence(), &o, static_cast<std::uint32_t>(spareSlots_.size()), 0, 0, false};
+      Tracked t = track((*next)->gameObject(), static_cast<std::uint32_t>(spareSlots_.size()));
       takePending(t);
       t.live = t.count;
+      handles_[t.handle] = static_cast<std::uint32_t>(spareTracked_.size());
       spareTracked_.push_back(t);
     }
   };
@@ -333,15 +393,23 @@ void VisibilitySystem::compact() const {
       if (!slots_[i].renderer) continue;
       slots_[i].renderer->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
       spareSlots_.push_back(slots_[i]);
+      spareBoxes_.push_back(boxes_[i]);
       ++t.count;
     }
     takePending(t);
     t.live = t.count;
-    if (t.count > 0) spareTracked_.push_back(t);
+    if (t.count > 0) {
+      handles_[t.handle] = static_cast<std::uint32_t>(spareTracked_.size());
+      spareTracked_.push_back(t);
+    } else {
+      handles_[t.handle] = kNoSlot;
+      freeHandles_.push_back(t.handle);
+    }
   }
   placeNewObjectsBefore(~0ull);
   tracked_.swap(spareTracked_);
   slots_.swap(spareSlots_);
+  boxes_.swap(spareBoxes_);
   pending_.clear();
   dirty_ = false;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/camera/Frustum.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/ObjectId.h"
+#include "platform/core/ObjectWatcher.h"
 #include "platform/math/Bounds.h"
 
 namespace platform {
@@ -20,10 +20,13 @@ class Transform;
 /// Frame step 6: tests every renderer against every enabled camera and sends OnBecameVisible /
 /// OnBecameInvisible to every component of an object whose seen-by-any-camera state changed. An object
 /// removed or deactivated while seen is told it became invisible (so visible counts stay balanced); a
-/// whole-scene unload tells nobody. Also the front end's list of what to draw. A renderer is tested again
-/// only when its box moved, or a camera moved more than the box's clearance at its last test (how far it
-/// was from the views' edges); otherwise it keeps its last answer.
-class VisibilitySystem : public EngineModule {
+/// whole-scene unload tells nobody. Also the front end's list of what to draw.
+///
+/// A renderer keeps its last answer until it could change: objects tell the system when they move or are
+/// switched on or off, and a box is tested again only then, when its shape changed, or once the cameras
+/// moved more than its clearance at its last test (how far it was from the views' edges). A frame reads
+/// the records side by side and each renderer's enabled flag, not the objects.
+class VisibilitySystem : public EngineModule, ObjectWatcher {
  public:
   explicit VisibilitySystem(Engine& engine);
   ~VisibilitySystem() override;
@@ -48,6 +51,8 @@ class VisibilitySystem : public EngineModule {
   void remove(Renderer& renderer);
   void add(Camera& camera);
   void remove(Camera& camera);
+  /// A field the renderer's bounds depend on changed.
+  void reshaped(const Renderer& renderer) noexcept;
 
  private:
   // One per object that carries renderers, in the objects' creation order; its renderers' records are
@@ -58,69 +63,88 @@ class VisibilitySystem : public EngineModule {
     GameObject* object;
     std::uint32_t first;
     std::uint32_t count;
-    std::uint32_t live;  // slots of that range still holding a renderer
+    std::uint32_t live;    // slots of that range still holding a renderer
+    std::uint32_t handle;  // what the object tells its changes with: handles_[handle] is this record
     bool seen;
   };
-  // What the step keeps of one renderer, side by side with the others so the step reads them in a row.
+  // What a frame reads of one renderer, side by side with the others, besides the renderer's enabled flag.
   struct Slot {
     Renderer* renderer;  // null once removed, until the next compaction
+    // The cameras' total move (movedDistance_) at which the answer may change, while they do not turn.
+    double expiry;
+    // The camera state of the last test; kUntested: the next test is a real one; kAsleep: the object is
+    // inactive, so the renderer is unseen without a look.
+    std::uint64_t tested;
+    bool visible;  // the last answer, as the renderer has it
+  };
+  // The rest, read by a test, when the cameras turned, or when the object or the shape changed.
+  struct Box {
+    Bounds bounds;
     std::uint64_t transformVersion;
     std::uint64_t shapeVersion;
-    std::uint64_t testedCameras;  // camerasState_ at the last test; 0: the next test is a real one
-    Bounds bounds;
-    float clearance;  // how far the cameras' planes may move before that test's answer could change
-    float reach;      // how much a turn of the planes' normals moves the box's plane tests
-    bool visible;
+    double turnedAtTest;   // turnedNormal_ at the last test
+    float reach;           // how much a turn of the planes' normals moves the box's plane tests
+    std::uint32_t handle;  // the object's Tracked
   };
-  // The enabled cameras' frustums as they were at one camera state.
-  struct CameraState {
-    std::vector<Frustum> frustums;
-    float distanceScale = 0.0f;  // the largest plane distance, for rounding slack
-    // Running totals over the camera states so far: the most any plane's distance changed in each step,
-    // and the most any plane's normal changed (summed over its three axes).
-    double movedDistance = 0.0;
-    double turnedNormal = 0.0;
-  };
-  // How far the planes may have moved from an earlier camera state to the current one.
-  struct Drift {
-    float distance = 0.0f;  // along the normals (rounding slack included)
-    float normal = 0.0f;    // of the normals, summed over their three axes
-  };
-  static constexpr std::uint64_t kCameraStates = 64;  // camera states a clearance is measured against
+  static constexpr std::uint64_t kUntested = 0;
+  static constexpr std::uint64_t kAsleep = ~0ull;
   struct Change {
     ObjectId id;
     bool visible;
   };
 
+  void objectChanged(GameObject& object, std::uint32_t handle) noexcept override;
   Tracked* find(const GameObject& object);
   const Tracked* find(const GameObject& object) const;
   /// Drops removed renderers' slots and puts renderers added out of order in their places.
   void compact() const;
-  /// Works out the renderer's box again if it is out of date and tests it against every camera.
-  bool retest(Slot& slot, const Renderer& renderer, const Transform& transform);
-  /// Whether the cameras moved less than the slot's clearance since its last test.
-  [[nodiscard]] bool stillHolds(const Slot& slot) const {
-    if (slot.testedCameras == 0 || camerasState_ - slot.testedCameras >= kCameraStates) return false;
-    const Drift& drift = drifts_[slot.testedCameras % kCameraStates];
+  /// A record for a new object, whose changes are told from now on.
+  [[nodiscard]] Tracked track(GameObject& object, std::uint32_t first) const;
+  /// A new record, untested, its object watched from now on with the handle of its Tracked.
+  Slot startSlot(Renderer& renderer, std::uint32_t handle) const;
+  [[nodiscard]] static Box startBox(std::uint32_t handle) noexcept;
+  /// Tests again the renderers of the objects that told of a move or a switch since the last step.
+  void takeChanges();
+  /// Works out the renderer's box again if it is out of date and tests it.
+  bool retest(Slot& slot, Box& box, const Renderer& renderer, const Transform& transform);
+  /// Tests the box as it is against every camera.
+  bool test(Slot& slot, Box& box);
+  /// Whether the cameras moved less than the slot's clearance since its last test, they turned since.
+  [[nodiscard]] bool stillHoldsAfterTurn(const Slot& slot, const Box& box) const {
+    if (slot.tested < setSince_) return false;
     // Written so that an unknown drift (infinite) never holds.
-    return drift.distance + (drift.normal > 0.0f ? drift.normal * slot.reach : 0.0f) < slot.clearance;
+    const double turned = turnedNormal_ - box.turnedAtTest;
+    return motion_ + (turned > 0.0 ? turned * box.reach : 0.0) < slot.expiry;
   }
-  void measureDrifts();
+  void moveCameras();
   void dispatch(GameObject& object, bool visible);
 
   Engine& engine_;
   // Mutable: the draw list is asked for between steps and must list renderers added since.
   mutable std::vector<Tracked> tracked_;
   mutable std::vector<Slot> slots_;
+  mutable std::vector<Box> boxes_;          // beside slots_
   mutable std::vector<Renderer*> pending_;  // added out of order, not yet given a slot
   mutable bool dirty_ = false;              // holes or pending renderers wait for compact()
   mutable std::vector<Tracked> spareTracked_;
   mutable std::vector<Slot> spareSlots_;
+  mutable std::vector<Box> spareBoxes_;
+  mutable std::vector<std::uint32_t> handles_;  // a Tracked's index by its handle (kNoIndex: free)
+  mutable std::vector<std::uint32_t> freeHandles_;
+  std::vector<std::uint32_t> changed_;  // handles of objects that told of a move or a switch
   std::vector<Camera*> allCameras_;
   std::vector<Frustum> frustums_;
-  std::uint64_t camerasState_ = 1;                   // changes whenever the enabled cameras' frustums do
-  std::array<CameraState, kCameraStates> states_{};  // state s at s % kCameraStates
-  std::array<Drift, kCameraStates> drifts_{};        // from state s to the current one, at s % kCameraStates
+  std::vector<Frustum> lastFrustums_;
+  // The cameras' states: a new one whenever the enabled cameras' frustums change. Running totals over
+  // them: the most any plane's distance changed in each step, and the most any plane's normal changed
+  // (summed over its three axes); a test's clearance holds while the totals grew by less.
+  std::uint64_t camerasState_ = 1;
+  std::uint64_t setSince_ = 1;     // the first state with the present set of cameras
+  std::uint64_t turnedSince_ = 1;  // the first state since the cameras last turned
+  double movedDistance_ = 0.0;
+  double turnedNormal_ = 0.0;
+  float distanceScale_ = 0.0f;  // the largest plane distance, for rounding slack
+  double motion_ = 0.0;         // movedDistance_ and the rounding slack of this state
   std::vector<Change> changes_;
   mutable std::vector<Renderer*> drawList_;
   mutable std::vector<Camera*> activeCameras_;

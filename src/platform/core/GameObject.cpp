@@ -14,6 +14,7 @@ void GameObject::refreshActiveInHierarchy() noexcept {
   const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // then nothing below changes either
   activeInHierarchy_ = now;
+  noteChanged();
   for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 

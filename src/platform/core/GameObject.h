@@ -7,6 +7,7 @@
 
 #include "platform/core/ObjectId.h"
 #include "platform/core/ObjectName.h"
+#include "platform/core/ObjectWatcher.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -102,6 +103,16 @@ class GameObject {
   /// The first active object with this name, in creation order.
   [[nodiscard]] static Ref<GameObject> Find(const std::string& name);
 
+  /// Engine side: `watcher` (or nobody, with null) hears of the next move of this object or a parent, or
+  /// change of activeInHierarchy, once, with `mark`; call again to hear of the one after. Its world
+  /// placement must be read after each call (worldVersion will do), as only a move of a read one is told.
+  void watchChanges(ObjectWatcher* watcher, std::uint32_t mark = 0) noexcept {
+    watcher_ = watcher;
+    watchMark_ = mark;
+    watchArmed_ = true;
+  }
+  [[nodiscard]] ObjectWatcher* watcher() const noexcept { return watcher_; }
+
  private:
   friend class Engine;
   friend class ObjectName;
@@ -110,6 +121,12 @@ class GameObject {
   static void setExactType(Component& c, const void* type, std::uint8_t hooks) noexcept;
   /// Works out activeInHierarchy again for this object and those below it whose answer changes.
   void refreshActiveInHierarchy() noexcept;
+  void noteChanged() noexcept {
+    if (watcher_ && watchArmed_) {
+      watchArmed_ = false;
+      watcher_->objectChanged(*this, watchMark_);
+    }
+  }
   /// The name was just changed from `old`.
   void renamed(const std::string& old);
   /// Still called what it was made as (Find prefers such objects to ones renamed to the name).
@@ -118,8 +135,11 @@ class GameObject {
   Engine& engine_;
   ObjectId id_;
   std::uint64_t sequence_;
-  // Right before the transform, whose own per-frame fields come first: the visibility step reads these
-  // for every renderer each frame, and a scene of thousands reads them from memory, not cache.
+  // Right before the transform, whose own change marks come first: a move tells the watcher, which then
+  // reads the active flags and the placement, all on a line or two.
+  ObjectWatcher* watcher_ = nullptr;
+  std::uint32_t watchMark_ = 0;
+  bool watchArmed_ = false;
   bool active_ = true;
   bool activeInHierarchy_ = true;
   bool removalPending_ = false;

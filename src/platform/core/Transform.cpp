@@ -17,7 +17,11 @@ void Transform::linkChain() const noexcept {
 void Transform::markMoved() noexcept {
   ++version_;
   valid_ = 0;
-  linked_ = false;
+  // A watcher hears of the first move after a read: until the next read, this stays marked.
+  if (linked_) {
+    linked_ = false;
+    owner_.noteChanged();
+  }
   // Below a marked transform everything is marked already (see linkChain), so the walk stops there.
   for (Transform* child : children_) {
     if (child->linked_) child->markMoved();
