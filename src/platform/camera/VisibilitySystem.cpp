@@ -85,7 +85,7 @@ bool VisibilitySystem::test(Slot& slot, Box& box) {
   box.turnedAtTest = turnedNormal_;
   slot.expiry = movedDistance_ + static_cast<double>(clearance - kRounding * (box.reach + distanceScale_));
   slot.tested = camerasState_;
-  slot.visible = visible;
+  slot.inView = visible;
   return visible;
 }
 
@@ -130,10 +130,33 @@ void VisibilitySystem::objectChanged(GameObject& /*object*/, std::uint32_t handl
   changed_.push_back(handle);
 }
 
+void VisibilitySystem::prefetchChanged(std::uint32_t index) const {
+  const Tracked& t = tracked_[index];
+  // The object's watch and active flags sit right before its transform, whose change marks and cached
+  // placements come first.
+  const auto* transform = reinterpret_cast<const char*>(&t.object->transform());
+  prefetch(transform - 1);
+  prefetch(transform + 64);
+  prefetch(transform + 127);
+  prefetch(&slots_[t.first]);
+  prefetch(&boxes_[t.first]);
+}
+
 void VisibilitySystem::takeChanges() {
   // Done here, while the object is at hand, rather than in its turn: the answers are the same.
-  const bool anyCamera = !frustums_.empty();
-  for (const std::uint32_t handle : changed_) {
+  const size_t count = changed_.size();
+  for (size_t k = 0; k < count; ++k) {
+    // What the objects a few on will read is asked for in two stages: their records, and once those are
+    // in, their objects, transforms and renderers.
+    if (k + 2 * kAhead < count) {
+      if (const std::uint32_t ahead = handles_[changed_[k + 2 * kAhead]]; ahead != kNoSlot)
+        prefetch(&tracked_[ahead]);
+    }
+    if (k + kAhead < count) {
+      if (const std::uint32_t ahead = handles_[changed_[k + kAhead]]; ahead != kNoSlot)
+        prefetchChanged(ahead);
+    }
+    const std::uint32_t handle = changed_[k];
     const std::uint32_t index = handles_[handle];
     if (index == kNoSlot) continue;  // gone; a handle given anew meanwhile costs a test, nothing else
     Tracked& t = tracked_[index];
@@ -148,12 +171,11 @@ void VisibilitySystem::takeChanges() {
       Slot& slot = slots_[i];
       Renderer& r = *slot.renderer;
       bool visible = false;
-      if (!active) {
-        slot.tested = kAsleep;
-      } else if (anyCamera && r.enabled) {
-        visible = retest(slot, boxes_[i], r, transform);
+      if (active) {
+        visible = retest(slot, boxes_[i], r, transform) && r.enabled;
       } else {
-        slot.tested = kUntested;
+        slot.tested = kAsleep;
+        slot.inView = false;
       }
       slot.visible = visible;
       if (r.visible_ != visible) r.visible_ = visible;
@@ -168,7 +190,6 @@ void VisibilitySystem::onVisibility() {
   takeChanges();
   // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
   changes_.clear();
-  const bool anyCamera = !frustums_.empty();
   Slot* const slots = slots_.data();
   Box* const boxes = boxes_.data();
   const size_t slotCount = slots_.size();
@@ -179,33 +200,31 @@ void VisibilitySystem::onVisibility() {
   const size_t trackedCount = tracked_.size();
   for (size_t ti = 0; ti < trackedCount; ++ti) {
     Tracked& t = tracked[ti];
-    // The renderers a few records on are asked for now, so that with thousands of them their memory is
-    // on its way while this one is read (every step reads each one's enabled flag).
+    // The renderers in view a few records on are asked for now, so that with thousands of them their
+    // memory is on its way while this one is read.
     if (t.first + kAhead < slotCount) {
-      if (const Slot& ahead = slots[t.first + kAhead]; ahead.tested != kAsleep)
-        prefetch(&ahead.renderer->enabled);
+      if (const Slot& ahead = slots[t.first + kAhead]; ahead.inView) prefetch(&ahead.renderer->enabled);
     }
     bool seen = false;
     for (Slot *s = slots + t.first, *const end = s + t.count; s != end; ++s) {
       if (s->tested == kAsleep) continue;  // unseen, its flag cleared as the object was switched off
-      const bool was = s->visible;
-      bool visible = false;
-      if (anyCamera && s->renderer->enabled) {
-        // Tested again only when a camera moved past the box's clearance: the objects that moved or were
-        // switched on, and the renderers whose shape changed, said so and were tested then.
-        if (s->tested == now ||
-            (s->tested >= keepFrom ? motion < s->expiry : stillHoldsAfterTurn(*s, boxes[s - slots]))) {
-          visible = was;
-        } else if (s->tested != kUntested) {
-          visible = test(*s, boxes[s - slots]);  // the box is as it was
-        } else {
-          visible = retest(*s, boxes[s - slots], *s->renderer, t.object->transform());
-        }
+      // Tested again only when a camera moved past the box's clearance: the objects that moved or were
+      // switched on, and the renderers whose shape changed, said so and were tested then.
+      bool inView;
+      if (s->tested == now ||
+          (s->tested >= keepFrom ? motion < s->expiry : stillHoldsAfterTurn(*s, boxes[s - slots]))) {
+        inView = s->inView;
+      } else if (s->tested != kUntested) {
+        inView = test(*s, boxes[s - slots]);  // the box is as it was
       } else {
-        s->tested = kUntested;
-        s->visible = false;
+        inView = retest(*s, boxes[s - slots], *s->renderer, t.object->transform());
       }
-      if (was != visible) s->renderer->visible_ = visible;
+      // A box out of view is unseen whatever its renderer says, so only one in view reads the renderer.
+      const bool visible = inView && s->renderer->enabled;
+      if (visible != s->visible) {
+        s->visible = visible;
+        s->renderer->visible_ = visible;
+      }
       seen = seen || visible;
     }
     if (seen != t.seen) {
@@ -226,6 +245,7 @@ void VisibilitySystem::onObjectRemoving(GameObject& object, bool sceneUnload) {
     if (!s->renderer) continue;
     s->renderer->visible_ = false;
     s->tested = kUntested;
+    s->inView = false;
     s->visible = false;
   }
   // A whole scene going away is not the object leaving the view.
@@ -301,7 +321,7 @@ VisibilitySystem::Slot VisibilitySystem::startSlot(Renderer& renderer, std::uint
   (void)object.transform().worldVersion();
   renderer.system_ = const_cast<VisibilitySystem*>(this);
   return {&renderer, -std::numeric_limits<double>::infinity(),
-          object.activeInHierarchy() ? kUntested : kAsleep, false};
+          object.activeInHierarchy() ? kUntested : kAsleep, false, false};
 }
 
 VisibilitySystem::Box VisibilitySystem::startBox(std::uint32_t handle) noexcept {

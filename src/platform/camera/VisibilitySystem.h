@@ -22,10 +22,11 @@ class Transform;
 /// removed or deactivated while seen is told it became invisible (so visible counts stay balanced); a
 /// whole-scene unload tells nobody. Also the front end's list of what to draw.
 ///
-/// A renderer keeps its last answer until it could change: objects tell the system when they move or are
-/// switched on or off, and a box is tested again only then, when its shape changed, or once the cameras
-/// moved more than its clearance at its last test (how far it was from the views' edges). A frame reads
-/// the records side by side and each renderer's enabled flag, not the objects.
+/// A box keeps its last answer until it could change: objects tell the system when they move or are
+/// switched on or off and renderers when their shape changes, and a box is tested again only then, or
+/// once the cameras moved more than its clearance at its last test (how far it was from the views'
+/// edges). A frame reads the records side by side, not the objects, and the enabled flag of the
+/// renderers whose boxes are in view.
 class VisibilitySystem : public EngineModule, ObjectWatcher {
  public:
   explicit VisibilitySystem(Engine& engine);
@@ -67,15 +68,17 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
     std::uint32_t handle;  // what the object tells its changes with: handles_[handle] is this record
     bool seen;
   };
-  // What a frame reads of one renderer, side by side with the others, besides the renderer's enabled flag.
+  // What a frame reads of one renderer, side by side with the others; the renderer itself (its enabled
+  // flag) only while its box is in view.
   struct Slot {
     Renderer* renderer;  // null once removed, until the next compaction
-    // The cameras' total move (movedDistance_) at which the answer may change, while they do not turn.
+    // The cameras' total move (movedDistance_) at which inView may change, while they do not turn.
     double expiry;
     // The camera state of the last test; kUntested: the next test is a real one; kAsleep: the object is
     // inactive, so the renderer is unseen without a look.
     std::uint64_t tested;
-    bool visible;  // the last answer, as the renderer has it
+    bool inView;   // the box against the cameras at the last test
+    bool visible;  // the last answer (in view and enabled), as the renderer has it
   };
   // The rest, read by a test, when the cameras turned, or when the object or the shape changed.
   struct Box {
@@ -105,9 +108,10 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
   [[nodiscard]] static Box startBox(std::uint32_t handle) noexcept;
   /// Tests again the renderers of the objects that told of a move or a switch since the last step.
   void takeChanges();
-  /// Works out the renderer's box again if it is out of date and tests it.
+  void prefetchChanged(std::uint32_t index) const;
+  /// Works out the renderer's box again if it is out of date and tests it: whether it is in view.
   bool retest(Slot& slot, Box& box, const Renderer& renderer, const Transform& transform);
-  /// Tests the box as it is against every camera.
+  /// Tests the box as it is against every camera: whether it is in view.
   bool test(Slot& slot, Box& box);
   /// Whether the cameras moved less than the slot's clearance since its last test, they turned since.
   [[nodiscard]] bool stillHoldsAfterTurn(const Slot& slot, const Box& box) const {

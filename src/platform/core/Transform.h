@@ -102,6 +102,9 @@ class Transform {
   mutable bool linked_ = false;     // unmarked since the last change to this or a parent
   mutable bool localAffineValid_ = false;
   std::uint64_t version_ = 0;
+  // Next, what working out a box reads and writes.
+  mutable Affine worldAffine_{};
+  mutable Affine localAffine_{};
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{kIdentity};
   Vector3 localScale_{1.0f};
@@ -112,8 +115,6 @@ class Transform {
   mutable Quaternion worldRotation_{kIdentity};
   mutable Vector3 worldScale_{1.0f};
   mutable Matrix4 worldMatrix_{1.0f};
-  mutable Affine worldAffine_{};
-  mutable Affine localAffine_{};
 };
 
 }  // namespace platform
