@@ -18,7 +18,10 @@ trap 'rm -rf "$out"' EXIT
 
 echo "running the physics, visibility and whole-frame benchmarks ..." >&2
 "$build/bench/PhysicsBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/physics.json"
-"$build/bench/VisibilityBench" --benchmark_min_time=0.3 --benchmark_format=json >"$out/visibility.json"
+# Visibility: five repetitions of each case, the step's and the plain loop's taken in turn at random so a
+# busy spell of the machine falls on both; the median processor time is quoted.
+"$build/bench/VisibilityBench" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true --benchmark_format=json >"$out/visibility.json"
 # The whole frame on a shared machine: seven repetitions of each level's 600 frames, the median processor
 # time quoted and the spread of the middle five beside it (stable when they lie within 10 % of each other).
 frames() {  # BUILD OUT
@@ -114,15 +117,18 @@ for n in (100, 400, 1000):
     e, b = p[f"BM_PhysicsStep/{n}"], p[f"BM_PlainGridBaseline/{n}"]
     row(f"physics step, {n} moving triggers (us)", e["real_time"], b["real_time"],
         f"contacts {e['contacts']:.0f} / {b['contacts']:.0f}" + (", goal <= 1.5" if n == 100 else ""))
-v = load("visibility.json")
+def medians(name):
+    with open(os.path.join(out, name)) as f:
+        return {b["run_name"]: b for b in json.load(f)["benchmarks"] if b.get("aggregate_name") == "median"}
+v = medians("visibility.json")
 for scrolling in (0, 1):
     for n in (200, 2000, 20000):
         for moving in (0, 1):
             key = f"renderers:{n}/moving:{moving}/scrolling:{scrolling}"
             e, b = v[f"BM_VisibilityStep/{key}"], v[f"BM_PlainFrustumBaseline/{key}"]
             row(f"visibility, {n} renderers, {'1 in 10 moving' if moving else 'still'}"
-                f"{', camera scrolling' if scrolling else ''} (us)",
-                e["real_time"] / 1000.0, b["real_time"] / 1000.0, "goal <= 1.5" if scrolling and moving else "")
+                f"{', camera scrolling' if scrolling else ''} (us, processor)",
+                e["cpu_time"] / 1000.0, b["cpu_time"] / 1000.0, "goal <= 1.5" if scrolling and moving else "")
 def repetitions(name):
     path = os.path.join(out, name)
     if not os.path.exists(path):
