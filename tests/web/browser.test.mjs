@@ -762,9 +762,28 @@ test('a medal earned shows its banner, MEDALLAS lists it with the stats, and a d
   }, null, { timeout: 5000 });
   await tapControl(page, 'Medallas');
   assert.ok(await control(page, 'CerrarMedallas'), 'the medals screen opens');
-  await page.screenshot({ path: path.join(shots, 'web-medals.png') });
   await tapControl(page, 'CerrarMedallas');
   assert.ok(await control(page, 'Jugar'), 'and closes again');
+
+  // The picture: a player some 18 runs in with the shop bought whole, whose numbers agree with the
+  // medals shown (the desktop's medals pictures show the same player).
+  await page.evaluate(() => {
+    localStorage.setItem('cannon-run.prefs', '{"ammo": 9, "damage": 9, "health": 9, "time": 9, "coins": 250}');
+    localStorage.setItem('cannon-run.replays.medals', btoa(JSON.stringify({
+      earned: ['firstBoss', 'threeBosses', 'level9', 'screws50', 'points1000', 'untouchable', 'ace', 'fullWorkshop'],
+      stats: {
+        runs: 18, secondsPlayed: 5340.6, turretKills: 1290, drillKills: 455, planeKills: 160, screwsEarned: 3930,
+        screwsSpent: 3680, bossesBeaten: 9, bestLevel: 9, bestPoints: 2555, bestDaily: 910, dailyDays: 3,
+        lastDailyDay: 20270101,
+      },
+    })));
+  });
+  await page.reload();
+  await waitForGame(page);
+  await tapControl(page, 'Medallas');
+  assert.ok(await control(page, 'CerrarMedallas'));
+  await page.screenshot({ path: path.join(shots, 'web-medals.png') });
+  await tapControl(page, 'CerrarMedallas');
 
   await page.evaluate(() => localStorage.setItem('cannon-run.replays.medals', btoa('{"earned": [')));
   await page.reload();
