@@ -152,19 +152,28 @@ constexpr std::chrono::seconds kPatience{20};
 const int kSignals[] = {SIGTERM, SIGINT};
 
 TEST_F(StopTest, AStopWhileStartUpWaitsForTheDatabaseEndsItAtOnce) {
-  for (const int sig : kSignals) {
-    SCOPED_TRACE(strsignal(sig));
+  // The service stopped before it serves has done what it was asked; a migration asked for on its own
+  // has not.
+  const struct {
+    int signal;
+    bool migrate;
+    int status;
+  } cases[] = {{SIGTERM, false, 0}, {SIGINT, false, 0}, {SIGTERM, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.migrate ? " during --migrate" : ""));
     SilentPort database;
-    ScoresProcess service(
-        folder, {"--db", "postgresql://cannon@127.0.0.1:" + std::to_string(database.port()) + "/board"});
+    std::vector<std::string> args = {
+        "--db", "postgresql://cannon@127.0.0.1:" + std::to_string(database.port()) + "/board"};
+    if (c.migrate) args.push_back("--migrate");
+    ScoresProcess service(folder, args);
     for (const auto until = Clock::now() + kPatience; database.taken() == 0 && Clock::now() < until;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_GT(database.taken(), 0) << "the service never reached its database";
-    service.signal(sig);
+    service.signal(c.signal);
     const std::optional<int> status = service.end(kPatience);
     ASSERT_TRUE(status) << "still waiting for the database after the stop";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status) << "status " << *status;
     EXPECT_NE(service.log().find("\"during\":\"start-up\""), std::string::npos) << service.log();
   }
 }

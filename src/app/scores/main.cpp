@@ -80,9 +80,16 @@ int main(int argc, char** argv) {
   // A stop before it serves ends it at once, whatever start-up is waiting for (a database that does not
   // answer, a lock another service holds): nothing is in hand yet, and the database keeps only what was
   // committed.
-  scores::StopSignals stops([&log](int sig) {
+  const bool migrateOnly = options.migrateOnly;
+  scores::StopSignals stops([&log, migrateOnly](int sig) {
     scores::RequestLog(log).Event("stop",
                                   {{"signal", sig == SIGINT ? "SIGINT" : "SIGTERM"}, {"during", "start-up"}});
+    // A migration asked for on its own and stopped is a job not done.
+    if (migrateOnly) {
+      static const char kLine[] = "cannon-scores: stopped before the schema was brought up to date\n";
+      (void)!write(2, kLine, sizeof kLine - 1);
+      _exit(1);
+    }
     _exit(0);
   });
 
