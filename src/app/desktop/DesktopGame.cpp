@@ -517,7 +517,10 @@ bool DesktopGame::pollEvents() {
     if (action == FrontEndAction::None && event.type == desktop::WindowEventType::KeyDown && !event.repeat) {
       session_->menuFocus().keyDown(event.key);
     }
-    for (const std::string& key : input_->takeMenuKeys()) session_->menuFocus().keyDown(key);
+    // A pad's menu keys (d-pad, A) walk and answer the question whether to share scores as the keys do.
+    for (const std::string& key : input_->takeMenuKeys()) {
+      if (!session_->questionKey(key)) session_->menuFocus().keyDown(key);
+    }
     if (event.type == desktop::WindowEventType::PadAdded) {
       platform::Debug::Log("controller: " + (event.key.empty() ? std::string("one") : event.key) +
                            " connected");
