@@ -534,7 +534,9 @@ namespace {
 class MoveWhenSeen : public Component {
  public:
   std::vector<Ref<GameObject>>* targets = nullptr;
+  int moves = 0;
   void OnBecameVisible() override {
+    ++moves;
     for (Ref<GameObject>& t : *targets) {
       if (t) t->transform().setLocalPosition(t->transform().localPosition() + Vector3(0, 0, 3));
     }
@@ -546,10 +548,12 @@ TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
   // Objects three deep under movers, changed between steps in every way the engine allows (each level
   // moved, turned and scaled, switched off and on, re-parented, renderers switched and reshaped, and
   // placements read in between, which a watcher must not take for its own read), while the camera
-  // scrolls: after each step every answer is a fresh test's and the callbacks add up.
+  // scrolls and now and then turns or is joined by another: after each step every answer is a fresh
+  // test's and the callbacks add up.
   std::vector<Ref<GameObject>> roots, middles, leaves;
   std::vector<Ref<Renderer>> renderers;
   std::vector<Ref<Watcher>> watchers;
+  Ref<MoveWhenSeen> mover;
   load([&](Engine& e) {
     addCameras(e);
     for (int i = 0; i < 6; ++i) {
@@ -571,7 +575,8 @@ TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
     }
     // The movers: seeing the first root moves every middle on by a step.
     roots[0]->AddComponent<Renderer>();
-    roots[0]->AddComponent<MoveWhenSeen>().targets = &middles;
+    mover = roots[0]->AddComponent<MoveWhenSeen>();
+    mover->targets = &middles;
   });
   std::mt19937 random(27);
   const auto pick = [&random](auto& list) -> auto& {
@@ -584,6 +589,9 @@ TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
   int checked = 0;
   for (int frame = 0; frame < 400; ++frame) {
     front->transform().setPosition({0, 0, static_cast<float>(frame % 100) * 0.15f - 5.0f});
+    // Now and then the camera turns a little, or the other camera comes or goes.
+    if (frame % 9 == 4) front->transform().setEulerAngles({0, offset(), 0});
+    if (frame % 60 == 30) back->enabled = !back->enabled;
     for (int change = 0; change < 3; ++change) {
       switch (std::uniform_int_distribution<int>(0, 9)(random)) {
         case 0:
@@ -631,11 +639,15 @@ TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
         }
       }
     }
+    const int moves = mover->moves;
     driver.step();
+    // Moved as the step called out, the middles' boxes are the next step's to test.
+    if (mover->moves != moves) continue;
     for (size_t i = 0; i < renderers.size(); ++i) {
       const Renderer& r = *renderers[i];
-      const bool fresh =
-          r.enabled && r.gameObject().activeInHierarchy() && front->frustum().Intersects(r.bounds());
+      const bool fresh = r.enabled && r.gameObject().activeInHierarchy() &&
+                         (front->frustum().Intersects(r.bounds()) ||
+                          (back->enabled && back->frustum().Intersects(r.bounds())));
       ASSERT_EQ(r.isVisible(), fresh) << "frame " << frame << ", renderer " << i;
       ASSERT_EQ(watchers[i]->visible - watchers[i]->invisible, fresh ? 1 : 0) << "frame " << frame;
       checked += fresh;

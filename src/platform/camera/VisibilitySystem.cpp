@@ -58,24 +58,28 @@ float distanceScale(const std::vector<Frustum>& frustums) {
 }
 }  // namespace
 
-bool VisibilitySystem::retest(Slot& slot, Box& box, const Renderer& renderer, const Transform& transform) {
+bool VisibilitySystem::retest(std::uint32_t i, const Transform& transform) {
+  Box& box = boxes_[i];
+  const Renderer& renderer = *slots_[i].renderer;
   const std::uint64_t version = transform.worldVersion();
   if (version != box.transformVersion || renderer.shapeVersion_ != box.shapeVersion) {
     box.bounds = renderer.boundsUnder(transform.worldAffine());
     box.transformVersion = version;
     box.shapeVersion = renderer.shapeVersion_;
   }
-  return test(slot, box);
+  return test(i);
 }
 
-bool VisibilitySystem::test(Slot& slot, Box& box) {
+bool VisibilitySystem::test(std::uint32_t i) {
+  Slot& slot = slots_[i];
+  Box& box = boxes_[i];
   // Seen: by the first camera that sees it, for as long as that one does. Unseen: until any camera could.
-  bool visible = false;
+  bool inView = false;
   float clearance = kNever;
   for (const Frustum& f : frustums_) {
     const Frustum::BoxTest test = f.Test(box.bounds);
     if (test.intersects) {
-      visible = true;
+      inView = true;
       clearance = test.clearance;
       break;
     }
@@ -83,10 +87,44 @@ bool VisibilitySystem::test(Slot& slot, Box& box) {
   }
   box.reach = reachScale(box.bounds);
   box.turnedAtTest = turnedNormal_;
-  slot.expiry = movedDistance_ + static_cast<double>(clearance - kRounding * (box.reach + distanceScale_));
+  expiries_[i] = movedDistance_ + static_cast<double>(clearance - kRounding * (box.reach + distanceScale_));
   slot.tested = camerasState_;
-  slot.inView = visible;
-  return visible;
+  if (inView != slot.inView) listInView(i, inView);
+  return inView;
+}
+
+void VisibilitySystem::listInView(std::uint32_t i, bool inView) const {
+  slots_[i].inView = inView;
+  if (inView) {
+    boxes_[i].viewPos = static_cast<std::uint32_t>(inView_.size());
+    inView_.push_back(i);
+  } else {
+    const std::uint32_t at = boxes_[i].viewPos;
+    inView_[at] = inView_.back();
+    boxes_[inView_[at]].viewPos = at;
+    inView_.pop_back();
+  }
+}
+
+void VisibilitySystem::settle(std::uint32_t i) {
+  Slot& slot = slots_[i];
+  // A box out of view is unseen whatever its renderer says, so only one in view reads the renderer.
+  const bool visible = slot.inView && slot.renderer->enabled;
+  if (visible == slot.visible) return;
+  slot.visible = visible;
+  slot.renderer->visible_ = visible;
+  touched_.push_back(boxes_[i].handle);
+}
+
+void VisibilitySystem::foldTurn() {
+  // A turn moves a plane test by at most the turn times the box's reach: taken off each clearance now,
+  // so that until the next turn a clearance is compared with the cameras' move alone.
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    Box& box = boxes_[i];
+    const double turned = turnedNormal_ - box.turnedAtTest;
+    if (turned > 0.0) expiries_[i] -= turned * static_cast<double>(box.reach);
+    box.turnedAtTest = turnedNormal_;
+  }
 }
 
 void VisibilitySystem::moveCameras() {
@@ -101,7 +139,7 @@ void VisibilitySystem::moveCameras() {
   ++camerasState_;
   if (lastFrustums_.size() != frustums_.size()) {
     // Other cameras: a clearance measured against the old ones says nothing.
-    setSince_ = camerasState_;
+    otherCameras_ = true;
   } else {
     // How far the planes moved in this step.
     double distance = 0.0;
@@ -118,7 +156,7 @@ void VisibilitySystem::moveCameras() {
     movedDistance_ += distance;
     if (normal > 0.0) {
       turnedNormal_ += normal;
-      turnedSince_ = camerasState_;
+      turned_ = true;
     }
   }
   lastFrustums_.assign(frustums_.begin(), frustums_.end());
@@ -168,17 +206,15 @@ void VisibilitySystem::takeChanges() {
     (void)transform.worldVersion();
     const bool active = object.activeInHierarchy();
     for (std::uint32_t i = t.first; i < t.first + t.count; ++i) {
-      Slot& slot = slots_[i];
-      Renderer& r = *slot.renderer;
-      bool visible = false;
       if (active) {
-        visible = retest(slot, boxes_[i], r, transform) && r.enabled;
+        retest(i, transform);
       } else {
+        Slot& slot = slots_[i];
         slot.tested = kAsleep;
-        slot.inView = false;
+        expiries_[i] = std::numeric_limits<double>::infinity();
+        if (slot.inView) listInView(i, false);
       }
-      slot.visible = visible;
-      if (r.visible_ != visible) r.visible_ = visible;
+      settle(i);
     }
   }
   changed_.clear();
@@ -187,51 +223,64 @@ void VisibilitySystem::takeChanges() {
 void VisibilitySystem::onVisibility() {
   moveCameras();
   compact();
+  if (otherCameras_) {
+    // Every box is tested again against the new cameras (as it is: a move would have been told).
+    std::fill(expiries_.begin(), expiries_.end(), -std::numeric_limits<double>::infinity());
+    untested_ = true;
+  } else if (turned_) {
+    foldTurn();
+  }
+  otherCameras_ = turned_ = false;
   takeChanges();
-  // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers.
+  // The boxes whose clearance the cameras' move used up, looked for only when the cameras moved or a box
+  // waits for its first test; a box tested in this camera state keeps its answer.
+  due_.clear();
+  if (dueState_ != camerasState_ || untested_) {
+    dueState_ = camerasState_;
+    untested_ = false;
+    const double motion = motion_;
+    const double* const expiries = expiries_.data();
+    const size_t count = expiries_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!(motion < expiries[i])) due_.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  for (const std::uint32_t i : due_) {
+    const Slot& slot = slots_[i];
+    if (slot.tested == kAsleep) {
+      expiries_[i] = std::numeric_limits<double>::infinity();  // until its object is switched on
+      continue;
+    }
+    if (slot.tested == camerasState_) continue;
+    if (slot.tested != kUntested) {
+      test(i);  // the box is as it was: the object would have told of a move
+    } else {
+      retest(i, tracked_[handles_[boxes_[i].handle]].object->transform());
+    }
+    settle(i);
+  }
+  // Whether each renderer in view is enabled, read ahead of its turn.
+  for (size_t k = 0; k < inView_.size(); ++k) {
+    if (k + kAhead < inView_.size()) prefetch(&slots_[inView_[k + kAhead]].renderer->enabled);
+    settle(inView_[k]);
+  }
+  // Decide everything first, then call out: callbacks may spawn, deactivate or add renderers. The
+  // objects hear in their creation order.
   changes_.clear();
-  Slot* const slots = slots_.data();
-  Box* const boxes = boxes_.data();
-  const size_t slotCount = slots_.size();
-  const std::uint64_t now = camerasState_;
-  const std::uint64_t keepFrom = std::max(setSince_, turnedSince_);
-  const double motion = motion_;
-  Tracked* const tracked = tracked_.data();
-  const size_t trackedCount = tracked_.size();
-  for (size_t ti = 0; ti < trackedCount; ++ti) {
-    Tracked& t = tracked[ti];
-    // The renderers in view a few records on are asked for now, so that with thousands of them their
-    // memory is on its way while this one is read.
-    if (t.first + kAhead < slotCount) {
-      if (const Slot& ahead = slots[t.first + kAhead]; ahead.inView) prefetch(&ahead.renderer->enabled);
-    }
+  for (std::uint32_t& handle : touched_) handle = handles_[handle];
+  std::sort(touched_.begin(), touched_.end());
+  touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+  for (const std::uint32_t index : touched_) {
+    if (index == kNoSlot) continue;
+    Tracked& t = tracked_[index];
     bool seen = false;
-    for (Slot *s = slots + t.first, *const end = s + t.count; s != end; ++s) {
-      if (s->tested == kAsleep) continue;  // unseen, its flag cleared as the object was switched off
-      // Tested again only when a camera moved past the box's clearance: the objects that moved or were
-      // switched on, and the renderers whose shape changed, said so and were tested then.
-      bool inView;
-      if (s->tested == now ||
-          (s->tested >= keepFrom ? motion < s->expiry : stillHoldsAfterTurn(*s, boxes[s - slots]))) {
-        inView = s->inView;
-      } else if (s->tested != kUntested) {
-        inView = test(*s, boxes[s - slots]);  // the box is as it was
-      } else {
-        inView = retest(*s, boxes[s - slots], *s->renderer, t.object->transform());
-      }
-      // A box out of view is unseen whatever its renderer says, so only one in view reads the renderer.
-      const bool visible = inView && s->renderer->enabled;
-      if (visible != s->visible) {
-        s->visible = visible;
-        s->renderer->visible_ = visible;
-      }
-      seen = seen || visible;
-    }
+    for (std::uint32_t i = t.first; i < t.first + t.count; ++i) seen = seen || slots_[i].visible;
     if (seen != t.seen) {
       t.seen = seen;
       changes_.push_back({t.id, seen});
     }
   }
+  touched_.clear();
   for (size_t i = 0; i < changes_.size(); ++i) {
     if (GameObject* object = engine_.resolve(changes_[i].id)) dispatch(*object, changes_[i].visible);
   }
@@ -245,8 +294,10 @@ void VisibilitySystem::onObjectRemoving(GameObject& object, bool sceneUnload) {
     if (!s->renderer) continue;
     s->renderer->visible_ = false;
     s->tested = kUntested;
-    s->inView = false;
     s->visible = false;
+    const auto i = static_cast<std::uint32_t>(s - slots_.data());
+    expiries_[i] = -std::numeric_limits<double>::infinity();
+    if (s->inView) listInView(i, false);
   }
   // A whole scene going away is not the object leaving the view.
   if (!sceneUnload) dispatch(object, false);
@@ -314,19 +365,21 @@ VisibilitySystem::Tracked VisibilitySystem::track(GameObject& object, std::uint3
   return {object.id(), object.sequence(), &object, first, 0, 0, handle, false};
 }
 
-VisibilitySystem::Slot VisibilitySystem::startSlot(Renderer& renderer, std::uint32_t handle) const {
+void VisibilitySystem::startSlot(Renderer& renderer, std::uint32_t handle, std::vector<Slot>& slots,
+                                 std::vector<Box>& boxes, std::vector<double>& expiries) const {
   GameObject& object = renderer.gameObject();
   // Watched from now on; read, so that its first move is told.
   object.watchChanges(const_cast<VisibilitySystem*>(this), handle);
   (void)object.transform().worldVersion();
   renderer.system_ = const_cast<VisibilitySystem*>(this);
-  return {&renderer, -std::numeric_limits<double>::infinity(),
-          object.activeInHierarchy() ? kUntested : kAsleep, false, false};
-}
-
-VisibilitySystem::Box VisibilitySystem::startBox(std::uint32_t handle) noexcept {
+  renderer.slot_ = static_cast<std::uint32_t>(slots.size());
+  const bool awake = object.activeInHierarchy();
+  slots.push_back({&renderer, awake ? kUntested : kAsleep, false, false});
   // Never tested: the first test works the box out.
-  return {{}, ~0ull, 0, 0.0, 0.0f, handle};
+  boxes.push_back({{}, ~0ull, 0, 0.0, 0.0f, handle, 0});
+  expiries.push_back(awake ? -std::numeric_limits<double>::infinity()
+                           : std::numeric_limits<double>::infinity());
+  untested_ = untested_ || awake;
 }
 
 void VisibilitySystem::reshaped(const Renderer& renderer) noexcept {
@@ -343,15 +396,11 @@ void VisibilitySystem::add(Renderer& renderer) {
     t.count = t.live = 1;
     handles_[t.handle] = static_cast<std::uint32_t>(tracked_.size());
     tracked_.push_back(t);
-    slots_.push_back(startSlot(renderer, t.handle));
-    boxes_.push_back(startBox(t.handle));
-    renderer.slot_ = index;
+    startSlot(renderer, t.handle, slots_, boxes_, expiries_);
   } else if (!dirty_ && tracked_.back().id == object.id()) {
     ++tracked_.back().count;
     ++tracked_.back().live;
-    slots_.push_back(startSlot(renderer, tracked_.back().handle));
-    boxes_.push_back(startBox(tracked_.back().handle));
-    renderer.slot_ = index;
+    startSlot(renderer, tracked_.back().handle, slots_, boxes_, expiries_);
   } else {
     pending_.push_back(&renderer);
     renderer.slot_ = kNoSlot;
@@ -366,7 +415,12 @@ void VisibilitySystem::remove(Renderer& renderer) {
     std::erase(pending_, &renderer);
     return;
   }
-  slots_[renderer.slot_].renderer = nullptr;
+  const std::uint32_t i = renderer.slot_;
+  // Its object may be unseen now, and the renderer is no more among those in view.
+  if (slots_[i].visible) touched_.push_back(boxes_[i].handle);
+  if (slots_[i].inView) listInView(i, false);
+  slots_[i] = {nullptr, kAsleep, false, false};
+  expiries_[i] = std::numeric_limits<double>::infinity();
   renderer.slot_ = kNoSlot;
   dirty_ = true;
   // An object left without renderers is forgotten: one that gets a renderer again starts unseen.
@@ -385,13 +439,12 @@ void VisibilitySystem::compact() const {
   spareTracked_.clear();
   spareSlots_.clear();
   spareBoxes_.clear();
+  spareExpiries_.clear();
   auto next = pending_.begin();
   // The pending renderers of the object at `next`, after its kept ones.
   const auto takePending = [&](Tracked& t) {
     for (; next != pending_.end() && (*next)->gameObject().sequence() == t.sequence; ++next) {
-      (*next)->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
-      spareSlots_.push_back(startSlot(**next, t.handle));
-      spareBoxes_.push_back(startBox(t.handle));
+      startSlot(**next, t.handle, spareSlots_, spareBoxes_, spareExpiries_);
       ++t.count;
     }
   };
@@ -414,6 +467,7 @@ void VisibilitySystem::compact() const {
       slots_[i].renderer->slot_ = static_cast<std::uint32_t>(spareSlots_.size());
       spareSlots_.push_back(slots_[i]);
       spareBoxes_.push_back(boxes_[i]);
+      spareExpiries_.push_back(expiries_[i]);
       ++t.count;
     }
     takePending(t);
@@ -430,6 +484,13 @@ void VisibilitySystem::compact() const {
   tracked_.swap(spareTracked_);
   slots_.swap(spareSlots_);
   boxes_.swap(spareBoxes_);
+  expiries_.swap(spareExpiries_);
+  inView_.clear();
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    if (!slots_[i].inView) continue;
+    boxes_[i].viewPos = static_cast<std::uint32_t>(inView_.size());
+    inView_.push_back(i);
+  }
   pending_.clear();
   dirty_ = false;
 }

@@ -25,8 +25,9 @@ class Transform;
 /// A box keeps its last answer until it could change: objects tell the system when they move or are
 /// switched on or off and renderers when their shape changes, and a box is tested again only then, or
 /// once the cameras moved more than its clearance at its last test (how far it was from the views'
-/// edges). A frame reads the records side by side, not the objects, and the enabled flag of the
-/// renderers whose boxes are in view.
+/// edges). A frame looks at the objects that told, at the clearances in one array of numbers, and at
+/// the enabled flags of the renderers whose boxes are in view (a box out of view is unseen whatever its
+/// renderer says), and at nothing else.
 class VisibilitySystem : public EngineModule, ObjectWatcher {
  public:
   explicit VisibilitySystem(Engine& engine);
@@ -68,26 +69,24 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
     std::uint32_t handle;  // what the object tells its changes with: handles_[handle] is this record
     bool seen;
   };
-  // What a frame reads of one renderer, side by side with the others; the renderer itself (its enabled
-  // flag) only while its box is in view.
+  // One per renderer, side by side with the others.
   struct Slot {
     Renderer* renderer;  // null once removed, until the next compaction
-    // The cameras' total move (movedDistance_) at which inView may change, while they do not turn.
-    double expiry;
     // The camera state of the last test; kUntested: the next test is a real one; kAsleep: the object is
     // inactive, so the renderer is unseen without a look.
     std::uint64_t tested;
     bool inView;   // the box against the cameras at the last test
-    bool visible;  // the last answer (in view and enabled), as the renderer has it
+    bool visible;  // in view and enabled, as the renderer has it
   };
-  // The rest, read by a test, when the cameras turned, or when the object or the shape changed.
+  // The rest, read by a test or when the box changes.
   struct Box {
     Bounds bounds;
     std::uint64_t transformVersion;
     std::uint64_t shapeVersion;
-    double turnedAtTest;   // turnedNormal_ at the last test
-    float reach;           // how much a turn of the planes' normals moves the box's plane tests
-    std::uint32_t handle;  // the object's Tracked
+    double turnedAtTest;    // turnedNormal_ at the last test
+    float reach;            // how much a turn of the planes' normals moves the box's plane tests
+    std::uint32_t handle;   // the object's Tracked
+    std::uint32_t viewPos;  // where in inView_, while in view
   };
   static constexpr std::uint64_t kUntested = 0;
   static constexpr std::uint64_t kAsleep = ~0ull;
@@ -103,23 +102,23 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
   void compact() const;
   /// A record for a new object, whose changes are told from now on.
   [[nodiscard]] Tracked track(GameObject& object, std::uint32_t first) const;
-  /// A new record, untested, its object watched from now on with the handle of its Tracked.
-  Slot startSlot(Renderer& renderer, std::uint32_t handle) const;
-  [[nodiscard]] static Box startBox(std::uint32_t handle) noexcept;
+  /// A new record at the end of these, untested, its object watched from now on with the handle of its
+  /// Tracked.
+  void startSlot(Renderer& renderer, std::uint32_t handle, std::vector<Slot>& slots, std::vector<Box>& boxes,
+                 std::vector<double>& expiries) const;
   /// Tests again the renderers of the objects that told of a move or a switch since the last step.
   void takeChanges();
   void prefetchChanged(std::uint32_t index) const;
-  /// Works out the renderer's box again if it is out of date and tests it: whether it is in view.
-  bool retest(Slot& slot, Box& box, const Renderer& renderer, const Transform& transform);
-  /// Tests the box as it is against every camera: whether it is in view.
-  bool test(Slot& slot, Box& box);
-  /// Whether the cameras moved less than the slot's clearance since its last test, they turned since.
-  [[nodiscard]] bool stillHoldsAfterTurn(const Slot& slot, const Box& box) const {
-    if (slot.tested < setSince_) return false;
-    // Written so that an unknown drift (infinite) never holds.
-    const double turned = turnedNormal_ - box.turnedAtTest;
-    return motion_ + (turned > 0.0 ? turned * box.reach : 0.0) < slot.expiry;
-  }
+  /// Works out slot i's box again if it is out of date and tests it: whether it is in view.
+  bool retest(std::uint32_t i, const Transform& transform);
+  /// Tests slot i's box as it is against every camera: whether it is in view.
+  bool test(std::uint32_t i);
+  /// Slot i's answer from its box's and its renderer's; a change marks its object for the step's end.
+  void settle(std::uint32_t i);
+  /// Lists slot i among the boxes in view, or takes it off.
+  void listInView(std::uint32_t i, bool inView) const;
+  /// The cameras turned: each clearance is worked out again for the turn so far.
+  void foldTurn();
   void moveCameras();
   void dispatch(GameObject& object, bool visible);
 
@@ -136,6 +135,13 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
   mutable std::vector<std::uint32_t> handles_;  // a Tracked's index by its handle (kNoIndex: free)
   mutable std::vector<std::uint32_t> freeHandles_;
   std::vector<std::uint32_t> changed_;  // handles of objects that told of a move or a switch
+  // Beside slots_: the cameras' total move (movedDistance_) at which the slot's inView may change.
+  mutable std::vector<double> expiries_;
+  mutable std::vector<double> spareExpiries_;
+  mutable std::vector<std::uint32_t> inView_;  // the slots whose boxes are in view
+  mutable bool untested_ = false;              // slots wait for a first test
+  std::vector<std::uint32_t> touched_;         // handles of objects whose seen may have changed
+  std::vector<std::uint32_t> due_;
   std::vector<Camera*> allCameras_;
   std::vector<Frustum> frustums_;
   std::vector<Frustum> lastFrustums_;
@@ -143,8 +149,9 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
   // them: the most any plane's distance changed in each step, and the most any plane's normal changed
   // (summed over its three axes); a test's clearance holds while the totals grew by less.
   std::uint64_t camerasState_ = 1;
-  std::uint64_t setSince_ = 1;     // the first state with the present set of cameras
-  std::uint64_t turnedSince_ = 1;  // the first state since the cameras last turned
+  std::uint64_t dueState_ = 0;  // the state the clearances were last looked at in
+  bool otherCameras_ = false;   // the set of cameras changed this step
+  bool turned_ = false;         // and they turned
   double movedDistance_ = 0.0;
   double turnedNormal_ = 0.0;
   float distanceScale_ = 0.0f;  // the largest plane distance, for rounding slack
