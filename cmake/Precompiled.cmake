@@ -10,8 +10,10 @@ set(CANNON_PCH_HEADERS
 # cannon_precompile(TARGET [HEADER ...]): the common headers, glm's, and any more named.
 function(cannon_precompile target)
   # Through ccache (tools/test.sh) its cache serves repeat builds, and a file compiled against a
-  # precompiled header is one it will not cache; the web build compiles with emscripten's own rules.
-  if(NOT CANNON_PCH OR EMSCRIPTEN OR CMAKE_CXX_COMPILER_LAUNCHER)
+  # precompiled header is one it will not cache; the web build compiles with emscripten's own rules. A
+  # unity batch parses those headers once anyway, and the header's own compile then costs more than it
+  # saves.
+  if(NOT CANNON_PCH OR EMSCRIPTEN OR CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_UNITY_BUILD)
     return()
   endif()
   # g++ 12 reports the same impossible std::string copies (bug 105329) as out-of-bounds reads once

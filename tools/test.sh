@@ -76,9 +76,10 @@ for t in "${tsan_tests[@]}"; do
   TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tools/tsan-suppressions.txt" "build-tsan/tests/$t" --gtest_brief=1
 done
 
-step "clang Release, instrumented for the fuzzers (build-clang/)"
+# File by file (the others build in unity batches), so a file that forgot an include still fails here.
+step "clang Release, instrumented for the fuzzers, file by file (build-clang/)"
 cmake -S . -B build-clang "${strict[@]}" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release -DCANNON_FUZZ=ON \
-  -DCANNON_TESTS=OFF -DCANNON_BENCH=OFF -DCANNON_SCORES=ON >/dev/null
+  -DCANNON_TESTS=OFF -DCANNON_BENCH=OFF -DCANNON_SCORES=ON -DCANNON_UNITY=OFF >/dev/null
 cmake --build build-clang -j "$jobs"
 
 # Saved progress under fire: kills at random moments, two copies on one file; then the fuzzers, briefly

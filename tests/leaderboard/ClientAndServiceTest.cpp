@@ -15,8 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "app/leaderboard/HttpScoreTransport.h"
 #include "app/leaderboard/ScoreClient.h"
 #include "app/replay/ReplayFile.h"

@@ -29,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Read(const std::filesystem::path& p) {
+std::string ReadLog(const std::filesystem::path& p) {
   std::ifstream in(p);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -97,7 +97,7 @@ class ScoresProcess {
   ScoresProcess(const ScoresProcess&) = delete;
   ScoresProcess& operator=(const ScoresProcess&) = delete;
 
-  [[nodiscard]] std::string log() const { return Read(log_); }
+  [[nodiscard]] std::string log() const { return ReadLog(log_); }
 
   /// The port of its "start" line, once it serves; 0 when none came in time.
   int servingPort(std::chrono::seconds patience) const {
