@@ -132,7 +132,7 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
   mutable std::vector<Tracked> spareTracked_;
   mutable std::vector<Slot> spareSlots_;
   mutable std::vector<Box> spareBoxes_;
-  mutable std::vector<std::uint32_t> handles_;  // a Tracked's index by its handle (kNoIndex: free)
+  mutable std::vector<std::uint32_t> handles_;  // a Tracked's index by its handle (~0: free)
   mutable std::vector<std::uint32_t> freeHandles_;
   std::vector<std::uint32_t> changed_;  // handles of objects that told of a move or a switch
   // Beside slots_: the cameras' total move (movedDistance_) at which the slot's inView may change.
