@@ -152,13 +152,32 @@ TEST(Lookups, FindSeesNewNamesActivationAndRemovalAtOnce) {
        },
        &holder, nullptr, nullptr},
   };
+  // Keys taken before anything is renamed or removed answer as the names do at every step.
+  const FindKey coinKey = e.findKey("Coin");
+  const FindKey otherKey = e.findKey("Other");
+  const FindKey renamedKey = e.findKey("Renamed");
+  const FindKey nobodyKey = e.findKey("Nobody");
+  const auto foundByKey = [&](const FindKey& key) -> const GameObject* {
+    const Ref<GameObject> f = e.Find(key);
+    return f ? f.get() : nullptr;
+  };
   for (const auto& step : steps) {
     step.change();
     EXPECT_EQ(found("Coin"), step.coin) << step.what;
     EXPECT_EQ(found("Other"), step.other) << step.what;
     EXPECT_EQ(found("Renamed"), step.renamed) << step.what;
+    EXPECT_EQ(foundByKey(coinKey), step.coin) << step.what;
+    EXPECT_EQ(foundByKey(otherKey), step.other) << step.what;
+    EXPECT_EQ(foundByKey(renamedKey), step.renamed) << step.what;
   }
   EXPECT_EQ(found("Nobody"), nullptr);
+  EXPECT_EQ(foundByKey(nobodyKey), nullptr);
+  EXPECT_EQ(foundByKey(FindKey()), nullptr);
+  // Every object of a keyed name has gone; one made with it later is found by the same key.
+  GameObject& again = e.CreateObject("Other");
+  EXPECT_EQ(foundByKey(otherKey), &again);
+  GameObject& someone = e.CreateObject("Nobody");
+  EXPECT_EQ(foundByKey(nobodyKey), &someone);
 }
 
 TEST(Templates, CopiesAreNamedCloneAndHandlesPointInsideTheCopy) {

@@ -188,7 +188,13 @@ float meetingWorth(const Autoplay::Kind& k, float ammo, float health) {
 
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, GameControls& controls) : engine_(engine), controls_(controls) {}
+Autoplay::Autoplay(Engine& engine, GameControls& controls)
+    : engine_(engine), controls_(controls), keys_{engine.findKey(object_names::kCannon),
+                                                  engine.findKey(object_names::kPauseMenu),
+                                                  engine.findKey(object_names::kGameOverMenu),
+                                                  engine.findKey(object_names::kAmmoLabel),
+                                                  engine.findKey(object_names::kHealthBarFill),
+                                                  engine.findKey(object_names::kReloadShade)} {}
 
 double Autoplay::now() const {
   return engine_.time().time;
@@ -206,8 +212,8 @@ void Autoplay::beforeFrame() {
     if (controls_.joystickHeld()) controls_.joystickRelease();
   }
   if (scene.name == object_names::kRunScene) {
-    Ref<GameObject> cannon = engine_.Find(object_names::kCannon);
-    const bool menuUp = engine_.Find(object_names::kPauseMenu) || engine_.Find(object_names::kGameOverMenu);
+    Ref<GameObject> cannon = engine_.Find(keys_.cannon);
+    const bool menuUp = engine_.Find(keys_.pauseMenu) || engine_.Find(keys_.gameOverMenu);
     if (cannon && !menuUp && !cannon->removalPending()) {
       play(*cannon);
       return;
@@ -227,9 +233,9 @@ void Autoplay::menus(const std::string& scene) {
   } else if (scene == object_names::kWorkshopScene) {
     control = object_names::kBack;
   } else if (scene == object_names::kRunScene) {
-    if (engine_.Find(object_names::kGameOverMenu)) {
+    if (engine_.Find(keys_.gameOverMenu)) {
       control = object_names::kPlay;
-    } else if (engine_.Find(object_names::kPauseMenu)) {
+    } else if (engine_.Find(keys_.pauseMenu)) {
       control = object_names::kContinue;
     }
   }
@@ -237,14 +243,14 @@ void Autoplay::menus(const std::string& scene) {
   if (control && controls_.tap(control)) lastTap_ = real;
 }
 
-int Autoplay::labelNumber(const std::string& name) const {
+int Autoplay::labelNumber(const FindKey& name) const {
   Ref<GameObject> o = engine_.Find(name);
   if (!o) return 0;
   Ref<Text> text = o->GetComponent<Text>();
   return text ? std::atoi(text->text.c_str()) : 0;
 }
 
-float Autoplay::uiFill(const std::string& name) const {
+float Autoplay::uiFill(const FindKey& name) const {
   Ref<GameObject> o = engine_.Find(name);
   if (!o) return 0.0f;
   Ref<Image> image = o->GetComponent<Image>();
@@ -295,13 +301,12 @@ void Autoplay::look(const GameObject& cannonObject) {
 void Autoplay::play(GameObject& cannon) {
   const Vector3 c = cannon.transform().position();
   look(cannon);
-  const float ammo = static_cast<float>(labelNumber(object_names::kAmmoLabel));
-  const float health = uiFill(object_names::kHealthBarFill) * 100.0f;
+  const float ammo = static_cast<float>(labelNumber(keys_.ammoLabel));
+  const float health = uiFill(keys_.healthBarFill) * 100.0f;
   lane_ = chooseLane(c, ammo, health);
   steer(c.x, lane_);
   // The reload shade over the fire button has cleared: the next tap fires.
-  if (uiFill(object_names::kReloadShade) <= 0.0f && shouldFire(c, ammo))
-    controls_.tap(object_names::kFireButton);
+  if (uiFill(keys_.reloadShade) <= 0.0f && shouldFire(c, ammo)) controls_.tap(object_names::kFireButton);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/controls/GameControls.h"
+#include "platform/core/FindKey.h"
 #include "platform/core/ObjectId.h"
 #include "platform/math/Math.h"
 
@@ -60,12 +61,21 @@ class Autoplay {
   [[nodiscard]] bool shouldFire(const platform::Vector3& cannon, float ammo) const;
   void steer(float cannonX, float lane);
   void stopSteering();
-  [[nodiscard]] float uiFill(const std::string& name) const;
-  [[nodiscard]] int labelNumber(const std::string& name) const;
+  [[nodiscard]] float uiFill(const platform::FindKey& name) const;
+  [[nodiscard]] int labelNumber(const platform::FindKey& name) const;
   [[nodiscard]] double now() const;
 
   platform::Engine& engine_;
   GameControls& controls_;
+  // What it looks for every frame, found by key rather than by name.
+  struct Keys {
+    platform::FindKey cannon;
+    platform::FindKey pauseMenu;
+    platform::FindKey gameOverMenu;
+    platform::FindKey ammoLabel;
+    platform::FindKey healthBarFill;
+    platform::FindKey reloadShade;
+  } keys_;
   /// Where an object was when last looked at.
   struct Sighting {
     std::uint64_t sequence;

@@ -23,14 +23,18 @@ namespace {
 constexpr const char* kKinds[] = {"turret", "drill", "plane"};
 const std::string kDrillCopy = std::string(object_names::kDrill) + "(Clone)";
 
-Ref<CanonMovement> findCannon(const Engine& engine) {
-  if (const Ref<GameObject> o = engine.Find(object_names::kCannon)) return o->GetComponent<CanonMovement>();
+Ref<CanonMovement> findCannon(const Engine& engine, const platform::FindKey& key) {
+  if (const Ref<GameObject> o = engine.Find(key)) return o->GetComponent<CanonMovement>();
   return {};
 }
 
 }  // namespace
 
-RunRecorder::RunRecorder(Engine& engine) : engine_(engine) {}
+RunRecorder::RunRecorder(Engine& engine)
+    : engine_(engine),
+      keys_{engine.findKey(object_names::kCannon), engine.findKey(object_names::kStatsTable),
+            engine.findKey(object_names::kBoss), engine.findKey(object_names::kPointsLabel),
+            engine.findKey(object_names::kScrewsLabel)} {}
 
 const char* RunRecorder::EndName(End end) noexcept {
   switch (end) {
@@ -81,7 +85,7 @@ void RunRecorder::onSceneLoaded() {
 
 void RunRecorder::sampleHealth() {
   if (!playing()) return;
-  const Ref<CanonMovement> canon = findCannon(engine_);
+  const Ref<CanonMovement> canon = findCannon(engine_, keys_.cannon);
   if (!canon) return;
   if (sawCannon_ && canon->health < lastHealth_) {
     ++runs_.back().hits;
@@ -100,7 +104,7 @@ void RunRecorder::onInput() {
   sampleHealth();
 }
 
-int RunRecorder::labelNumber(const char* name, int fallback) const {
+int RunRecorder::labelNumber(const platform::FindKey& name, int fallback) const {
   const Ref<GameObject> o = engine_.Find(name);
   if (!o) return fallback;
   const Ref<platform::Text> text = o->GetComponent<platform::Text>();
@@ -115,14 +119,14 @@ void RunRecorder::onGuiBegin() {
   if (!playing()) return;
   Run& run = runs_.back();
   run.seconds = engine_.time().time - runStart_;
-  if (const Ref<GameObject> data = engine_.Find(object_names::kStatsTable)) {
+  if (const Ref<GameObject> data = engine_.Find(keys_.statsTable)) {
     if (const Ref<Score1> director = data->GetComponent<Score1>()) {
       run.level = std::max(run.level, director->nivelActual());
     }
   }
-  run.points = labelNumber(object_names::kPointsLabel, run.points);
-  run.coins = labelNumber(object_names::kScrewsLabel, run.coins);
-  if (const Ref<CanonMovement> canon = findCannon(engine_)) {
+  run.points = labelNumber(keys_.pointsLabel, run.points);
+  run.coins = labelNumber(keys_.screwsLabel, run.coins);
+  if (const Ref<CanonMovement> canon = findCannon(engine_, keys_.cannon)) {
     if (!sawCannon_) {
       sawCannon_ = true;
       lastHealth_ = canon->health;
@@ -135,7 +139,7 @@ void RunRecorder::onGuiBegin() {
     }
   }
   // A beaten boss leaves its empty parent behind; the boss itself goes.
-  if (const Ref<GameObject> boss = engine_.Find(object_names::kBoss); boss && !(boss->id() == lastBoss_)) {
+  if (const Ref<GameObject> boss = engine_.Find(keys_.boss); boss && !(boss->id() == lastBoss_)) {
     ++run.bossesSeen;
     lastBoss_ = boss->id();
     tell(Event::Kind::BossSeen);

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/FindKey.h"
 #include "platform/core/ObjectId.h"
 
 namespace platform {
@@ -95,10 +96,18 @@ class RunRecorder final : public platform::EngineModule {
   [[nodiscard]] bool playing() const noexcept { return !runs_.empty() && runs_.back().end == End::Playing; }
   void end(End how);
   void sampleHealth();
-  [[nodiscard]] int labelNumber(const char* name, int fallback) const;
+  [[nodiscard]] int labelNumber(const platform::FindKey& name, int fallback) const;
   void tell(Event::Kind kind, const char* enemy = "");
 
   platform::Engine& engine_;
+  // What it reads every frame, found by key rather than by name.
+  struct Keys {
+    platform::FindKey cannon;
+    platform::FindKey statsTable;
+    platform::FindKey boss;
+    platform::FindKey pointsLabel;
+    platform::FindKey screwsLabel;
+  } keys_;
   std::uint64_t seed_ = 0;
   std::vector<Run> runs_;
   double runStart_ = 0.0;

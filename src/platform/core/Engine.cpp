@@ -91,8 +91,8 @@ GameObject& Engine::allocate(std::string name, Transform* parent) {
   liveGenerations_[index] = slot.generation;
   ++liveObjects_;
   GameObject& object = *slot.object;
-  inOrder_.push_back(&object);                 // sequences only grow, so the list stays in creation order
-  nameIndex_[object.name].push_back(&object);  // the newest object: the list stays in creation order
+  inOrder_.push_back(&object);  // sequences only grow, so the list stays in creation order
+  nameIndex_[object.name].objects.push_back(&object);  // the newest object: the list stays in creation order
   if (parent) object.transform().SetParent(parent, false);
   // Built objects wake once their whole tree (or scene) is complete, so builders can set fields first.
   if (buildDepth_ > 0 || buildingScene_) builtObjects_.push_back(object.id());
@@ -240,8 +240,22 @@ GameObject* Engine::resolve(ObjectId id) const noexcept {
 Ref<GameObject> Engine::Find(const std::string& name) const {
   auto it = nameIndex_.find(name);
   if (it == nameIndex_.end()) return {};
+  return firstFound(it->second.objects);
+}
+
+FindKey Engine::findKey(const std::string& name) {
+  NamedObjects& named = nameIndex_[name];
+  named.keyed = true;  // kept while empty, so the key stays good
+  return FindKey(&named.objects);
+}
+
+Ref<GameObject> Engine::Find(const FindKey& key) const {
+  return key.objects_ ? firstFound(*key.objects_) : Ref<GameObject>();
+}
+
+Ref<GameObject> Engine::firstFound(const std::vector<GameObject*>& named) {
   GameObject* renamedHere = nullptr;
-  for (GameObject* o : it->second) {
+  for (GameObject* o : named) {
     if (!o->activeInHierarchy()) continue;
     if (o->nameAsMade()) return Ref<GameObject>(o);
     if (!renamedHere) renamedHere = o;
@@ -257,10 +271,10 @@ bool madeEarlier(const GameObject* a, const GameObject* b) {
 
 void Engine::renameObject(GameObject& object, const std::string& old) {
   if (auto was = nameIndex_.find(old); was != nameIndex_.end()) {
-    std::erase(was->second, &object);
-    if (was->second.empty()) nameIndex_.erase(was);
+    std::erase(was->second.objects, &object);
+    if (was->second.objects.empty() && !was->second.keyed) nameIndex_.erase(was);
   }
-  std::vector<GameObject*>& now = nameIndex_[object.name];
+  std::vector<GameObject*>& now = nameIndex_[object.name].objects;
   now.insert(std::upper_bound(now.begin(), now.end(), &object, madeEarlier), &object);
 }
 
@@ -329,8 +343,8 @@ void Engine::removeNow(const std::vector<ObjectId>& roots, bool sceneUnload) {
   std::sort(named.begin(), named.end(), byList);
   named.erase(std::unique(named.begin(), named.end(), sameList), named.end());
   for (const auto& it : named) {
-    std::erase_if(it->second, [](const GameObject* o) { return o->freeing_; });
-    if (it->second.empty()) nameIndex_.erase(it);
+    std::erase_if(it->second.objects, [](const GameObject* o) { return o->freeing_; });
+    if (it->second.objects.empty() && !it->second.keyed) nameIndex_.erase(it);
   }
   for (GameObject* o : all) {
     const ObjectId id = o->id();

@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/FindKey.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
@@ -71,6 +72,9 @@ class Engine {
   /// renamed later is found when none made with the name is active). A look-up in an index of the
   /// names as they are now: new names, removals and activation count at once.
   [[nodiscard]] Ref<GameObject> Find(const std::string& name) const;
+  /// The key to Find a name by, every frame (see FindKey).
+  [[nodiscard]] FindKey findKey(const std::string& name);
+  [[nodiscard]] Ref<GameObject> Find(const FindKey& key) const;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
   /// Every live object in creation order (a copy: safe to walk while objects come and go).
   [[nodiscard]] std::vector<GameObject*> objects() const;
@@ -190,6 +194,8 @@ class Engine {
   GameObject& spawn(const PrefabRef& prefab, std::string name, Transform* parent);
   void registerComponent(Component& component);
   void renameObject(GameObject& object, const std::string& old);
+  /// What Find answers from a name's objects, in creation order.
+  [[nodiscard]] static Ref<GameObject> firstFound(const std::vector<GameObject*>& named);
   static void insertInOrder(std::vector<Component*>& list, Component* c);
   void listComponent(Component* c);
   void startPending();
@@ -211,10 +217,14 @@ class Engine {
   EngineSettings settings_;
   std::uint32_t generationBase_ = 1;
   // Live objects by their name as it is now, each list in creation order.
-  std::unordered_map<std::string, std::vector<GameObject*>> nameIndex_;
+  struct NamedObjects {
+    std::vector<GameObject*> objects;
+    bool keyed = false;  // a FindKey points here: kept even when empty
+  };
+  std::unordered_map<std::string, NamedObjects> nameIndex_;
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t>
-      liveGenerations_;               // by slot: its object's generation, 0 if none (handles read it)
+  // By slot: its object's generation, 0 if none (handles read it).
+  std::vector<std::uint32_t> liveGenerations_;
   std::vector<GameObject*> inOrder_;  // live objects in creation order
   std::uint64_t structureVersion_ = 1;
   std::vector<std::uint32_t> freeSlots_;
@@ -233,7 +243,7 @@ class Engine {
     std::vector<GameObject*> all;
     std::vector<GameObject*> topmost;
     std::vector<GameObject*> stack;
-    std::vector<std::unordered_map<std::string, std::vector<GameObject*>>::iterator> named;
+    std::vector<std::unordered_map<std::string, NamedObjects>::iterator> named;
   } removalScratch_;
   std::vector<Scheduled> scheduled_;
 
