@@ -44,14 +44,23 @@ std::optional<BaseDatosCharacter> BaseDatosHandler::Load() {
   }
 }
 
+namespace {
+
+// The first record of that name; enemies ask every frame, so no handle is made on the way.
+const Character* recordNamed(const std::string& nombre, const BaseDatosCharacter& table) {
+  for (const Character& record : table.dataBase) {
+    if (record.nombre == nombre) return &record;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CharacterRef BaseDatosHandler::FindByName(const std::string& nombre) const {
   if (!bd) throw std::runtime_error("NullReferenceException: the stats table is not loaded");
-  return CharacterRef(FindByName(nombre, *bd).get(), nombre, table_);
+  return CharacterRef(recordNamed(nombre, *bd), nombre, table_);
 }
 
 CharacterRef BaseDatosHandler::FindByName(const std::string& nombre, const BaseDatosCharacter& table) {
-  for (const Character& record : table.dataBase) {
-    if (record.nombre == nombre) return CharacterRef(&record, nombre);
-  }
-  return CharacterRef(nullptr, nombre);
+  return CharacterRef(recordNamed(nombre, table), nombre);
 }
