@@ -334,7 +334,7 @@ Window overlap(const Vector3& p, const Vector3& v, float depth, const Vector3& c
 // The lanes weighed, from wall to wall a step apart (each the float the steps add up to), padded to a
 // round number of slots with lanes past the wall that are never chosen.
 struct LaneSet {
-  static constexpr size_t kSlots = 72;
+  static constexpr size_t kSlots = 68;
   std::array<float, kSlots> lane{};
   size_t count = 0;
 };
