@@ -593,7 +593,7 @@ TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
     if (frame % 9 == 4) front->transform().setEulerAngles({0, offset(), 0});
     if (frame % 60 == 30) back->enabled = !back->enabled;
     for (int change = 0; change < 3; ++change) {
-      switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+      switch (std::uniform_int_distribution<int>(0, 11)(random)) {
         case 0:
           pick(roots)->transform().setPosition({offset(), offset(), 8.0f + offset()});
           break;
@@ -629,6 +629,14 @@ TEST_F(VisibilityFixture, EveryWayAnObjectChangesIsSeenByTheNextStep) {
           pick(renderers)->setShape(
               static_cast<PrimitiveShape>(std::uniform_int_distribution<int>(0, 4)(random)));
           break;
+        case 10:
+        case 11: {
+          // A nudge, far less than most boxes' distance from the edges: a box that moves a little at a
+          // time keeps its answer until its moves add up to that distance.
+          Transform& t = pick(roots)->transform();
+          t.setPosition(t.position() + Vector3(offset() * 0.02f, offset() * 0.02f, offset() * 0.02f));
+          break;
+        }
         default: {
           // Read, then move again: the second move must still be heard of.
           GameObject& leaf = *pick(leaves);

@@ -29,6 +29,8 @@ bool sameFrustums(const std::vector<Frustum>& a, const std::vector<Frustum>& b) 
 // roundings a test makes, so a kept answer is always the one a new test would give.
 constexpr float kRounding = 2e-5f;
 constexpr float kNever = std::numeric_limits<float>::infinity();
+// A plane's normal is of length 1 give or take a rounding or two.
+constexpr double kUnitSlack = 1.0 + 1e-5;
 
 // A plane test of the box changes by at most (normal change) * this + (distance change).
 float reachScale(const Bounds& b) {
@@ -70,6 +72,38 @@ bool VisibilitySystem::retest(std::uint32_t i, const Transform& transform) {
   return test(i);
 }
 
+void VisibilitySystem::follow(std::uint32_t i, const Transform& transform) {
+  Slot& slot = slots_[i];
+  Box& box = boxes_[i];
+  const Renderer& renderer = *slot.renderer;
+  const std::uint64_t version = transform.worldVersion();
+  if (slot.tested == kUntested || slot.tested == kAsleep) {
+    retest(i, transform);
+    return;
+  }
+  if (version == box.transformVersion && renderer.shapeVersion_ == box.shapeVersion) return;
+  const Bounds before = box.bounds;
+  box.bounds = renderer.boundsUnder(transform.worldAffine());
+  box.transformVersion = version;
+  box.shapeVersion = renderer.shapeVersion_;
+  // A plane test n.c + d + |n|.e of a box moves by at most the sum of its centre's and its half-sizes'
+  // changes along the axes (the normals have length 1), which the box's clearance pays for like a move
+  // of the cameras; the rounding slack grows with the box's reach.
+  const auto moved = [](const Vector3& a, const Vector3& b) {
+    return std::fabs(static_cast<double>(a.x) - b.x) + std::fabs(static_cast<double>(a.y) - b.y) +
+           std::fabs(static_cast<double>(a.z) - b.z);
+  };
+  double used =
+      (moved(box.bounds.center, before.center) + moved(box.bounds.extents, before.extents)) * kUnitSlack;
+  box.reach = reachScale(box.bounds);
+  if (box.reach > box.slackReach) {
+    used += static_cast<double>(kRounding) * (static_cast<double>(box.reach) - box.slackReach);
+    box.slackReach = box.reach;
+  }
+  expiries_[i] -= used;
+  if (!(motion_ < expiries_[i])) test(i);
+}
+
 bool VisibilitySystem::test(std::uint32_t i) {
   Slot& slot = slots_[i];
   Box& box = boxes_[i];
@@ -86,6 +120,7 @@ bool VisibilitySystem::test(std::uint32_t i) {
     clearance = std::min(clearance, test.clearance);
   }
   box.reach = reachScale(box.bounds);
+  box.slackReach = box.reach;
   box.turnedAtTest = turnedNormal_;
   expiries_[i] = movedDistance_ + static_cast<double>(clearance - kRounding * (box.reach + distanceScale_));
   slot.tested = camerasState_;
@@ -207,7 +242,7 @@ void VisibilitySystem::takeChanges() {
     const bool active = object.activeInHierarchy();
     for (std::uint32_t i = t.first; i < t.first + t.count; ++i) {
       if (active) {
-        retest(i, transform);
+        follow(i, transform);
       } else {
         Slot& slot = slots_[i];
         slot.tested = kAsleep;
@@ -376,7 +411,7 @@ void VisibilitySystem::startSlot(Renderer& renderer, std::uint32_t handle, std::
   const bool awake = object.activeInHierarchy();
   slots.push_back({&renderer, awake ? kUntested : kAsleep, false, false});
   // Never tested: the first test works the box out.
-  boxes.push_back({{}, ~0ull, 0, 0.0, 0.0f, handle, 0});
+  boxes.push_back({{}, ~0ull, 0, 0.0, 0.0f, handle, 0, 0.0f});
   expiries.push_back(awake ? -std::numeric_limits<double>::infinity()
                            : std::numeric_limits<double>::infinity());
   untested_ = untested_ || awake;

@@ -87,6 +87,7 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
     float reach;            // how much a turn of the planes' normals moves the box's plane tests
     std::uint32_t handle;   // the object's Tracked
     std::uint32_t viewPos;  // where in inView_, while in view
+    float slackReach;       // the largest reach since the last test, which the rounding slack covers
   };
   static constexpr std::uint64_t kUntested = 0;
   static constexpr std::uint64_t kAsleep = ~0ull;
@@ -111,6 +112,9 @@ class VisibilitySystem : public EngineModule, ObjectWatcher {
   void prefetchChanged(std::uint32_t index) const;
   /// Works out slot i's box again if it is out of date and tests it: whether it is in view.
   bool retest(std::uint32_t i, const Transform& transform);
+  /// Slot i's object moved or its shape changed: the box is worked out again, and tested only if its move
+  /// used up what was left of its clearance.
+  void follow(std::uint32_t i, const Transform& transform);
   /// Tests slot i's box as it is against every camera: whether it is in view.
   bool test(std::uint32_t i);
   /// Slot i's answer from its box's and its renderer's; a change marks its object for the step's end.
