@@ -283,9 +283,9 @@ void Autoplay::look(const GameObject& cannonObject) {
     positions_.push_back({o.sequence(), o.id(), p});
   };
   for (GameObject* o : engine_.objectsInOrder()) {
-    if (o->removalPending() || !o->activeInHierarchy()) continue;
+    // The tag first: it shares its cache line with the start of the object, and most objects stop there.
     const Kind* kind = kindOf(*o);
-    if (!kind) continue;
+    if (!kind || o->removalPending() || !o->activeInHierarchy()) continue;
     Seen s{kind, o->transform().position(), Vector3(0.0f)};
     // Only what is on the screen: not far ahead, not behind.
     if (s.position.z > cannon.z + kViewAhead + 10.0f || s.position.z < cannon.z - 3.0f) continue;

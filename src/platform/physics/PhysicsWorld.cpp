@@ -31,6 +31,9 @@ template <class Entry>
 void prefetchAhead(const std::vector<Entry>& entries, std::size_t k) noexcept {
   constexpr std::size_t kComponentAhead = 16;
   constexpr std::size_t kObjectAhead = 8;
+  // A few hundred stay in the cache from one step to the next: asking would only cost.
+  constexpr std::size_t kCrowdOutOfCache = 512;
+  if (entries.size() < kCrowdOutOfCache) return;
   if (k + kComponentAhead < entries.size()) {
     if (const auto* c = entries[k + kComponentAhead].component()) __builtin_prefetch(c);
   }
