@@ -322,6 +322,7 @@ void VisibilitySystem::onVisibility() {
 }
 
 void VisibilitySystem::onObjectRemoving(GameObject& object, bool sceneUnload) {
+  if (object.watcher() != this) return;  // no renderer of its own that could be seen
   Tracked* t = find(object);
   if (!t || !t->seen) return;
   t->seen = false;
@@ -459,9 +460,9 @@ void VisibilitySystem::remove(Renderer& renderer) {
   renderer.slot_ = kNoSlot;
   dirty_ = true;
   // An object left without renderers is forgotten: one that gets a renderer again starts unseen.
-  Tracked* t = find(renderer.gameObject());
-  if (t && --t->live == 0) {
-    t->seen = false;
+  Tracked& t = tracked_[handles_[boxes_[i].handle]];
+  if (--t.live == 0) {
+    t.seen = false;
     renderer.gameObject().watchChanges(nullptr);
   }
 }
