@@ -1,34 +1,16 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/leaderboard/ScoreTransport.h"
-#include "app/replay/ReplayShelf.h"
+#include "support/MemoryReplayStore.h"
 
 namespace leaderboard_test {
 
-/// Keeps what a front end's replay store would, in memory, and notes what it was told is damaged.
-struct MemoryStore {
-  std::map<std::string, std::vector<std::uint8_t>> items;
-  std::vector<std::string> damaged;
-
-  ReplayShelf::Store store() {
-    ReplayShelf::Store s;
-    s.load = [this](const std::string& n) -> std::optional<std::vector<std::uint8_t>> {
-      const auto it = items.find(n);
-      if (it == items.end()) return std::nullopt;
-      return it->second;
-    };
-    s.save = [this](const std::string& n, const std::vector<std::uint8_t>& b) { items[n] = b; };
-    s.remove = [this](const std::string& n) { items.erase(n); };
-    s.onDamaged = [this](const std::string& n, const std::string&) { damaged.push_back(n); };
-    return s;
-  }
-};
+using MemoryStore = test_support::MemoryReplayStore;
 
 /// A transport that holds every request until the test answers it through its `done`.
 struct HeldTransport : ScoreTransport {

@@ -4,32 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "app/replay/DailySeed.h"
 #include "app/replay/RunReplays.h"
 #include "platform/ui/Text.h"
 #include "replay/ReplaySession.h"
+#include "support/MemoryReplayStore.h"
 
 namespace replay_test {
 namespace {
 
 struct RunReplaysTest : ReplaySession {
-  std::map<std::string, std::vector<std::uint8_t>> files;
+  test_support::MemoryReplayStore shelf;
   std::unique_ptr<RunReplays> replays2;
   static constexpr std::uint32_t kToday = 20270102;
 
-  ReplayShelf::Store store() {
-    ReplayShelf::Store s;
-    s.load = [this](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
-      const auto it = files.find(name);
-      if (it == files.end()) return std::nullopt;
-      return it->second;
-    };
-    s.save = [this](const std::string& name, const std::vector<std::uint8_t>& b) { files[name] = b; };
-    s.remove = [this](const std::string& name) { files.erase(name); };
-    return s;
-  }
   /// A session frame as a windowed game steps it: the watched run instead of the game's own frame.
   void sessionFrame() {
     if (replays2->watching()) {
@@ -58,7 +46,7 @@ struct RunReplaysTest : ReplaySession {
     autoplay = false;
     start(seed);
     recorder.reset();  // the session's own recorder is RunReplays' here
-    replays2 = std::make_unique<RunReplays>(engine(), store());
+    replays2 = std::make_unique<RunReplays>(engine(), shelf.store());
     replays2->setToday([] { return kToday; });
   }
   void end() {
@@ -89,7 +77,7 @@ TEST_F(RunReplaysTest, TheDailyRunItsBestAndVerOnTheTitle) {
   EXPECT_TRUE(shown("VerMejor"));
   const int points = daily.result.points;
   EXPECT_EQ(text("MejorDelDia"), "HOY " + std::to_string(points) + "   AYER -");
-  EXPECT_EQ(files.count("daily-20270102"), 1u);
+  EXPECT_EQ(shelf.items.count("daily-20270102"), 1u);
 
   // Watched from the title: the run plays again in the game, and the title comes back after it.
   const auto prefs = engine().prefs().values();
